@@ -1,0 +1,100 @@
+// Number texts: a printf-style formatter of our own, into a caller's fixed buffer.
+//
+// Every number the program writes comes from here, because the shop's number-text
+// rule is not the C library's: a real is first rounded half up, on its exact binary
+// value, to 16 significant decimal digits (digits asked for beyond those are zeros),
+// and that digit string is then rounded to the requested precision half away from
+// zero. So '%.2f' of 0.125 is "0.13", '%.20f' of 0.1 is "0.10000000000000000000",
+// and a negative zero is written without its minus sign.
+//
+// The formatter is type-safe: each conversion is checked against the argument that
+// was actually passed, and anything it cannot serve exactly is refused with an error,
+// never guessed at. It allocates nothing and never writes past the buffer.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace console {
+
+// The value kinds a conversion can consume. Integers keep the shop's widths: a
+// conversion without a size prefix, or with h, takes 16 bits; with l or L, 32 bits.
+enum class ArgKind : std::uint8_t { int16, uint16, int32, uint32, character, real, text };
+
+struct Arg {
+  ArgKind kind;
+  union {
+    std::int32_t int_value;    // int16, int32
+    std::uint32_t uint_value;  // uint16, uint32
+    char char_value;           // character
+    double real_value;         // real
+    std::string_view text_value;
+  };
+};
+
+constexpr Arg make_arg(std::int16_t v) noexcept { return {.kind = ArgKind::int16, .int_value = v}; }
+constexpr Arg make_arg(std::uint16_t v) noexcept {
+  return {.kind = ArgKind::uint16, .uint_value = v};
+}
+constexpr Arg make_arg(std::int32_t v) noexcept { return {.kind = ArgKind::int32, .int_value = v}; }
+constexpr Arg make_arg(std::uint32_t v) noexcept {
+  return {.kind = ArgKind::uint32, .uint_value = v};
+}
+constexpr Arg make_arg(char v) noexcept { return {.kind = ArgKind::character, .char_value = v}; }
+constexpr Arg make_arg(double v) noexcept { return {.kind = ArgKind::real, .real_value = v}; }
+// A float is written as the double it widens to, exactly as printf sees it.
+constexpr Arg make_arg(float v) noexcept { return make_arg(static_cast<double>(v)); }
+constexpr Arg make_arg(std::string_view v) noexcept {
+  return {.kind = ArgKind::text, .text_value = v};
+}
+constexpr Arg make_arg(const char* v) noexcept { return make_arg(std::string_view(v)); }
+
+enum class FormatError : std::uint8_t {
+  none,
+  bad_format,    // a conversion or prefix we do not serve (%n, %*, %x, %hhd, ...), or a
+                 // width or precision above kMaxFieldWidth
+  arg_mismatch,  // the conversion does not take the kind of argument passed
+  missing_arg,   // the format asks for more arguments than were passed
+  too_long,      // the text does not fit the buffer with its terminator
+};
+
+// Width and precision above this are refused: no shop text needs them, and the cap
+// keeps every count the formatter does small and exact.
+inline constexpr int kMaxFieldWidth = 4095;
+
+struct FormatResult {
+  std::size_t size = 0;  // characters written, terminator not counted
+  FormatError error = FormatError::none;
+  // Where the integer-part digits of the first numeric conversion stand in the
+  // text (zero padding included, sign and blank padding not), so that digit
+  // grouping never has to guess which digits belong to the number. Empty when the
+  // format converted no number, or when that number has no digits (inf, nan, or
+  // '%.0d' of 0).
+  std::size_t int_digits_begin = 0;
+  std::size_t int_digits_end = 0;
+
+  constexpr explicit operator bool() const noexcept { return error == FormatError::none; }
+};
+
+// Formats `args` under `fmt` into `out` and terminates the text. On any error the
+// buffer holds the empty text and `size` is 0. `out` must not be empty.
+//
+// Served: literal text, %%, and the conversions d i u c s e E f F g G, with the flags
+// - + space # 0, a decimal width and a decimal precision, and the size prefixes
+// h (d i u), l and L (d i u, and e E f F g G, which take a double either way).
+// %c takes a character, %s a text, d and i a signed and u an unsigned integer of
+// the width the prefix names, and the real conversions a real. Arguments left over
+// after the format ends are not an error, as with printf.
+FormatResult format_to(std::span<char> out, std::string_view fmt,
+                       std::span<const Arg> args) noexcept;
+
+template <class... Values>
+FormatResult format(std::span<char> out, std::string_view fmt, const Values&... values) noexcept {
+  const std::array<Arg, sizeof...(Values)> args{make_arg(values)...};
+  return format_to(out, fmt, args);
+}
+
+}  // namespace console

@@ -1,0 +1,27 @@
+// Line input: one line of standard input into a caller's fixed buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <span>
+
+namespace console {
+
+struct LineRead {
+  bool got_line = false;  // false at the end of the input or on a read error
+  bool cut = false;       // the line was longer than the buffer: only its start is kept
+  std::size_t size = 0;   // characters kept, terminator not counted
+};
+
+// Reads one line from `in` into `buffer` and terminates it. The line end ("\n", or
+// "\r\n" from a DOS-style pipe) is removed; a last line without one is still a line.
+// A line longer than the buffer keeps what fits, and the rest of that line is read
+// and dropped, so it never becomes the reply to the next question. Standard output is
+// flushed first, so the prompt is visible before the reply is typed. `buffer` must not
+// be empty. A NUL byte in the line is kept like any other byte; `size` counts it.
+LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept;
+
+// The same for standard input.
+LineRead read_line(std::span<char> buffer) noexcept;
+
+}  // namespace console

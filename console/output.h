@@ -1,0 +1,16 @@
+// Console output: every writing call leaves its text on the screen when it returns,
+// so a prompt without a newline is visible before the reply is read, also when the
+// program is driven through pipes.
+#pragma once
+
+#include <string_view>
+
+namespace console {
+
+// Writes the text as it stands; a '%' in it is never interpreted.
+void write_text(std::string_view text) noexcept;
+
+// Writes the text, then a newline.
+void write_line(std::string_view text) noexcept;
+
+}  // namespace console

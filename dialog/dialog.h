@@ -1,0 +1,71 @@
+// The value dialog kit: typed value input with a default in brackets, and value
+// display with exact number texts, the fewest decimals that read back, engineering
+// notation and digit grouping.
+//
+// A variable's type is named by a format text built from printf conversion letters
+// and size prefixes ("d", "lu", "lf", "%8.3lf", "s" ...); `cf` turns it into one of
+// the type codes below, on which every routine switches. Every routine writes to
+// standard output, and what it writes is on the console when it returns. Nothing is
+// allocated and nothing is kept from one call to the next.
+#pragma once
+
+#include <cstdint>
+
+namespace dialog {
+
+// Type codes, as `cf` derives them from a format. Widths are fixed whatever the
+// build: characters 8 bits, codes 2 to 5 16 bits, codes 6 and 7 32 bits, floats and
+// doubles 32- and 64-bit IEEE numbers.
+inline constexpr std::int8_t kCharacter = 0;      // c
+inline constexpr std::int8_t kText = 1;           // s: a terminated character array
+inline constexpr std::int8_t kShort = 2;          // h with d or i: std::int16_t
+inline constexpr std::int8_t kUnsignedShort = 3;  // h with u: std::uint16_t
+inline constexpr std::int8_t kInt = 4;            // d or i: std::int16_t
+inline constexpr std::int8_t kUnsigned = 5;       // u: std::uint16_t
+inline constexpr std::int8_t kLong = 6;           // l or L with d or i: std::int32_t
+inline constexpr std::int8_t kUnsignedLong = 7;   // l or L with u: std::uint32_t
+inline constexpr std::int8_t kFloat = 8;          // e E f F g G: float
+inline constexpr std::int8_t kDouble = 9;         // l or L with e E f F g G: double
+// A negative code (-1, or -3 when h is the only type letter) names no type; every
+// routine treats any code outside 0 to 9 so.
+
+// Classifies `fmt`. Every letter counts, literal words included: "%d in" is code 4,
+// "%5.2lf in" code 9, "%d deg" code 8. For a format that names no type it writes
+// "cf ERROR" on a line of its own and returns the negative code.
+std::int8_t cf(const char* fmt);
+
+// The fewest decimals, 0 to 9, with which the float (code 8) or double (any other
+// code) at `value` is written under `fmt`'s real conversion letter and read back
+// within 1e-9; 10 when none does. For the letters e and g the count is of mantissa
+// decimals and of significant digits. Values that are not finite give 0.
+std::int16_t ndp(const void* value, const char* fmt);
+
+// Displays the variable at `value` (for a text, the text itself), preceded by
+// `name` and " = " when `name` is not empty. A format with "%" is used as it
+// stands; one without is completed: "d" becomes "%d", and a real gets the decimals
+// `ndp` finds ("lf" shows 0.1875 as "0.1875"). A real whose text holds an "e" or
+// "E" is rewritten in engineering notation ("12.345678 E3"); the integer part of a
+// number of codes 4 to 9 is grouped by threes with commas. A newline is written
+// after the value only when `fmt` holds one.
+//
+// Refused with "vpr ERROR" on a line of its own, and nothing else of the display
+// written: a format that names no type (after "cf ERROR"), a format whose conversion
+// does not take the variable's type ("%lf cm" is code 0), a completed format longer
+// than 63 characters, and a text longer than 511 characters.
+void vpr(const char* name, const void* value, const char* fmt);
+
+// Asks for one value: writes `prompt`, the default in brackets with its `unit` and
+// " ? " ("Stock across flats dimension [0.1875 in] ? "), reads one reply line and
+// stores the value read from it, or the default when the reply holds none. The
+// default is `dflt` truncated toward zero to the variable's width for integers and
+// characters, rounded to the nearest float for code 8; a text variable shows and
+// keeps its current text. A reply that is empty, unreadable, out of the variable's
+// range, longer than 255 characters, or missing at the end of the input leaves the
+// default. Real replies may be fractions of an inch ("3/16", "1-1/2").
+//
+// The caller's side: a text variable holds a terminated text in at least 40 bytes,
+// and takes replies of up to 39 characters (a longer one keeps the old text). For a
+// format that names no type it writes "cf ERROR" and "VIN ERROR" and reads nothing.
+void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit);
+
+}  // namespace dialog
