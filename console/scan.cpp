@@ -1,5 +1,7 @@
 #include "console/scan.h"
 
+#include "console/exact_ratio.h"
+
 #include <algorithm>
 #include <charconv>
 #include <concepts>
@@ -119,6 +121,95 @@ int scan_integer(std::string_view text, ScanTarget target) {
   }
 }
 
+// ---- Fractions of an inch
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view skip_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front()))
+    text.remove_prefix(1);
+  return text;
+}
+
+// An unsigned decimal integer of a fraction; `fits` is false beyond 32 bits.
+struct Count {
+  std::uint32_t value = 0;
+  bool fits = false;
+};
+
+// Takes the digits at the front of `text`; nothing when it does not start with one.
+std::optional<Count> take_count(std::string_view& text) {
+  const std::string_view digits = leading_digits(text);
+  if (digits.empty()) return std::nullopt;
+  text.remove_prefix(digits.size());
+  Count count;
+  count.fits =
+      std::from_chars(digits.data(), digits.data() + digits.size(), count.value).ec == std::errc{};
+  return count;
+}
+
+// Takes "/D" from the front of `text`, with blanks allowed around the slash.
+std::optional<Count> take_denominator(std::string_view& text) {
+  std::string_view rest = skip_blanks(text);
+  if (rest.empty() || rest.front() != '/') return std::nullopt;
+  rest = skip_blanks(rest.substr(1));
+  const std::optional<Count> denominator = take_count(rest);
+  if (denominator) text = rest;
+  return denominator;
+}
+
+struct Fraction {
+  bool has_value = false;  // false for a zero denominator or a part beyond 32 bits
+  std::uint64_t numerator = 0;
+  std::uint32_t denominator = 0;
+};
+
+// A whole number and a fraction as one exact ratio. Each part is below 2^32, so
+// whole * denominator + numerator stays below 2^64.
+Fraction make_fraction(Count whole, Count numerator, Count denominator) {
+  if (!whole.fits || !numerator.fits || !denominator.fits || denominator.value == 0) return {};
+  return {true, std::uint64_t{whole.value} * denominator.value + numerator.value,
+          denominator.value};
+}
+
+// Reads a fraction from the start of an unsigned reply: "N/D", or a whole number
+// W and then N/D, separated by blanks ("1 1/2") or by one hyphen, blanks allowed
+// around it ("1-1/2", "1 - 1/2"). The fraction ends with the last digit of D and
+// whatever follows is ignored, as after any number. Nothing when the reply does
+// not have one of these shapes: a point in W or N ("1.5/2") breaks the shape, and
+// such a reply reads as a plain number.
+std::optional<Fraction> read_fraction(std::string_view text) {
+  const std::optional<Count> first = take_count(text);
+  if (!first) return std::nullopt;
+  if (const std::optional<Count> denominator = take_denominator(text)) {
+    return make_fraction(Count{0, true}, *first, *denominator);
+  }
+
+  std::string_view rest = skip_blanks(text);
+  bool separated = rest.size() < text.size();
+  if (!rest.empty() && rest.front() == '-') {
+    rest = skip_blanks(rest.substr(1));
+    separated = true;
+  }
+  if (!separated) return std::nullopt;
+  const std::optional<Count> numerator = take_count(rest);
+  if (!numerator) return std::nullopt;
+  const std::optional<Count> denominator = take_denominator(rest);
+  if (!denominator) return std::nullopt;
+  return make_fraction(*first, *numerator, *denominator);
+}
+
+template <std::floating_point Real>
+Real nearest(const Fraction& fraction) {
+  if constexpr (std::same_as<Real, float>) {
+    return nearest_float(fraction.numerator, fraction.denominator);
+  } else {
+    return nearest_double(fraction.numerator, fraction.denominator);
+  }
+}
+
 // ---- Reals
 
 // Whether a decimal number text that the parser found out of range is too large,
@@ -164,6 +255,14 @@ int scan_real(std::string_view text, void* address) {
   const bool negative = take_sign(text);
   // The parser takes a minus sign of its own; a second sign is no number.
   if (text.empty() || text.front() == '+' || text.front() == '-') return kScanNoMatch;
+
+  // The sign belongs to the whole value: "-1 1/2" is -1.5.
+  if (const std::optional<Fraction> fraction = read_fraction(text)) {
+    if (!fraction->has_value) return kScanNoMatch;
+    const Real value = nearest<Real>(*fraction);
+    *static_cast<Real*>(address) = negative ? -value : value;
+    return kScanStored;
+  }
 
   // The parser reads the longest prefix that is a decimal number, "inf",
   // "infinity" or "nan", in any case; it reads no hexadecimal and knows no locale.
