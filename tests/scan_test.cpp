@@ -181,7 +181,9 @@ struct RealCase {
 };
 
 void PrintTo(const RealCase& c, std::ostream* os) {
-  *os << '"' << c.fmt << "\" on \"" << c.reply << '"';
+  constexpr std::size_t kShown = 40;
+  *os << '"' << c.fmt << "\" on \"" << c.reply.substr(0, kShown) << '"';
+  if (c.reply.size() > kShown) *os << "... (" << c.reply.size() << " characters)";
 }
 
 // Equal as values of the target, with NaN equal to NaN and the sign of a zero counted.
