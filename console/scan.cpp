@@ -1,5 +1,7 @@
 #include "console/scan.h"
 
+#include "console/exact_ratio.h"
+
 #include <algorithm>
 #include <charconv>
 #include <concepts>
@@ -47,8 +49,9 @@ bool is_digit(char c) {
 }
 
 std::string_view skip_space(std::string_view text) {
-  while (!text.empty() && is_space(text.front()))
+  while (!text.empty() && is_space(text.front())) {
     text.remove_prefix(1);
+  }
   return text;
 }
 
@@ -119,42 +122,130 @@ int scan_integer(std::string_view text, ScanTarget target) {
   }
 }
 
+// ---- Fractions of an inch
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view skip_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) {
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
+// An unsigned decimal integer of a fraction; `fits` is false beyond 32 bits.
+struct Count {
+  std::uint32_t value = 0;
+  bool fits = false;
+};
+
+// Takes the digits at the front of `text`; nothing when it does not start with one.
+std::optional<Count> take_count(std::string_view& text) {
+  const std::string_view digits = leading_digits(text);
+  if (digits.empty()) return std::nullopt;
+  text.remove_prefix(digits.size());
+  Count count;
+  count.fits =
+      std::from_chars(digits.data(), digits.data() + digits.size(), count.value).ec == std::errc{};
+  return count;
+}
+
+// Takes "/D" from the front of `text`, with blanks allowed around the slash.
+std::optional<Count> take_denominator(std::string_view& text) {
+  std::string_view rest = skip_blanks(text);
+  if (rest.empty() || rest.front() != '/') return std::nullopt;
+  rest = skip_blanks(rest.substr(1));
+  const std::optional<Count> denominator = take_count(rest);
+  if (denominator) text = rest;
+  return denominator;
+}
+
+struct Fraction {
+  bool has_value = false;  // false for a zero denominator or a part beyond 32 bits
+  std::uint64_t numerator = 0;
+  std::uint32_t denominator = 0;
+};
+
+// A whole number and a fraction as one exact ratio. Each part is below 2^32, so
+// whole * denominator + numerator stays below 2^64.
+Fraction make_fraction(Count whole, Count numerator, Count denominator) {
+  if (!whole.fits || !numerator.fits || !denominator.fits || denominator.value == 0) return {};
+  return {true, std::uint64_t{whole.value} * denominator.value + numerator.value,
+          denominator.value};
+}
+
+// Reads a fraction from the start of an unsigned reply: "N/D", or a whole number
+// W and then N/D, separated by blanks ("1 1/2") or by one hyphen, blanks allowed
+// around it ("1-1/2", "1 - 1/2"). The fraction ends with the last digit of D and
+// whatever follows is ignored, as after any number. Nothing when the reply does
+// not have one of these shapes: a point in W or N ("1.5/2") breaks the shape, and
+// such a reply reads as a plain number.
+std::optional<Fraction> read_fraction(std::string_view text) {
+  const std::optional<Count> first = take_count(text);
+  if (!first) return std::nullopt;
+  if (const std::optional<Count> denominator = take_denominator(text)) {
+    return make_fraction(Count{0, true}, *first, *denominator);
+  }
+
+  std::string_view rest = skip_blanks(text);
+  bool separated = rest.size() < text.size();
+  if (!rest.empty() && rest.front() == '-') {
+    rest = skip_blanks(rest.substr(1));
+    separated = true;
+  }
+  if (!separated) return std::nullopt;
+  const std::optional<Count> numerator = take_count(rest);
+  if (!numerator) return std::nullopt;
+  const std::optional<Count> denominator = take_denominator(rest);
+  if (!denominator) return std::nullopt;
+  return make_fraction(*first, *numerator, *denominator);
+}
+
+template <std::floating_point Real>
+Real nearest(const Fraction& fraction) {
+  if constexpr (std::same_as<Real, float>) {
+    return nearest_float(fraction.numerator, fraction.denominator);
+  } else {
+    return nearest_double(fraction.numerator, fraction.denominator);
+  }
+}
+
 // ---- Reals
 
-// Whether a decimal number text that the parser found out of range is too large,
-// rather than too small, for the target. Such a number lies dozens of decades away
-// from 1, so the decade of its leading digit decides: that is the count of integer
-// digits after leading zeros, or minus the zeros after the point, plus the exponent.
+// Whether a number that the parser found out of range is too large for the
+// target rather than too small. Such a number lies dozens of decades away from 1,
+// so a rough scale decides: the count of its integer digits after leading zeros,
+// or, when it has none, minus the count of zeros after the point; plus its exponent.
 bool is_too_large(std::string_view number) {
-  std::int64_t decade = 0;
-  std::size_t i = 0;
-  while (i < number.size() && number[i] == '0')
-    ++i;
-  const std::size_t integer_start = i;
-  while (i < number.size() && is_digit(number[i]))
-    ++i;
-  constexpr std::int64_t kFar = std::int64_t{1} << 60;
-  decade = static_cast<std::int64_t>(std::min<std::size_t>(i - integer_start, kFar));
-  if (decade == 0 && i < number.size() && number[i] == '.') {
-    ++i;
-    std::size_t zeros = 0;
-    while (i < number.size() && number[i] == '0')
-      ++i, ++zeros;
-    if (i == number.size() || !is_digit(number[i])) return false;  // no non-zero digit
-    decade = -static_cast<std::int64_t>(std::min<std::size_t>(zeros, kFar));
+  static constexpr std::uint64_t kFar = std::uint64_t{1}
+                                        << 60;  // beyond any reply; sums stay exact
+  const auto far_limited = [](std::size_t n) {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(n, kFar));
+  };
+  const std::size_t exponent_at = std::min(number.find_first_of("eE"), number.size());
+  std::string_view mantissa = number.substr(0, exponent_at);
+  mantissa.remove_prefix(std::min(mantissa.find_first_not_of('0'), mantissa.size()));
+
+  std::int64_t scale = far_limited(leading_digits(mantissa).size());
+  if (scale == 0) {
+    if (mantissa.empty()) return false;                    // all zeros
+    const std::string_view fraction = mantissa.substr(1);  // after the point
+    const std::size_t zeros = fraction.find_first_not_of('0');
+    if (zeros == fraction.npos) return false;
+    scale = -far_limited(zeros);
   }
-  const std::size_t e = number.find_first_of("eE");
-  if (e == number.npos) return decade > 0;
-  std::string_view exponent_text = number.substr(e + 1);
+  if (exponent_at == number.size()) return scale > 0;
+
+  std::string_view exponent_text = number.substr(exponent_at + 1);
   const bool negative_exponent = take_sign(exponent_text);
   std::uint64_t exponent = 0;
   const auto parsed =
       std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
-  if (parsed.ec != std::errc{} || exponent > static_cast<std::uint64_t>(kFar)) {
-    return !negative_exponent;
-  }
-  const std::int64_t scale = static_cast<std::int64_t>(exponent);
-  return decade + (negative_exponent ? -scale : scale) > 0;
+  if (parsed.ec != std::errc{} || exponent > kFar) return !negative_exponent;
+  const auto shift = static_cast<std::int64_t>(exponent);
+  return scale + (negative_exponent ? -shift : shift) > 0;
 }
 
 template <std::floating_point Real>
@@ -164,6 +255,14 @@ int scan_real(std::string_view text, void* address) {
   const bool negative = take_sign(text);
   // The parser takes a minus sign of its own; a second sign is no number.
   if (text.empty() || text.front() == '+' || text.front() == '-') return kScanNoMatch;
+
+  // The sign belongs to the whole value: "-1 1/2" is -1.5.
+  if (const std::optional<Fraction> fraction = read_fraction(text)) {
+    if (!fraction->has_value) return kScanNoMatch;
+    const Real value = nearest<Real>(*fraction);
+    *static_cast<Real*>(address) = negative ? -value : value;
+    return kScanStored;
+  }
 
   // The parser reads the longest prefix that is a decimal number, "inf",
   // "infinity" or "nan", in any case; it reads no hexadecimal and knows no locale.

@@ -1,10 +1,15 @@
 #include "console/scan.h"
 
+#include "console/exact_ratio.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -28,8 +33,24 @@ struct IntegerCase {
   std::int64_t value;  // the stored value; kUntouched when nothing may be stored
 };
 
+// A reply as a test name shows it: control bytes escaped, long ones shortened.
+void print_case(std::string_view fmt, std::string_view reply, std::ostream* os) {
+  constexpr std::size_t kShown = 40;
+  *os << '"' << fmt << "\" on \"";
+  for (const char c : reply.substr(0, kShown)) {
+    if (std::isprint(static_cast<unsigned char>(c))) {
+      *os << c;
+    } else {
+      *os << "\\x" << std::hex << (static_cast<unsigned char>(c) >> 4)
+          << (static_cast<unsigned char>(c) & 15) << std::dec;
+    }
+  }
+  *os << '"';
+  if (reply.size() > kShown) *os << "... (" << reply.size() << " characters)";
+}
+
 void PrintTo(const IntegerCase& c, std::ostream* os) {
-  *os << '"' << c.fmt << "\" on \"" << c.reply << '"';
+  print_case(c.fmt, c.reply, os);
 }
 
 template <class T>
@@ -177,7 +198,7 @@ struct RealCase {
 };
 
 void PrintTo(const RealCase& c, std::ostream* os) {
-  *os << '"' << c.fmt << "\" on \"" << c.reply << '"';
+  print_case(c.fmt, c.reply, os);
 }
 
 // Equal as values of the target, with NaN equal to NaN and the sign of a zero counted.
@@ -305,6 +326,127 @@ TEST(ScanReal, FloatIsRoundedOnceFromTheDecimal) {
   float f = 0;
   ASSERT_EQ(console::scan(reply, "%f", console::scan_target(&f)), kScanStored);
   EXPECT_EQ(f, above);
+}
+
+// ---- Fractions of an inch
+//
+// Expected values of small fractions come from the hardware's division, which
+// rounds correctly when numerator and denominator are exact in the type (below
+// 2^53 for a double, 2^24 for a float). The rest are worked by hand from the
+// spacing of the type at the value, written in the comment of the row.
+
+INSTANTIATE_TEST_SUITE_P(
+    FractionShapes, ScanReal,
+    testing::Values(
+        RealCase{"%lf", "3/16", kScanStored, 3.0 / 16.0},
+        RealCase{"%lf", "1/3", kScanStored, 1.0 / 3.0},
+        RealCase{"%lf", "7/64", kScanStored, 7.0 / 64.0},
+        RealCase{"%lf", "2 5/3", kScanStored, 11.0 / 3.0},
+        RealCase{"%lf", "0003/016", kScanStored, 3.0 / 16.0},
+        RealCase{"%lf", "0/5", kScanStored, 0.0}, RealCase{"%lf", "-0/5", kScanStored, -0.0},
+        RealCase{"%lf", "  -3/8", kScanStored, -0.375}, RealCase{"%lf", "+3/8", kScanStored, 0.375},
+        RealCase{"%lf", "1 1/2", kScanStored, 1.5}, RealCase{"%lf", "1\t 1/2", kScanStored, 1.5},
+        RealCase{"%lf", "1-1/2", kScanStored, 1.5}, RealCase{"%lf", "1 1/2 in", kScanStored, 1.5},
+        RealCase{"%lf", "-1 1/2", kScanStored, -1.5}, RealCase{"%lf", "-1-1/2", kScanStored, -1.5},
+        RealCase{"%lf", "3 / 16", kScanStored, 3.0 / 16.0},
+        RealCase{"%lf", "1 /2", kScanStored, 0.5}, RealCase{"%lf", "1/ 2", kScanStored, 0.5},
+        RealCase{"%lf", "1 1 / 2", kScanStored, 1.5}, RealCase{"%lf", "1- 1/2", kScanStored, 1.5},
+        RealCase{"%lf", "1 - 1/2", kScanStored, 1.5}, RealCase{"%lf", "1 -1/2", kScanStored, 1.5},
+        // The fraction ends with the denominator's digits.
+        RealCase{"%lf", "1/2/3", kScanStored, 0.5},
+        RealCase{"%lf", "3/16.", kScanStored, 3.0 / 16.0},
+        RealCase{"%lf", "1/2.5", kScanStored, 0.5}, RealCase{"%lf", "1/2e3", kScanStored, 0.5},
+        // A zero denominator is no value, also after a whole number.
+        RealCase{"%lf", "5/0", kScanNoMatch, kUntouched},
+        RealCase{"%lf", "1 1/0", kScanNoMatch, kUntouched},
+        RealCase{"%lf", "0/0", kScanNoMatch, kUntouched},
+        // Not a fraction: read as a plain number, or as nothing.
+        RealCase{"%lf", "1--1/2", kScanStored, 1.0}, RealCase{"%lf", "1.5/2", kScanStored, 1.5},
+        RealCase{"%lf", "1 1.5/2", kScanStored, 1.0}, RealCase{"%lf", "1/", kScanStored, 1.0},
+        RealCase{"%lf", "1 1/", kScanStored, 1.0}, RealCase{"%lf", "1/-2", kScanStored, 1.0},
+        RealCase{"%lf", "1-", kScanStored, 1.0}, RealCase{"%lf", "1 in", kScanStored, 1.0},
+        RealCase{"%lf", "/2", kScanNoMatch, kUntouched},
+        RealCase{"%lf", "- 1/2", kScanNoMatch, kUntouched},
+        RealCase{"%lf", "--1/2", kScanNoMatch, kUntouched}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FractionLimits, ScanReal,
+    testing::Values(RealCase{"%lf", "4294967295/4294967295", kScanStored, 1.0},
+                    // The largest ratio there is: 4294967295 * 4294967296 / 4294967295.
+                    RealCase{"%lf", "4294967295 4294967295/4294967295", kScanStored, 4294967296.0},
+                    RealCase{"%lf", "4294967295 1/3", kScanStored, (4294967295.0 * 3 + 1) / 3},
+                    RealCase{"%lf", "4294967296/2", kScanNoMatch, kUntouched},
+                    RealCase{"%lf", "1 1/4294967296", kScanNoMatch, kUntouched},
+                    RealCase{"%lf", "4294967296 1/2", kScanNoMatch, kUntouched},
+                    RealCase{"%lf", "99999999999999999999999/2", kScanNoMatch, kUntouched},
+                    // Doubles in [2^31, 2^32) are 2^-21 apart; 2^-22 is half of that, a tie.
+                    RealCase{"%lf", "2147483648 1/4194304", kScanStored, 2147483648.0},
+                    RealCase{"%lf", "2147483648 3/4194304", kScanStored, 2147483648.0 + 0x1p-20},
+                    RealCase{"%lf", "2147483648 1/4194303", kScanStored, 2147483648.0 + 0x1p-21},
+                    // Past 2^24 floats are 2 apart: 2^24 + 1 and 2^24 + 3 are ties.
+                    RealCase{"%f", "16777217/1", kScanStored, 16777216.0},
+                    RealCase{"%f", "16777219/1", kScanStored, 16777220.0},
+                    RealCase{"%f", "33554433/2", kScanStored, 16777216.0},
+                    RealCase{"%f", "33554435/2", kScanStored, 16777218.0},
+                    RealCase{"%f", "16777217 1/4294967295", kScanStored, 16777218.0},
+                    // Floats in [2^31, 2^32) are 256 apart.
+                    RealCase{"%f", "4294967295 1/2", kScanStored, 4294967296.0},
+                    RealCase{"%f", "4294967295 4294967295/4294967295", kScanStored, 4294967296.0}));
+
+INSTANTIATE_TEST_SUITE_P(FractionIntoFloat, ScanReal,
+                         testing::Values(RealCase{"%f", "3/16", kScanStored, 3.0f / 16.0f},
+                                         RealCase{"%f", "1/3", kScanStored, 1.0f / 3.0f},
+                                         RealCase{"%f", "1/10", kScanStored, 1.0f / 10.0f},
+                                         RealCase{"%f", "7/64", kScanStored, 7.0f / 64.0f},
+                                         RealCase{"%e", "-1-1/2", kScanStored, -1.5},
+                                         RealCase{"%g", "5/0", kScanNoMatch, kUntouched}));
+
+// 2^31 + 128 is the midpoint between the floats 2^31 and 2^31 + 256. Just above
+// it, the nearest double is the midpoint itself, and rounding that to a float
+// would give the even 2^31; the float nearest to the fraction is 2^31 + 256.
+TEST(ScanFraction, FloatIsRoundedOnceFromTheRatio) {
+  const std::string_view reply = "2147483776 1/4294967295";
+  double d = 0;
+  ASSERT_EQ(console::scan(reply, "%lf", console::scan_target(&d)), kScanStored);
+  EXPECT_EQ(d, 2147483776.0);
+  ASSERT_EQ(static_cast<float>(d), 2147483648.0f);  // the double rounding the scan must avoid
+
+  float f = 0;
+  ASSERT_EQ(console::scan(reply, "%f", console::scan_target(&f)), kScanStored);
+  EXPECT_EQ(f, 2147483904.0f);
+}
+
+// Fractions are for reals only: an integer question reads "3/16" as 3.
+TEST(ScanFraction, IntegerTargetsReadTheWholeNumberOnly) {
+  std::int16_t sides = kUntouched;
+  EXPECT_EQ(console::scan("3/16", "%d", console::scan_target(&sides)), kScanStored);
+  EXPECT_EQ(sides, 3);
+  std::uint32_t count = kUntouched;
+  EXPECT_EQ(console::scan("1 1/2", "%lu", console::scan_target(&count)), kScanStored);
+  EXPECT_EQ(count, 1u);
+}
+
+// The long division against the hardware's division, on ratios whose numerator
+// and denominator are exact in the type, with magnitudes of every bit length.
+TEST(ExactRatio, AgreesWithCorrectlyRoundedDivision) {
+  std::mt19937_64 random(20240611);
+  const auto draw = [&](int max_bits) {
+    const int bits = static_cast<int>(random() % static_cast<unsigned>(max_bits)) + 1;
+    return random() >> (64 - bits);
+  };
+  for (int i = 0; i < 200'000; ++i) {
+    const std::uint64_t numerator = draw(53);
+    const auto denominator = static_cast<std::uint32_t>(std::max<std::uint64_t>(draw(32), 1));
+    ASSERT_EQ(console::nearest_double(numerator, denominator),
+              static_cast<double>(numerator) / static_cast<double>(denominator))
+        << numerator << " / " << denominator;
+
+    const std::uint64_t small_numerator = draw(24);
+    const auto small_denominator = static_cast<std::uint32_t>(std::max<std::uint64_t>(draw(24), 1));
+    ASSERT_EQ(console::nearest_float(small_numerator, small_denominator),
+              static_cast<float>(small_numerator) / static_cast<float>(small_denominator))
+        << small_numerator << " / " << small_denominator;
+  }
 }
 
 }  // namespace
