@@ -10,8 +10,8 @@ namespace console {
 namespace {
 
 // Collects the text into the caller's buffer, keeping one place for the terminator.
-// It counts every character it is given, also those that no longer fit, so that
-// positions stay true and an over-long text is detected at the end, never cut.
+// Each piece of text is placed whole: a piece that no longer fits is not written but
+// still counted, so that an over-long text is detected at the end, never cut.
 class Sink {
  public:
   explicit Sink(std::span<char> out) noexcept : out_(out), capacity_(out.size() - 1) {}
@@ -19,20 +19,14 @@ class Sink {
   std::size_t size() const noexcept { return size_; }
   bool overflowed() const noexcept { return size_ > capacity_; }
 
-  void put(char c) noexcept {
-    if (size_ < capacity_) out_[size_] = c;
-    ++size_;
+  // Where the next `count` characters go, or null when they do not fit.
+  char* reserve(std::size_t count) noexcept {
+    char* place = count <= capacity_ - std::min(size_, capacity_) ? out_.data() + size_ : nullptr;
+    size_ += count;
+    return place;
   }
   void put(std::string_view text) noexcept {
-    if (size_ < capacity_) {
-      const std::size_t n = std::min(text.size(), capacity_ - size_);
-      std::copy_n(text.data(), n, out_.data() + size_);
-    }
-    size_ += text.size();
-  }
-  void fill(char c, std::size_t count) noexcept {
-    if (size_ < capacity_) std::fill_n(out_.data() + size_, std::min(count, capacity_ - size_), c);
-    size_ += count;
+    if (char* place = reserve(text.size())) std::copy(text.begin(), text.end(), place);
   }
   void terminate() noexcept { out_[std::min(size_, capacity_)] = '\0'; }
 
@@ -163,25 +157,35 @@ std::size_t padding(const Spec& spec, std::size_t length) noexcept {
 // Writes `body` in its field: blanks before it, or after it with '-'.
 void put_padded(Sink& sink, const Spec& spec, std::string_view body) noexcept {
   const std::size_t pad = padding(spec, body.size());
-  if (!spec.left) sink.fill(' ', pad);
-  sink.put(body);
-  if (spec.left) sink.fill(' ', pad);
+  char* out = sink.reserve(pad + body.size());
+  if (out == nullptr) return;
+  if (!spec.left) out = std::fill_n(out, pad, ' ');
+  out = std::copy(body.begin(), body.end(), out);
+  if (spec.left) std::fill_n(out, pad, ' ');
 }
 
-// The parts every number shares: sign, zero padding, the integer digits (whose place
-// is recorded), and the rest. `length` is the width of all of them but the padding.
-template <class PutIntegerDigits, class PutRest>
-void put_number(Sink& sink, const Spec& spec, char sign, bool zero_pad, std::size_t length,
-                DigitRange* range, PutIntegerDigits put_integer_digits, PutRest put_rest) noexcept {
+// The frame every number shares: `length` characters of sign and digits, padded to
+// the width with blanks (before, or after with '-') or with zeros after the sign.
+// Reserves the whole field, writes the padding and the sign, records where the
+// `integer_digits` that follow any zero padding stand, and returns the place of the
+// first of them, or null when the field does not fit.
+char* open_number(Sink& sink, const Spec& spec, char sign, bool zero_pad, std::size_t length,
+                  std::size_t integer_digits, DigitRange* range) noexcept {
   const std::size_t pad = padding(spec, length);
-  if (!spec.left && !zero_pad) sink.fill(' ', pad);
-  if (sign != '\0') sink.put(sign);
-  const std::size_t begin = sink.size();
-  if (!spec.left && zero_pad) sink.fill('0', pad);
-  put_integer_digits();
-  if (range != nullptr && sink.size() > begin) *range = {begin, sink.size()};
-  put_rest();
-  if (spec.left) sink.fill(' ', pad);
+  const std::size_t start = sink.size();
+  char* const field = sink.reserve(pad + length);
+  if (field == nullptr) return nullptr;
+  char* out = field;
+
+  const bool zeros = zero_pad && !spec.left;
+  if (spec.left) std::fill_n(field + length, pad, ' ');
+  if (!spec.left && !zeros) out = std::fill_n(out, pad, ' ');
+  if (sign != '\0') *out++ = sign;
+  const std::size_t begin = start + static_cast<std::size_t>(out - field);
+  if (zeros) out = std::fill_n(out, pad, '0');
+  const std::size_t end = begin + (zeros ? pad : 0) + integer_digits;
+  if (range != nullptr && end > begin) *range = {begin, end};
+  return out;
 }
 
 void put_integer(Sink& sink, const Spec& spec, const Arg& arg, DigitRange* range) noexcept {
@@ -218,25 +222,18 @@ void put_integer(Sink& sink, const Spec& spec, const Arg& arg, DigitRange* range
   const std::size_t length = (sign != '\0') + leading_zeros + digit_count;
   const bool zero_pad = spec.zero_pad && spec.precision < 0;
 
-  put_number(
-      sink, spec, sign, zero_pad, length, range,
-      [&] {
-        sink.fill('0', leading_zeros);
-        sink.put(std::string_view(digits, digit_count));
-      },
-      [] {});
+  char* out = open_number(sink, spec, sign, zero_pad, length, leading_zeros + digit_count, range);
+  if (out == nullptr) return;
+  out = std::fill_n(out, leading_zeros, '0');
+  std::copy_n(digits, digit_count, out);
 }
 
-// Writes the digits of `value` with indices [first, first + count): those before
-// the leading digit and past the 16 significant ones are zeros.
-void put_digits(Sink& sink, const DecimalDigits& value, int first, int count) noexcept {
-  const int last = first + count;
-  const int stored_begin = std::clamp(first, 0, kSignificantDigits);
-  const int stored_end = std::clamp(last, stored_begin, kSignificantDigits);
-  sink.fill('0', static_cast<std::size_t>(std::clamp(-first, 0, count)));
-  sink.put(std::string_view(value.digits.data() + stored_begin,
-                            static_cast<std::size_t>(stored_end - stored_begin)));
-  sink.fill('0', static_cast<std::size_t>(std::max(0, last - std::max(first, kSignificantDigits))));
+// Writes the digits of `value` with indices [first, first + count), those before
+// the leading digit and past the 16 significant ones being zeros.
+char* put_digits(char* out, const DecimalDigits& value, int first, int count) noexcept {
+  for (int i = first; i < first + count; ++i)
+    *out++ = value.digit(i);
+  return out;
 }
 
 enum class RealStyle : std::uint8_t { fixed, exponent };
@@ -245,43 +242,36 @@ enum class RealStyle : std::uint8_t { fixed, exponent };
 void put_real_digits(Sink& sink, const Spec& spec, char sign, const DecimalDigits& value,
                      RealStyle style, int fraction, bool upper, DigitRange* range) noexcept {
   const bool point = fraction > 0 || spec.alternate;
-  const auto fraction_size = static_cast<std::size_t>(fraction);
-  std::size_t length = (sign != '\0') + point + fraction_size;
+  const std::size_t length = (sign != '\0') + point + static_cast<std::size_t>(fraction);
 
   if (style == RealStyle::fixed) {
     const int integer_digits = value.exponent >= 0 ? value.exponent + 1 : 1;
-    length += static_cast<std::size_t>(integer_digits);
-    put_number(
-        sink, spec, sign, spec.zero_pad, length, range,
-        [&] { put_digits(sink, value, value.exponent + 1 - integer_digits, integer_digits); },
-        [&] {
-          if (point) sink.put('.');
-          put_digits(sink, value, value.exponent + 1, fraction);
-        });
+    const auto integer_size = static_cast<std::size_t>(integer_digits);
+    char* out =
+        open_number(sink, spec, sign, spec.zero_pad, length + integer_size, integer_size, range);
+    if (out == nullptr) return;
+    out = put_digits(out, value, value.exponent + 1 - integer_digits, integer_digits);
+    if (point) *out++ = '.';
+    put_digits(out, value, value.exponent + 1, fraction);
     return;
   }
 
+  // The exponent: a sign and at least two digits.
   const int exponent = value.exponent;
   const unsigned exponent_magnitude =
       exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
-  char exponent_text[8];
-  exponent_text[0] = upper ? 'E' : 'e';
-  exponent_text[1] = exponent < 0 ? '-' : '+';
-  char* exponent_digits = exponent_text + 2;
-  if (exponent_magnitude < 10) *exponent_digits++ = '0';  // at least two exponent digits
-  const char* exponent_end =
-      std::to_chars(exponent_digits, exponent_text + sizeof exponent_text, exponent_magnitude).ptr;
-  const std::string_view exponent_part(exponent_text,
-                                       static_cast<std::size_t>(exponent_end - exponent_text));
+  char exponent_text[8] = {upper ? 'E' : 'e', exponent < 0 ? '-' : '+', '0'};
+  const char* exponent_end = std::to_chars(exponent_text + (exponent_magnitude < 10 ? 3 : 2),
+                                           exponent_text + sizeof exponent_text, exponent_magnitude)
+                                 .ptr;
+  const auto exponent_size = static_cast<std::size_t>(exponent_end - exponent_text);
 
-  length += 1 + exponent_part.size();
-  put_number(
-      sink, spec, sign, spec.zero_pad, length, range, [&] { sink.put(value.digit(0)); },
-      [&] {
-        if (point) sink.put('.');
-        put_digits(sink, value, 1, fraction);
-        sink.put(exponent_part);
-      });
+  char* out = open_number(sink, spec, sign, spec.zero_pad, length + 1 + exponent_size, 1, range);
+  if (out == nullptr) return;
+  *out++ = value.digit(0);
+  if (point) *out++ = '.';
+  out = put_digits(out, value, 1, fraction);
+  std::copy_n(exponent_text, exponent_size, out);
 }
 
 // Index of the last non-zero digit among the first `count`, or -1 for none.
@@ -312,33 +302,33 @@ void put_real(Sink& sink, const Spec& spec, double value, DigitRange* range) noe
   }
 
   const int precision = spec.precision < 0 ? 6 : spec.precision;
-  const DecimalDigits digits = round_to_significant(std::fabs(value));
+  DecimalDigits digits = round_to_significant(std::fabs(value));
 
   switch (style) {
     case 'f': {
-      const DecimalDigits rounded = round_half_away(digits, digits.exponent + 1 + precision);
-      put_real_digits(sink, spec, sign, rounded, RealStyle::fixed, precision, upper, range);
+      round_half_away(digits, digits.exponent + 1 + precision);
+      put_real_digits(sink, spec, sign, digits, RealStyle::fixed, precision, upper, range);
       return;
     }
     case 'e': {
-      const DecimalDigits rounded = round_half_away(digits, precision + 1);
-      put_real_digits(sink, spec, sign, rounded, RealStyle::exponent, precision, upper, range);
+      round_half_away(digits, precision + 1);
+      put_real_digits(sink, spec, sign, digits, RealStyle::exponent, precision, upper, range);
       return;
     }
     default: {
       // %g: the style follows the exponent of the value rounded to P digits; both
       // styles then show those same P digits, so no second rounding is needed.
       const int significant = precision == 0 ? 1 : precision;
-      const DecimalDigits rounded = round_half_away(digits, significant);
-      const int exponent = rounded.exponent;
+      round_half_away(digits, significant);
+      const int exponent = digits.exponent;
       const bool fixed = significant > exponent && exponent >= -4;
       int fraction = fixed ? significant - 1 - exponent : significant - 1;
       if (!spec.alternate) {
-        const int last = last_nonzero_digit(rounded, significant);
+        const int last = last_nonzero_digit(digits, significant);
         const int needed = fixed ? last - exponent : last;
         fraction = std::min(fraction, std::max(needed, 0));
       }
-      put_real_digits(sink, spec, sign, rounded, fixed ? RealStyle::fixed : RealStyle::exponent,
+      put_real_digits(sink, spec, sign, digits, fixed ? RealStyle::fixed : RealStyle::exponent,
                       fraction, upper, range);
       return;
     }
@@ -370,7 +360,7 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
     Spec spec;
     if (!parse_spec(fmt, pos, spec)) return refuse(out, FormatError::bad_format);
     if (spec.conversion == '%') {
-      sink.put('%');
+      sink.put("%");
       continue;
     }
     if (next_arg >= args.size()) return refuse(out, FormatError::missing_arg);
