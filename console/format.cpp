@@ -37,7 +37,7 @@ class Sink {
 };
 
 // One conversion as the format spells it.
-struct Spec {
+struct Conversion {
   bool left = false;       // '-'
   bool plus = false;       // '+'
   bool space = false;      // ' '
@@ -46,7 +46,7 @@ struct Spec {
   int width = 0;
   int precision = -1;  // -1: none given
   char size = '\0';    // '\0', 'h', 'l' or 'L'
-  char conversion = '\0';
+  char letter = '\0';  // d i u c s e E f F g G or %
 };
 
 struct DigitRange {
@@ -69,18 +69,18 @@ bool read_count(std::string_view fmt, std::size_t& pos, int& count) noexcept {
 }
 
 // Sets the flag that `c` names; false when it names none.
-bool set_flag(Spec& spec, char c) noexcept {
+bool set_flag(Conversion& conv, char c) noexcept {
   switch (c) {
     case '-':
-      return spec.left = true;
+      return conv.left = true;
     case '+':
-      return spec.plus = true;
+      return conv.plus = true;
     case ' ':
-      return spec.space = true;
+      return conv.space = true;
     case '#':
-      return spec.alternate = true;
+      return conv.alternate = true;
     case '0':
-      return spec.zero_pad = true;
+      return conv.zero_pad = true;
     default:
       return false;
   }
@@ -90,47 +90,47 @@ bool set_flag(Spec& spec, char c) noexcept {
 // False for anything not served, including the flag and conversion pairings that C
 // leaves undefined, so that no text is ever a guess. (hh and ll fail as conversions
 // 'h' and 'l'.)
-bool parse_spec(std::string_view fmt, std::size_t& pos, Spec& spec) noexcept {
-  while (pos < fmt.size() && set_flag(spec, fmt[pos]))
+bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
+  while (pos < fmt.size() && set_flag(conv, fmt[pos]))
     ++pos;
-  if (!read_count(fmt, pos, spec.width)) return false;
+  if (!read_count(fmt, pos, conv.width)) return false;
   if (pos < fmt.size() && fmt[pos] == '.') {
     ++pos;
-    if (!read_count(fmt, pos, spec.precision)) return false;
+    if (!read_count(fmt, pos, conv.precision)) return false;
   }
   if (pos < fmt.size() && (fmt[pos] == 'h' || fmt[pos] == 'l' || fmt[pos] == 'L')) {
-    spec.size = fmt[pos++];
+    conv.size = fmt[pos++];
   }
   if (pos >= fmt.size()) return false;
-  spec.conversion = fmt[pos++];
+  conv.letter = fmt[pos++];
 
-  const bool has_flags = spec.left || spec.plus || spec.space || spec.alternate || spec.zero_pad;
-  switch (spec.conversion) {
+  const bool has_flags = conv.left || conv.plus || conv.space || conv.alternate || conv.zero_pad;
+  switch (conv.letter) {
     case '%':
-      return !has_flags && spec.width == 0 && spec.precision < 0 && spec.size == '\0';
+      return !has_flags && conv.width == 0 && conv.precision < 0 && conv.size == '\0';
     case 'd':
     case 'i':
     case 'u':
-      return !spec.alternate;
+      return !conv.alternate;
     case 'c':
-      return !spec.alternate && !spec.zero_pad && spec.precision < 0 && spec.size == '\0';
+      return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
     case 's':
-      return !spec.alternate && !spec.zero_pad && spec.size == '\0';
+      return !conv.alternate && !conv.zero_pad && conv.size == '\0';
     case 'e':
     case 'E':
     case 'f':
     case 'F':
     case 'g':
     case 'G':
-      return spec.size != 'h';
+      return conv.size != 'h';
     default:
       return false;
   }
 }
 
-bool takes(const Spec& spec, ArgKind kind) noexcept {
-  const bool wide = spec.size == 'l' || spec.size == 'L';
-  switch (spec.conversion) {
+bool takes(const Conversion& conv, ArgKind kind) noexcept {
+  const bool wide = conv.size == 'l' || conv.size == 'L';
+  switch (conv.letter) {
     case 'd':
     case 'i':
       return kind == (wide ? ArgKind::int32 : ArgKind::int16);
@@ -149,19 +149,19 @@ bool is_numeric(char conversion) noexcept {
   return conversion != 'c' && conversion != 's';
 }
 
-std::size_t padding(const Spec& spec, std::size_t length) noexcept {
-  const auto width = static_cast<std::size_t>(spec.width);
+std::size_t padding(const Conversion& conv, std::size_t length) noexcept {
+  const auto width = static_cast<std::size_t>(conv.width);
   return width > length ? width - length : 0;
 }
 
 // Writes `body` in its field: blanks before it, or after it with '-'.
-void put_padded(Sink& sink, const Spec& spec, std::string_view body) noexcept {
-  const std::size_t pad = padding(spec, body.size());
+void put_padded(Sink& sink, const Conversion& conv, std::string_view body) noexcept {
+  const std::size_t pad = padding(conv, body.size());
   char* out = sink.reserve(pad + body.size());
   if (out == nullptr) return;
-  if (!spec.left) out = std::fill_n(out, pad, ' ');
+  if (!conv.left) out = std::fill_n(out, pad, ' ');
   out = std::copy(body.begin(), body.end(), out);
-  if (spec.left) std::fill_n(out, pad, ' ');
+  if (conv.left) std::fill_n(out, pad, ' ');
 }
 
 // The frame every number shares: `length` characters of sign and digits, padded to
@@ -169,17 +169,17 @@ void put_padded(Sink& sink, const Spec& spec, std::string_view body) noexcept {
 // Reserves the whole field, writes the padding and the sign, records where the
 // `integer_digits` that follow any zero padding stand, and returns the place of the
 // first of them, or null when the field does not fit.
-char* open_number(Sink& sink, const Spec& spec, char sign, bool zero_pad, std::size_t length,
+char* open_number(Sink& sink, const Conversion& conv, char sign, bool zero_pad, std::size_t length,
                   std::size_t integer_digits, DigitRange* range) noexcept {
-  const std::size_t pad = padding(spec, length);
+  const std::size_t pad = padding(conv, length);
   const std::size_t start = sink.size();
   char* const field = sink.reserve(pad + length);
   if (field == nullptr) return nullptr;
   char* out = field;
 
-  const bool zeros = zero_pad && !spec.left;
-  if (spec.left) std::fill_n(field + length, pad, ' ');
-  if (!spec.left && !zeros) out = std::fill_n(out, pad, ' ');
+  const bool zeros = zero_pad && !conv.left;
+  if (conv.left) std::fill_n(field + length, pad, ' ');
+  if (!conv.left && !zeros) out = std::fill_n(out, pad, ' ');
   if (sign != '\0') *out++ = sign;
   const std::size_t begin = start + static_cast<std::size_t>(out - field);
   if (zeros) out = std::fill_n(out, pad, '0');
@@ -188,7 +188,7 @@ char* open_number(Sink& sink, const Spec& spec, char sign, bool zero_pad, std::s
   return out;
 }
 
-void put_integer(Sink& sink, const Spec& spec, const Arg& arg, DigitRange* range) noexcept {
+void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange* range) noexcept {
   bool negative = false;
   std::uint32_t magnitude = 0;
   switch (arg.kind) {
@@ -210,19 +210,19 @@ void put_integer(Sink& sink, const Spec& spec, const Arg& arg, DigitRange* range
 
   char digits[10];
   std::size_t digit_count = 0;
-  if (magnitude != 0 || spec.precision != 0)  // '%.0d' of 0 has no digits at all
+  if (magnitude != 0 || conv.precision != 0)  // '%.0d' of 0 has no digits at all
     digit_count = static_cast<std::size_t>(
         std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
 
-  const std::size_t precision = spec.precision < 0 ? 0 : static_cast<std::size_t>(spec.precision);
+  const std::size_t precision = conv.precision < 0 ? 0 : static_cast<std::size_t>(conv.precision);
   const std::size_t leading_zeros = precision > digit_count ? precision - digit_count : 0;
 
   char sign = '\0';
-  if (spec.conversion != 'u') sign = negative ? '-' : spec.plus ? '+' : spec.space ? ' ' : '\0';
+  if (conv.letter != 'u') sign = negative ? '-' : conv.plus ? '+' : conv.space ? ' ' : '\0';
   const std::size_t length = (sign != '\0') + leading_zeros + digit_count;
-  const bool zero_pad = spec.zero_pad && spec.precision < 0;
+  const bool zero_pad = conv.zero_pad && conv.precision < 0;
 
-  char* out = open_number(sink, spec, sign, zero_pad, length, leading_zeros + digit_count, range);
+  char* out = open_number(sink, conv, sign, zero_pad, length, leading_zeros + digit_count, range);
   if (out == nullptr) return;
   out = std::fill_n(out, leading_zeros, '0');
   std::copy_n(digits, digit_count, out);
@@ -239,16 +239,16 @@ char* put_digits(char* out, const DecimalDigits& value, int first, int count) no
 enum class RealStyle : std::uint8_t { fixed, exponent };
 
 // Lays out rounded digits in the %f or the %e style with `fraction` decimals.
-void put_real_digits(Sink& sink, const Spec& spec, char sign, const DecimalDigits& value,
+void put_real_digits(Sink& sink, const Conversion& conv, char sign, const DecimalDigits& value,
                      RealStyle style, int fraction, bool upper, DigitRange* range) noexcept {
-  const bool point = fraction > 0 || spec.alternate;
+  const bool point = fraction > 0 || conv.alternate;
   const std::size_t length = (sign != '\0') + point + static_cast<std::size_t>(fraction);
 
   if (style == RealStyle::fixed) {
     const int integer_digits = value.exponent >= 0 ? value.exponent + 1 : 1;
     const auto integer_size = static_cast<std::size_t>(integer_digits);
     char* out =
-        open_number(sink, spec, sign, spec.zero_pad, length + integer_size, integer_size, range);
+        open_number(sink, conv, sign, conv.zero_pad, length + integer_size, integer_size, range);
     if (out == nullptr) return;
     out = put_digits(out, value, value.exponent + 1 - integer_digits, integer_digits);
     if (point) *out++ = '.';
@@ -266,7 +266,7 @@ void put_real_digits(Sink& sink, const Spec& spec, char sign, const DecimalDigit
                                  .ptr;
   const auto exponent_size = static_cast<std::size_t>(exponent_end - exponent_text);
 
-  char* out = open_number(sink, spec, sign, spec.zero_pad, length + 1 + exponent_size, 1, range);
+  char* out = open_number(sink, conv, sign, conv.zero_pad, length + 1 + exponent_size, 1, range);
   if (out == nullptr) return;
   *out++ = value.digit(0);
   if (point) *out++ = '.';
@@ -282,37 +282,37 @@ int last_nonzero_digit(const DecimalDigits& value, int count) noexcept {
   return -1;
 }
 
-void put_real(Sink& sink, const Spec& spec, double value, DigitRange* range) noexcept {
-  const bool upper = spec.conversion == 'E' || spec.conversion == 'F' || spec.conversion == 'G';
-  const char style = static_cast<char>(spec.conversion | 0x20);  // lower case
+void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
+  const bool upper = conv.letter == 'E' || conv.letter == 'F' || conv.letter == 'G';
+  const char style = static_cast<char>(conv.letter | 0x20);  // lower case
 
   if (std::isnan(value)) {
-    put_padded(sink, spec, upper ? "NAN" : "nan");
+    put_padded(sink, conv, upper ? "NAN" : "nan");
     return;
   }
   // A negative zero has no minus; a negative value that rounds to zero keeps it.
   const bool negative = std::signbit(value) && value != 0;
-  const char sign = negative ? '-' : spec.plus ? '+' : spec.space ? ' ' : '\0';
+  const char sign = negative ? '-' : conv.plus ? '+' : conv.space ? ' ' : '\0';
   if (std::isinf(value)) {
     char text[4] = {sign};
     const std::size_t start = sign != '\0' ? 1 : 0;
     std::copy_n(upper ? "INF" : "inf", 3, text + start);
-    put_padded(sink, spec, std::string_view(text, start + 3));
+    put_padded(sink, conv, std::string_view(text, start + 3));
     return;
   }
 
-  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  const int precision = conv.precision < 0 ? 6 : conv.precision;
   DecimalDigits digits = round_to_significant(std::fabs(value));
 
   switch (style) {
     case 'f': {
       round_half_away(digits, digits.exponent + 1 + precision);
-      put_real_digits(sink, spec, sign, digits, RealStyle::fixed, precision, upper, range);
+      put_real_digits(sink, conv, sign, digits, RealStyle::fixed, precision, upper, range);
       return;
     }
     case 'e': {
       round_half_away(digits, precision + 1);
-      put_real_digits(sink, spec, sign, digits, RealStyle::exponent, precision, upper, range);
+      put_real_digits(sink, conv, sign, digits, RealStyle::exponent, precision, upper, range);
       return;
     }
     default: {
@@ -323,12 +323,12 @@ void put_real(Sink& sink, const Spec& spec, double value, DigitRange* range) noe
       const int exponent = digits.exponent;
       const bool fixed = significant > exponent && exponent >= -4;
       int fraction = fixed ? significant - 1 - exponent : significant - 1;
-      if (!spec.alternate) {
+      if (!conv.alternate) {
         const int last = last_nonzero_digit(digits, significant);
         const int needed = fixed ? last - exponent : last;
         fraction = std::min(fraction, std::max(needed, 0));
       }
-      put_real_digits(sink, spec, sign, digits, fixed ? RealStyle::fixed : RealStyle::exponent,
+      put_real_digits(sink, conv, sign, digits, fixed ? RealStyle::fixed : RealStyle::exponent,
                       fraction, upper, range);
       return;
     }
@@ -357,38 +357,38 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
     if (percent == std::string_view::npos) break;
     pos = percent + 1;
 
-    Spec spec;
-    if (!parse_spec(fmt, pos, spec)) return refuse(out, FormatError::bad_format);
-    if (spec.conversion == '%') {
+    Conversion conv;
+    if (!parse_conversion(fmt, pos, conv)) return refuse(out, FormatError::bad_format);
+    if (conv.letter == '%') {
       sink.put("%");
       continue;
     }
     if (next_arg >= args.size()) return refuse(out, FormatError::missing_arg);
     const Arg& arg = args[next_arg++];
-    if (!takes(spec, arg.kind)) return refuse(out, FormatError::arg_mismatch);
+    if (!takes(conv, arg.kind)) return refuse(out, FormatError::arg_mismatch);
 
     DigitRange* wanted_range = nullptr;
-    if (is_numeric(spec.conversion) && !numeric_seen) {
+    if (is_numeric(conv.letter) && !numeric_seen) {
       numeric_seen = true;
       wanted_range = &range;
     }
-    switch (spec.conversion) {
+    switch (conv.letter) {
       case 'c':
-        put_padded(sink, spec, std::string_view(&arg.char_value, 1));
+        put_padded(sink, conv, std::string_view(&arg.char_value, 1));
         break;
       case 's': {
         std::string_view text = arg.text_value;
-        if (spec.precision >= 0) text = text.substr(0, static_cast<std::size_t>(spec.precision));
-        put_padded(sink, spec, text);
+        if (conv.precision >= 0) text = text.substr(0, static_cast<std::size_t>(conv.precision));
+        put_padded(sink, conv, text);
         break;
       }
       case 'd':
       case 'i':
       case 'u':
-        put_integer(sink, spec, arg, wanted_range);
+        put_integer(sink, conv, arg, wanted_range);
         break;
       default:
-        put_real(sink, spec, arg.real_value, wanted_range);
+        put_real(sink, conv, arg.real_value, wanted_range);
         break;
     }
   }
