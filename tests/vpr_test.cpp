@@ -169,6 +169,28 @@ TEST(GroupDigits, FillsTheBufferExactlyOrLeavesTheTextAlone) {
   EXPECT_STREQ(short_of_one, "1234567");
 }
 
+TEST(ToEngineering, KeepsTheValueAcrossTheWholeDoubleRange) {
+  // For values spread over every decade, subnormals included: the exponent is a
+  // multiple of 3, the mantissa from 1 to 1000, and mantissa times the power of ten
+  // gives the value back to within rounding.
+  for (int decade = -323; decade <= 308; ++decade) {
+    for (const double leading : {1.0, 1.5, 3.0, 9.99}) {
+      const double value = -leading * std::pow(10.0, decade);
+      if (!std::isfinite(value) || value == 0) continue;
+      SCOPED_TRACE(value);
+      const auto [mantissa, exponent] = dialog::detail::to_engineering(value);
+      EXPECT_EQ(exponent % 3, 0);
+      EXPECT_LE(-mantissa, 1000.0);
+      EXPECT_GE(-mantissa, 1.0);
+      const long double back = mantissa * std::pow(10.0L, exponent);
+      EXPECT_NEAR(static_cast<double>(back / value), 1.0, 1e-14);
+    }
+  }
+  const auto zero = dialog::detail::to_engineering(-0.0);
+  EXPECT_EQ(zero.mantissa, 0.0);
+  EXPECT_EQ(zero.exponent, 0);
+}
+
 TEST(Vpr, NeverGroupsCharactersTextsOrShortIntegers) {
   expect_shown({
       {std::string("12345"), "s", "12345"},
