@@ -13,9 +13,18 @@ struct Job {
   double slot;         // width of one collet slot, inch
 };
 
+// Every quantity of one calculation, in the order the steps produce them, each as the
+// double it is stored or passed as. The slot term and the corner distance are carried
+// with a 64-bit significand into the radicand and are shown here rounded to double.
 struct Bore {
-  double half_angle;  // 180 / sides, degree
-  double diameter;    // required collet bore diameter, inch
+  double half_angle;       // 180 / sides, degree
+  double angle;            // the half angle in radians, as passed to cos and sin
+  double cosine;           // cos(angle)
+  double sine;             // sin(angle)
+  double slot_term;        // (slot / 2)^2: a quarter of the slot width squared
+  double corner_distance;  // half the flats, less the slot's share, over the cosine
+  double radicand;         // slot_term + corner_distance^2, as passed to sqrt
+  double diameter;         // required collet bore diameter, inch
 };
 
 enum class BoreError : std::uint8_t {
@@ -29,8 +38,16 @@ struct BoreResult {
   BoreError error;
 };
 
+// Degrees to radians, as the shop's programs have always turned them: 3.1415926535898
+// divided by 180 in double arithmetic, 11 units in the last place above the correctly
+// rounded pi / 180. At 2 sides it is what keeps the cosine from being 0.
+inline constexpr double kDegreeFactor = 0.017453292519943334;
+
 // Works the bore out in the shop's fixed order of steps, holding each intermediate
-// result with a 64-bit significand and rounding it to double where it is stored.
+// result with a 64-bit significand and rounding it to double where it is stored or
+// passed to cos, sin or sqrt. Nothing is validated beyond what has no answer: 0 sides
+// gives zero_sides (nothing is divided), and a non-finite dimension, radicand or
+// diameter gives no_finite. Negative counts and dimensions go into the formula.
 BoreResult collet_bore(const Job& job) noexcept;
 
 }  // namespace calc

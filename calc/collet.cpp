@@ -1,0 +1,59 @@
+#include "calc/collet.h"
+
+#include <cmath>
+
+namespace calc {
+
+namespace {
+
+// The working precision of one expression: the x87 extended format's 64-bit
+// significand on x86-64. Every step below forms its expression in it and rounds to
+// double only where the value is stored or handed to a math function.
+using Extended = long double;
+
+double angle_in_radians(double half_angle) noexcept {
+  return static_cast<double>(Extended{half_angle} * Extended{kDegreeFactor});
+}
+
+}  // namespace
+
+BoreResult collet_bore(const Job& job) noexcept {
+  BoreResult result{};
+  if (job.sides == 0) {
+    result.error = BoreError::zero_sides;
+    return result;
+  }
+  Bore& b = result.bore;
+
+  // Step 1: the half angle of one side, stored.
+  b.half_angle = static_cast<double>(Extended{180.0} / Extended{static_cast<double>(job.sides)});
+
+  // Steps 2 and 3: cosine and sine, each from its own argument formed afresh from the
+  // stored half angle.
+  b.angle = angle_in_radians(b.half_angle);
+  b.cosine = std::cos(angle_in_radians(b.half_angle));
+  b.sine = std::sin(angle_in_radians(b.half_angle));
+
+  // Step 4: a quarter of the slot width squared, multiplied in this order.
+  const Extended slot_term = (Extended{job.slot} * Extended{0.25}) * Extended{job.slot};
+
+  // Step 5: the distance from the centre to where the flat meets the slot edge,
+  // projected; each term is divided by the cosine on its own.
+  const Extended c = b.cosine;
+  const Extended corner_distance = (Extended{job.flats} * Extended{0.5}) / c -
+                                   ((Extended{job.slot} * Extended{0.5}) * Extended{b.sine}) / c;
+
+  // Steps 6 and 7: the radicand is rounded to double as sqrt takes it, and the
+  // diameter is rounded again when stored.
+  b.slot_term = static_cast<double>(slot_term);
+  b.corner_distance = static_cast<double>(corner_distance);
+  b.radicand = static_cast<double>(slot_term + corner_distance * corner_distance);
+  b.diameter = static_cast<double>(Extended{std::sqrt(b.radicand)} * Extended{2.0});
+
+  const bool finite = std::isfinite(job.flats) && std::isfinite(job.slot) &&
+                      std::isfinite(b.radicand) && std::isfinite(b.diameter);
+  result.error = finite ? BoreError::none : BoreError::no_finite;
+  return result;
+}
+
+}  // namespace calc
