@@ -1,0 +1,380 @@
+// Number texts: the shop's rounding rule, the C layout of each conversion, type
+// checking, and the bounds of the caller's buffer. Expected texts are worked by hand
+// from the exact binary values (quoted where they matter) and the rule's two steps.
+#include "console/format.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace console {
+namespace {
+
+struct Formatted {
+  std::string text;
+  FormatResult result;
+};
+
+Formatted run(std::string_view fmt, const std::vector<Arg>& args) {
+  std::array<char, 8192> buffer;
+  buffer.fill('#');
+  const FormatResult result = format_to(buffer, fmt, args);
+  return {std::string(buffer.data()), result};
+}
+
+std::string text_of(std::string_view fmt, const Arg& arg) {
+  const Formatted f = run(fmt, {arg});
+  EXPECT_EQ(f.result.error, FormatError::none) << fmt;
+  EXPECT_EQ(f.result.size, f.text.size()) << fmt;
+  return f.text;
+}
+
+struct Case {
+  const char* fmt;
+  Arg arg;
+  const char* expected;
+};
+
+void expect_texts(const std::vector<Case>& cases) {
+  for (const Case& c : cases)
+    EXPECT_EQ(text_of(c.fmt, c.arg), c.expected) << "format " << c.fmt;
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+// Rows where the C library's correctly rounded, ties-to-even text is not the shop's.
+TEST(RealRounding, ShopRuleWhereTheCLibraryDiffers) {
+  expect_texts({
+      {"%.2f", make_arg(0.125), "0.13"},
+      {"%.4f", make_arg(0.03125), "0.0313"},
+      {"%.2f", make_arg(2.675), "2.68"},  // 2.67499999999999982236431605997495353221893310546875
+      {"%.20f", make_arg(0.1), "0.10000000000000000000"},
+      {"%.1f", make_arg(-0.0), "0.0"},
+      {"%.0f", make_arg(2.5), "3"},
+      {"%12.4g", make_arg(12345.0), "   1.235e+04"},
+      {"%.2f", make_arg(1.005), "1.01"},  // 1.00499999999999989341858963598497211933135986328125
+      {"%.0f", make_arg(0.5), "1"},
+      {"%.0f", make_arg(-2.5), "-3"},
+      {"%.3e", make_arg(1234.5), "1.235e+03"},
+      // 1e23 is 99999999999999991611392: 16 digits, then zeros.
+      {"%.0f", make_arg(1e23), "99999999999999990000000"},
+  });
+}
+
+// The first rounding is decided on the exact value, once.
+TEST(RealRounding, SixteenDigitsOfTheExactValue) {
+  expect_texts({
+      // 0.57720000000000004903: a 17-digit text rounded again would end in 1.
+      {"%.16f", make_arg(0.5772), "0.5772000000000000"},
+      // 1 + 2^-16 is exactly 1.0000152587890625, a tie in the 17th digit: rounds up.
+      {"%.15e", make_arg(1.0000152587890625), "1.000015258789063e+00"},
+      {"%.16f", make_arg(1.0000152587890625), "1.0000152587890630"},
+      // 0.1 + 0.2 is 0.3000000000000000444: the digits past the 16th are zeros.
+      {"%.17f", make_arg(0.1 + 0.2), "0.30000000000000000"},
+      {"%.16e", make_arg(0.1), "1.0000000000000000e-01"},
+      // 0.49999999999999994449: 16 digits 4999999999999999, so no rounding up to 1.
+      {"%.0f", make_arg(0.49999999999999994), "0"},
+      {"%.15f", make_arg(0.49999999999999994), "0.500000000000000"},
+      // A float is its widened double, 0.100000001490116119384765625.
+      {"%.10f", make_arg(0.1f), "0.1000000015"},
+      {"%.20f", make_arg(0.1f), "0.10000000149011610000"},
+      // The subnormal 1e-308 is 9.99999999999999909e-309.
+      {"%.15e", make_arg(1e-308), "9.999999999999999e-309"},
+      {"%e", make_arg(1e-308), "1.000000e-308"},
+      {"%.15e", make_arg(DBL_MAX), "1.797693134862316e+308"},
+      {"%.3e", make_arg(DBL_MIN), "2.225e-308"},
+      {"%e", make_arg(DBL_TRUE_MIN), "4.940656e-324"},
+  });
+}
+
+TEST(RealRounding, CarriesThroughEveryDigit) {
+  expect_texts({
+      {"%.3f", make_arg(9.9996), "10.000"},
+      {"%.3e", make_arg(9.9996), "1.000e+01"},
+      {"%5.1f", make_arg(9.96), " 10.0"},
+      {"%.0f", make_arg(99.5), "100"},
+      {"%.2f", make_arg(-0.999), "-1.00"},
+      {"%.4g", make_arg(9.99996), "10"},
+      {"%#.4g", make_arg(9.99996), "10.00"},
+      {"%.3g", make_arg(999.5), "1e+03"},
+      {"%.1e", make_arg(9.96e99), "1.0e+100"},
+  });
+}
+
+TEST(RealRounding, ValuesBelowThePrecision) {
+  expect_texts({
+      {"%.1f", make_arg(-0.01), "-0.0"},  // a negative value keeps its minus
+      {"%.2f", make_arg(0.004), "0.00"},
+      {"%.2f", make_arg(0.005), "0.01"},  // 0.005000000000000000104
+      {"%.3f", make_arg(0.0004), "0.000"},
+      {"%.0f", make_arg(0.3), "0"},
+      {"%f", make_arg(1e-300), "0.000000"},
+      {"%+.1f", make_arg(-0.0), "+0.0"},
+  });
+}
+
+TEST(RealLayout, FixedWritesEveryIntegerDigit) {
+  expect_texts({
+      {"%f", make_arg(1.5), "1.500000"},
+      {"%.4f", make_arg(4.08e13), "40800000000000.0000"},
+      // 2^70 is 1180591620717411303424: 16 digits, then zeros.
+      {"%.1f", make_arg(std::ldexp(1.0, 70)), "1180591620717411000000.0"},
+      {"%.0f", make_arg(123.0), "123"},
+      {"%#.0f", make_arg(3.0), "3."},
+      {"%F", make_arg(0.25), "0.250000"},
+  });
+  // 1e300 is 1.00000000000000005250e300: one, then 300 zeros.
+  EXPECT_EQ(text_of("%.4f", make_arg(1e300)), "1" + std::string(300, '0') + ".0000");
+}
+
+TEST(RealLayout, ExponentForm) {
+  expect_texts({
+      {"%e", make_arg(15000.0), "1.500000e+04"},
+      {"%.1e", make_arg(15000.0), "1.5e+04"},
+      {"%E", make_arg(1e100), "1.000000E+100"},
+      {"%e", make_arg(0.0), "0.000000e+00"},
+      {"%.0e", make_arg(5.0), "5e+00"},
+      {"%#.0e", make_arg(3.0), "3.e+00"},
+      {"%.2e", make_arg(-0.000123456), "-1.23e-04"},
+      {"%.20e", make_arg(1.0 / 3.0), "3.33333333333333300000e-01"},
+  });
+}
+
+TEST(RealLayout, GeneralChoosesStyleAndDropsZeros) {
+  expect_texts({
+      {"%g", make_arg(100000.0), "100000"},
+      {"%g", make_arg(1000000.0), "1e+06"},
+      {"%g", make_arg(123456789.0), "1.23457e+08"},
+      {"%g", make_arg(0.0001234), "0.0001234"},
+      {"%g", make_arg(0.00001234), "1.234e-05"},
+      {"%g", make_arg(0.0001), "0.0001"},
+      {"%g", make_arg(0.0), "0"},
+      {"%#g", make_arg(0.0), "0.00000"},
+      {"%g", make_arg(1.5), "1.5"},
+      {"%#g", make_arg(1.0), "1.00000"},
+      {"%.0g", make_arg(25.0), "3e+01"},
+      {"%.1g", make_arg(0.25), "0.3"},
+      {"%G", make_arg(1e-10), "1E-10"},
+      {"%.17g", make_arg(0.1), "0.1"},
+      {"%#.17g", make_arg(0.1), "0.10000000000000000"},
+      {"%.3g", make_arg(100.0), "100"},
+      {"%10.3g|", make_arg(-1234.0), " -1.23e+03|"},
+  });
+}
+
+TEST(RealLayout, FlagsAndWidth) {
+  expect_texts({
+      {"%+.2f", make_arg(1.0), "+1.00"},
+      {"% .2f", make_arg(1.0), " 1.00"},
+      {"%+ .2f", make_arg(1.0), "+1.00"},
+      {"% .2f", make_arg(-1.0), "-1.00"},
+      {"%-8.2f|", make_arg(1.0), "1.00    |"},
+      {"%8.2f", make_arg(-1.0), "   -1.00"},
+      {"%08.2f", make_arg(-1.5), "-0001.50"},
+      {"%-08.2f|", make_arg(1.5), "1.50    |"},
+      {"%+012.3e", make_arg(1234.5), "+001.235e+03"},
+      {"%3.1f", make_arg(123.25), "123.3"},
+  });
+}
+
+TEST(RealLayout, InfinityAndNan) {
+  expect_texts({
+      {"%f", make_arg(kInf), "inf"},
+      {"%e", make_arg(-kInf), "-inf"},
+      {"%+g", make_arg(kInf), "+inf"},
+      {"%F", make_arg(kInf), "INF"},
+      {"%G", make_arg(-kInf), "-INF"},
+      {"%f", make_arg(kNan), "nan"},
+      {"%+E", make_arg(-kNan), "NAN"},
+      {"%06f", make_arg(-kInf), "  -inf"},
+      {"%-6f|", make_arg(kNan), "nan   |"},
+  });
+}
+
+TEST(Integers, WidthsAndSigns) {
+  expect_texts({
+      {"%d", make_arg(std::int16_t{-32768}), "-32768"},
+      {"%hd", make_arg(std::int16_t{32767}), "32767"},
+      {"%i", make_arg(std::int16_t{-1}), "-1"},
+      {"%u", make_arg(std::uint16_t{65535}), "65535"},
+      {"%hu", make_arg(std::uint16_t{0}), "0"},
+      {"%ld", make_arg(std::int32_t{-2147483647 - 1}), "-2147483648"},
+      {"%Ld", make_arg(std::int32_t{2147483647}), "2147483647"},
+      {"%lu", make_arg(std::uint32_t{4294967295u}), "4294967295"},
+      {"%li", make_arg(std::int32_t{0}), "0"},
+  });
+}
+
+TEST(Integers, FlagsWidthAndPrecision) {
+  expect_texts({
+      {"%+d", make_arg(std::int16_t{5}), "+5"},
+      {"% d", make_arg(std::int16_t{5}), " 5"},
+      {"%+u", make_arg(std::uint16_t{5}), "5"},  // unsigned has no sign
+      {"%6d", make_arg(std::int16_t{-12}), "   -12"},
+      {"%-6d|", make_arg(std::int16_t{-12}), "-12   |"},
+      {"%06d", make_arg(std::int16_t{-12}), "-00012"},
+      {"%-06d|", make_arg(std::int16_t{12}), "12    |"},
+      {"%.4d", make_arg(std::int16_t{-12}), "-0012"},
+      {"%06.3d", make_arg(std::int16_t{12}), "   012"},  // 0 gives way to a precision
+      {"%.0d", make_arg(std::int16_t{0}), ""},
+      {"%3.0d|", make_arg(std::int16_t{0}), "   |"},
+      {"%+.0d", make_arg(std::int16_t{0}), "+"},
+      {"%.0d", make_arg(std::int16_t{7}), "7"},
+      {"%012ld", make_arg(std::int32_t{-2147483647 - 1}), "-02147483648"},
+      {"%2lu", make_arg(std::uint32_t{4294967295u}), "4294967295"},
+  });
+}
+
+TEST(CharactersAndTexts, LayoutAndPrecision) {
+  expect_texts({
+      {"%c", make_arg('x'), "x"},
+      {"%3c", make_arg('x'), "  x"},
+      {"%-3c|", make_arg('x'), "x  |"},
+      {"%s", make_arg("abc"), "abc"},
+      {"%5s", make_arg("abc"), "  abc"},
+      {"%-5s|", make_arg("abc"), "abc  |"},
+      {"%.2s", make_arg("abc"), "ab"},
+      {"%.5s", make_arg("abc"), "abc"},
+      {"%5.1s", make_arg("abc"), "    a"},
+      {"%s", make_arg(""), ""},
+  });
+  EXPECT_EQ(run("100%% of %s%%", {make_arg("it")}).text, "100% of it%");
+  EXPECT_EQ(run("no conversions", {}).text, "no conversions");
+  EXPECT_EQ(run("left over", {make_arg(1.0)}).text, "left over");  // extra args are fine
+}
+
+TEST(Errors, RefusedFormats) {
+  const Arg integer = make_arg(std::int16_t{1});
+  for (const char* fmt :
+       {"%n",      "%*d",           "%.*d", "%p",  "%x",   "%X",   "%o",   "%a",
+        "%A",      "%hhd",          "%lld", "%jd", "%zd",  "%td",  "%qd",  "%lc",
+        "%hs",     "%Ls",           "%hf",  "%",   "abc%", "%5",   "%-",   "%4096d",
+        "%.4096f", "%99999999999d", "%#d",  "%#u", "%05s", "%05c", "%.2c", "%5%",
+        "%-%",     "%.1%",          "%l%",  "%k",  "%d%n"}) {
+    const Formatted f = run(fmt, {integer, integer});
+    EXPECT_EQ(f.result.error, FormatError::bad_format) << fmt;
+    EXPECT_EQ(f.result.size, 0u) << fmt;
+    EXPECT_EQ(f.text, "") << fmt;
+  }
+}
+
+TEST(Errors, MismatchedArguments) {
+  const struct {
+    const char* fmt;
+    Arg arg;
+  } cases[] = {
+      {"%d", make_arg(std::uint16_t{1})},
+      {"%d", make_arg(std::int32_t{1})},
+      {"%ld", make_arg(std::int16_t{1})},
+      {"%lu", make_arg(std::uint16_t{1})},
+      {"%u", make_arg(std::int16_t{1})},
+      {"%u", make_arg(std::uint32_t{1})},
+      {"%c", make_arg(std::int16_t{65})},
+      {"%s", make_arg('a')},
+      {"%f", make_arg(std::int32_t{1})},
+      {"%d", make_arg(1.0)},
+      {"%s", make_arg(1.0)},
+      {"%lf", make_arg("1.0")},
+  };
+  for (const auto& c : cases) {
+    const Formatted f = run(c.fmt, {c.arg});
+    EXPECT_EQ(f.result.error, FormatError::arg_mismatch) << c.fmt;
+    EXPECT_EQ(f.text, "") << c.fmt;
+  }
+}
+
+TEST(Errors, MissingArgumentsAndOrderOfChecks) {
+  EXPECT_EQ(run("%d", {}).result.error, FormatError::missing_arg);
+  const Formatted two = run("abc %d %d", {make_arg(std::int16_t{1})});
+  EXPECT_EQ(two.result.error, FormatError::missing_arg);
+  EXPECT_EQ(two.text, "");  // the text written before the fault is withdrawn
+  EXPECT_EQ(run("%%", {}).result.error, FormatError::none);
+  // The format is checked before the argument that it would take.
+  EXPECT_EQ(run("%q", {}).result.error, FormatError::bad_format);
+  EXPECT_EQ(run("%hf", {make_arg(std::int16_t{1})}).result.error, FormatError::bad_format);
+}
+
+TEST(Errors, LargestFieldIsServed) {
+  const Formatted wide = run("%4095d", {make_arg(std::int16_t{7})});
+  ASSERT_EQ(wide.result.error, FormatError::none);
+  EXPECT_EQ(wide.text, std::string(4094, ' ') + "7");
+  const Formatted precise = run("%.4095f", {make_arg(0.5)});
+  ASSERT_EQ(precise.result.error, FormatError::none);
+  EXPECT_EQ(precise.text, "0.5" + std::string(4094, '0'));
+}
+
+TEST(Buffer, ExactFitAndOverflow) {
+  // The buffer handed over is the first six characters; the rest must stay untouched.
+  const auto attempt = [](std::string_view fmt, const Arg& arg, std::string& text) {
+    std::array<char, 32> storage;
+    storage.fill('#');
+    const Arg args[] = {arg};
+    const FormatResult result = format_to(std::span(storage).first(6), fmt, args);
+    for (std::size_t i = 6; i < storage.size(); ++i)
+      EXPECT_EQ(storage[i], '#') << fmt;
+    text = storage.data();
+    text.resize(std::min(text.size(), std::size_t{6}));
+    return result;
+  };
+  std::string text;
+  FormatResult r = attempt("%5d", make_arg(std::int16_t{12345}), text);
+  EXPECT_EQ(r.error, FormatError::none);
+  EXPECT_EQ(r.size, 5u);
+  EXPECT_EQ(text, "12345");
+
+  for (const char* fmt : {"%6d", "ab%4d", "%.4f", "%.4000f", "%e"}) {
+    const Arg arg = fmt[1] == 'e' || fmt[1] == '.' ? make_arg(1e300) : make_arg(std::int16_t{1});
+    r = attempt(fmt, arg, text);
+    EXPECT_EQ(r.error, FormatError::too_long) << fmt;
+    EXPECT_EQ(r.size, 0u) << fmt;
+    EXPECT_EQ(text, "") << fmt;
+  }
+  r = attempt("%4.1f", make_arg(-9.96), text);  // the carry makes it "-10.0", five wide
+  EXPECT_EQ(r.error, FormatError::none);
+  EXPECT_EQ(text, "-10.0");
+  EXPECT_EQ(attempt("%5.1f", make_arg(-99.96), text).error, FormatError::too_long);  // "-100.0"
+
+  char one[1] = {'#'};
+  r = format(one, "");
+  EXPECT_EQ(r.error, FormatError::none);
+  EXPECT_EQ(one[0], '\0');
+  EXPECT_EQ(format(one, "x").error, FormatError::too_long);
+  EXPECT_EQ(format_to(std::span<char>(), "", {}).error, FormatError::too_long);
+}
+
+TEST(IntegerDigits, RangeOfTheFirstNumber) {
+  const struct {
+    const char* fmt;
+    std::vector<Arg> args;
+    std::size_t begin, end;
+  } cases[] = {
+      {"%08d", {make_arg(std::int16_t{1234})}, 0, 8},  // "00001234"
+      {"%7.1f", {make_arg(-12.5)}, 3, 5},              // "  -12.5"
+      {"%08.2f", {make_arg(-1.5)}, 1, 5},              // "-0001.50"
+      {"%+.3d", {make_arg(std::int16_t{5})}, 1, 4},    // "+005"
+      {"%-8.2f|", {make_arg(1234.5)}, 0, 4},           // "1234.50 |"
+      {"%e", {make_arg(15000.0)}, 0, 1},               // "1.500000e+04"
+      {"%g", {make_arg(0.0001)}, 0, 1},                // "0.0001"
+      {"%.0f", {make_arg(9.5)}, 0, 2},                 // "10"
+      {"x=%d y=%d", {make_arg(std::int16_t{12}), make_arg(std::int16_t{345})}, 2, 4},
+      {"%s %d", {make_arg("ab"), make_arg(std::int16_t{7})}, 3, 4},
+      {"%c", {make_arg('7')}, 0, 0},
+      {"%f", {make_arg(kInf)}, 0, 0},
+      {"%.0d%d", {make_arg(std::int16_t{0}), make_arg(std::int16_t{5})}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const Formatted f = run(c.fmt, c.args);
+    ASSERT_EQ(f.result.error, FormatError::none) << c.fmt;
+    EXPECT_EQ(f.result.int_digits_begin, c.begin) << c.fmt << " -> " << f.text;
+    EXPECT_EQ(f.result.int_digits_end, c.end) << c.fmt << " -> " << f.text;
+  }
+}
+
+}  // namespace
+}  // namespace console
