@@ -45,12 +45,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<console::Arg> args;
   for (std::size_t i = 0; i < arg_count; ++i) {
     switch (in.byte() % 7) {
-      case 0: args.push_back(console::make_arg(in.take<std::int16_t>())); break;
-      case 1: args.push_back(console::make_arg(in.take<std::uint16_t>())); break;
-      case 2: args.push_back(console::make_arg(in.take<std::int32_t>())); break;
-      case 3: args.push_back(console::make_arg(in.take<std::uint32_t>())); break;
-      case 4: args.push_back(console::make_arg(in.take<char>())); break;
-      case 5: args.push_back(console::make_arg(in.take<double>())); break;
+      case 0:
+        args.push_back(console::make_arg(in.take<std::int16_t>()));
+        break;
+      case 1:
+        args.push_back(console::make_arg(in.take<std::uint16_t>()));
+        break;
+      case 2:
+        args.push_back(console::make_arg(in.take<std::int32_t>()));
+        break;
+      case 3:
+        args.push_back(console::make_arg(in.take<std::uint32_t>()));
+        break;
+      case 4:
+        args.push_back(console::make_arg(in.take<char>()));
+        break;
+      case 5:
+        args.push_back(console::make_arg(in.take<double>()));
+        break;
       default:
         texts.emplace_back(in.bytes(in.byte()), false);
         args.push_back(console::make_arg(texts.back().view()));

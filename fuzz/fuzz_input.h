@@ -45,7 +45,8 @@ class InputReader {
     std::memcpy(bytes, rest_.data(), n);
     rest_ = rest_.subspan(n);
     std::uint64_t bits = 0;
-    for (std::size_t i = sizeof(T); i-- > 0;) bits = (bits << 8) | bytes[i];
+    for (std::size_t i = sizeof(T); i-- > 0;)
+      bits = (bits << 8) | bytes[i];
     if constexpr (sizeof(T) == 8) {
       return std::bit_cast<T>(bits);
     } else if constexpr (sizeof(T) == 4) {

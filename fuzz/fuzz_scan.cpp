@@ -51,13 +51,17 @@ constexpr std::array kKinds = {Kind::character, Kind::int16,  Kind::uint16, Kind
 
 std::size_t width_of(Kind kind) {
   switch (kind) {
-    case Kind::character: return 1;
+    case Kind::character:
+      return 1;
     case Kind::int16:
-    case Kind::uint16: return 2;
+    case Kind::uint16:
+      return 2;
     case Kind::int32:
     case Kind::uint32:
-    case Kind::real32: return 4;
-    case Kind::real64: return 8;
+    case Kind::real32:
+      return 4;
+    case Kind::real64:
+      return 8;
   }
   return 8;
 }
@@ -66,7 +70,9 @@ void require(bool holds) {
   if (!holds) std::abort();
 }
 
-bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_c_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // What a signed integer conversion must store, read the C library's way: nothing
 // when there are no digits or the value is outside the target's range.
@@ -99,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(result == console::kScanStored || result == console::kScanNoMatch ||
           result == console::kScanEndOfText);
   if (result != console::kScanStored) {
-    for (std::size_t i = 0; i < width; ++i) require(target[i] == kPattern);
+    for (std::size_t i = 0; i < width; ++i)
+      require(target[i] == kPattern);
   }
   if (format.kind != kind) {
     require(result == console::kScanNoMatch);

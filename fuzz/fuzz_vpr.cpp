@@ -20,15 +20,19 @@ namespace {
 // Bytes a variable of the type code occupies; a text's are its own.
 std::size_t width_of(std::int8_t code) {
   switch (code) {
-    case dialog::kCharacter: return 1;
+    case dialog::kCharacter:
+      return 1;
     case dialog::kShort:
     case dialog::kUnsignedShort:
     case dialog::kInt:
-    case dialog::kUnsigned: return 2;
+    case dialog::kUnsigned:
+      return 2;
     case dialog::kLong:
     case dialog::kUnsignedLong:
-    case dialog::kFloat: return 4;
-    default: return 8;  // a double, and a code that names no type
+    case dialog::kFloat:
+      return 4;
+    default:
+      return 8;  // a double, and a code that names no type
   }
 }
 
