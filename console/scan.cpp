@@ -49,8 +49,9 @@ bool is_digit(char c) {
 }
 
 std::string_view skip_space(std::string_view text) {
-  while (!text.empty() && is_space(text.front()))
+  while (!text.empty() && is_space(text.front())) {
     text.remove_prefix(1);
+  }
   return text;
 }
 
@@ -128,8 +129,9 @@ bool is_blank(char c) {
 }
 
 std::string_view skip_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front()))
+  while (!text.empty() && is_blank(text.front())) {
     text.remove_prefix(1);
+  }
   return text;
 }
 
@@ -212,40 +214,38 @@ Real nearest(const Fraction& fraction) {
 
 // ---- Reals
 
-// Whether a decimal number text that the parser found out of range is too large,
-// rather than too small, for the target. Such a number lies dozens of decades away
-// from 1, so the decade of its leading digit decides: that is the count of integer
-// digits after leading zeros, or minus the zeros after the point, plus the exponent.
+// Whether a number that the parser found out of range is too large for the
+// target rather than too small. Such a number lies dozens of decades away from 1,
+// so a rough scale decides: the count of its integer digits after leading zeros,
+// or, when it has none, minus the count of zeros after the point; plus its exponent.
 bool is_too_large(std::string_view number) {
-  std::int64_t decade = 0;
-  std::size_t i = 0;
-  while (i < number.size() && number[i] == '0')
-    ++i;
-  const std::size_t integer_start = i;
-  while (i < number.size() && is_digit(number[i]))
-    ++i;
-  constexpr std::int64_t kFar = std::int64_t{1} << 60;
-  decade = static_cast<std::int64_t>(std::min<std::size_t>(i - integer_start, kFar));
-  if (decade == 0 && i < number.size() && number[i] == '.') {
-    ++i;
-    std::size_t zeros = 0;
-    while (i < number.size() && number[i] == '0')
-      ++i, ++zeros;
-    if (i == number.size() || !is_digit(number[i])) return false;  // no non-zero digit
-    decade = -static_cast<std::int64_t>(std::min<std::size_t>(zeros, kFar));
+  static constexpr std::uint64_t kFar = std::uint64_t{1}
+                                        << 60;  // beyond any reply; sums stay exact
+  const auto far_limited = [](std::size_t n) {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(n, kFar));
+  };
+  const std::size_t exponent_at = std::min(number.find_first_of("eE"), number.size());
+  std::string_view mantissa = number.substr(0, exponent_at);
+  mantissa.remove_prefix(std::min(mantissa.find_first_not_of('0'), mantissa.size()));
+
+  std::int64_t scale = far_limited(leading_digits(mantissa).size());
+  if (scale == 0) {
+    if (mantissa.empty()) return false;                    // all zeros
+    const std::string_view fraction = mantissa.substr(1);  // after the point
+    const std::size_t zeros = fraction.find_first_not_of('0');
+    if (zeros == fraction.npos) return false;
+    scale = -far_limited(zeros);
   }
-  const std::size_t e = number.find_first_of("eE");
-  if (e == number.npos) return decade > 0;
-  std::string_view exponent_text = number.substr(e + 1);
+  if (exponent_at == number.size()) return scale > 0;
+
+  std::string_view exponent_text = number.substr(exponent_at + 1);
   const bool negative_exponent = take_sign(exponent_text);
   std::uint64_t exponent = 0;
   const auto parsed =
       std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
-  if (parsed.ec != std::errc{} || exponent > static_cast<std::uint64_t>(kFar)) {
-    return !negative_exponent;
-  }
-  const std::int64_t scale = static_cast<std::int64_t>(exponent);
-  return decade + (negative_exponent ? -scale : scale) > 0;
+  if (parsed.ec != std::errc{} || exponent > kFar) return !negative_exponent;
+  const auto shift = static_cast<std::int64_t>(exponent);
+  return scale + (negative_exponent ? -shift : shift) > 0;
 }
 
 template <std::floating_point Real>

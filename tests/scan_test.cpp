@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -32,8 +33,24 @@ struct IntegerCase {
   std::int64_t value;  // the stored value; kUntouched when nothing may be stored
 };
 
+// A reply as a test name shows it: control bytes escaped, long ones shortened.
+void print_case(std::string_view fmt, std::string_view reply, std::ostream* os) {
+  constexpr std::size_t kShown = 40;
+  *os << '"' << fmt << "\" on \"";
+  for (const char c : reply.substr(0, kShown)) {
+    if (std::isprint(static_cast<unsigned char>(c))) {
+      *os << c;
+    } else {
+      *os << "\\x" << std::hex << (static_cast<unsigned char>(c) >> 4)
+          << (static_cast<unsigned char>(c) & 15) << std::dec;
+    }
+  }
+  *os << '"';
+  if (reply.size() > kShown) *os << "... (" << reply.size() << " characters)";
+}
+
 void PrintTo(const IntegerCase& c, std::ostream* os) {
-  *os << '"' << c.fmt << "\" on \"" << c.reply << '"';
+  print_case(c.fmt, c.reply, os);
 }
 
 template <class T>
@@ -181,7 +198,7 @@ struct RealCase {
 };
 
 void PrintTo(const RealCase& c, std::ostream* os) {
-  *os << '"' << c.fmt << "\" on \"" << c.reply << '"';
+  print_case(c.fmt, c.reply, os);
 }
 
 // Equal as values of the target, with NaN equal to NaN and the sign of a zero counted.
