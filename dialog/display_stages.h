@@ -1,0 +1,52 @@
+// The stages of a display that follow its first formatting: the engineering rewrite
+// of a real and the digit grouping. Private to the kit; declared here so that they
+// can be tested and fuzzed on their own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "console/format.h"
+
+namespace dialog::detail {
+
+// The working texts of one display, terminator included. With these sizes every
+// value shown with a bare-letter format fits, even the largest double in fixed form
+// with ten decimals and its commas.
+inline constexpr std::size_t kWorkFormatSize = 64;
+inline constexpr std::size_t kOutTextSize = 512;
+
+// A real in engineering form: |mantissa| from 1 up to below 1000 (or 0 for a zero),
+// exponent a multiple of 3.
+template <class Real>
+struct Engineering {
+  Real mantissa;
+  std::int16_t exponent;
+};
+
+// Scales a finite value. Every intermediate result is stored in the value's own type,
+// so a float is rounded to float after each step.
+Engineering<double> to_engineering(double value) noexcept;
+Engineering<float> to_engineering(float value) noexcept;
+
+// Rewrites the first text of a real (code 8 or 9) in `out_text` in engineering
+// notation when that text holds an "e" or "E" and the value is finite: the mantissa
+// with the decimals `ndp` finds, " E", the exponent, then `trailing`, the caller's
+// text after its conversion letter. The format is built in `work_fmt`. Returns the
+// result describing the text now in `out_text`: `first` itself when nothing was
+// rewritten, an error when the format or the text does not fit.
+console::FormatResult rewrite_in_engineering(std::span<char> out_text, std::span<char> work_fmt,
+                                             std::int8_t code, const void* value,
+                                             std::string_view trailing,
+                                             const console::FormatResult& first) noexcept;
+
+// Puts a comma between the groups of three of the digits at [digits_begin,
+// digits_end) of the terminated text of `size` characters in `buffer`, counting from
+// the right. Returns false, leaving the text as it was, when the longer text and its
+// terminator would not fit the buffer.
+bool group_digits(std::span<char> buffer, std::size_t& size, std::size_t digits_begin,
+                  std::size_t digits_end) noexcept;
+
+}  // namespace dialog::detail

@@ -1,0 +1,109 @@
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "console/format.h"
+#include "console/output.h"
+#include "dialog/dialog.h"
+#include "dialog/display_stages.h"
+#include "dialog/text_args.h"
+
+namespace dialog {
+namespace {
+
+void refuse() {
+  console::write_line("vpr ERROR");
+}
+
+// Reads the caller's variable in its exact width.
+template <class T>
+T load(const void* value) noexcept {
+  T loaded;
+  std::memcpy(&loaded, value, sizeof loaded);
+  return loaded;
+}
+
+// The output format: the caller's own when it holds "%"; otherwise "%" before its
+// letters, and for a real the decimals ndp finds, as "%.4lf" for "lf" or "Lf". What
+// a bare real format holds before its conversion letter is not carried over.
+console::FormatResult complete_format(std::span<char> work_fmt, std::int8_t code, const void* value,
+                                      const char* fmt) noexcept {
+  const std::string_view format = text_or_empty(fmt);
+  if (format.find('%') != std::string_view::npos) return console::format(work_fmt, "%s", format);
+  if (!is_real(code)) return console::format(work_fmt, "%%%s", format);
+
+  const std::int16_t decimals = ndp(value, fmt);
+  const std::string_view from_letter = format.substr(format.find_first_of(kRealLetters));
+  return console::format(work_fmt, "%%.%d%s%s", decimals, code == kDouble ? "l" : "", from_letter);
+}
+
+// The first text of the value, with what the code says the variable holds.
+console::FormatResult format_value(std::span<char> out_text, std::string_view work_fmt,
+                                   std::int8_t code, const void* value) noexcept {
+  switch (code) {
+    case kCharacter:
+      return console::format(out_text, work_fmt, load<char>(value));
+    case kText:
+      return console::format(out_text, work_fmt, static_cast<const char*>(value));
+    case kShort:
+    case kInt:
+      return console::format(out_text, work_fmt, load<std::int16_t>(value));
+    case kUnsignedShort:
+    case kUnsigned:
+      return console::format(out_text, work_fmt, load<std::uint16_t>(value));
+    case kLong:
+      return console::format(out_text, work_fmt, load<std::int32_t>(value));
+    case kUnsignedLong:
+      return console::format(out_text, work_fmt, load<std::uint32_t>(value));
+    case kFloat:
+      return console::format(out_text, work_fmt, load<float>(value));
+    default:
+      return console::format(out_text, work_fmt, load<double>(value));
+  }
+}
+
+}  // namespace
+
+void vpr(const char* name, const void* value, const char* fmt) {
+  const std::int8_t code = cf(fmt);
+  if (!names_a_type(code) || value == nullptr) return refuse();
+
+  char work_fmt[detail::kWorkFormatSize];
+  char out_text[detail::kOutTextSize];
+
+  const console::FormatResult completed = complete_format(work_fmt, code, value, fmt);
+  if (!completed) return refuse();
+  console::FormatResult text =
+      format_value(out_text, std::string_view(work_fmt, completed.size), code, value);
+  if (!text) return refuse();
+
+  if (is_real(code)) {
+    const std::string_view format = text_or_empty(fmt);
+    const std::string_view trailing = format.substr(format.find_first_of(kRealLetters) + 1);
+    text = detail::rewrite_in_engineering(out_text, work_fmt, code, value, trailing, text);
+    if (!text) return refuse();
+  }
+
+  std::size_t size = text.size;
+  if (code > kUnsignedShort &&
+      !detail::group_digits(out_text, size, text.int_digits_begin, text.int_digits_end)) {
+    return refuse();
+  }
+
+  // Nothing is written before the whole text stands: a refusal shows nothing else.
+  const std::string_view shown(out_text, size);
+  const std::string_view label = text_or_empty(name);
+  if (!label.empty()) {
+    console::write_text(label);
+    console::write_text(" = ");
+  }
+  const bool newline_wanted = text_or_empty(fmt).find('\n') != std::string_view::npos &&
+                              shown.find('\n') == std::string_view::npos;
+  if (newline_wanted) {
+    console::write_line(shown);
+  } else {
+    console::write_text(shown);
+  }
+}
+
+}  // namespace dialog
