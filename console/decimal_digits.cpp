@@ -1,8 +1,8 @@
 #include "console/decimal_digits.h"
 
 #include <charconv>
+#include <cstring>
 #include <string_view>
-#include <system_error>
 
 namespace console {
 namespace {
@@ -54,38 +54,46 @@ DecimalDigits round_to_significant(double magnitude) noexcept {
   // "d.<23 digits>e<sign><exponent>": 24 correctly rounded significant digits.
   constexpr int kPrecision = kSignificantDigits + kDecidingDigits - 1;
   char text[kPrecision + 16];
-  const auto end =
+  const char* const end =
       std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kPrecision)
           .ptr;
 
   DecimalDigits value;
   value.digits[0] = text[0];
-  for (int i = 1; i < kSignificantDigits; ++i)
-    value.digits[static_cast<unsigned>(i)] = text[i + 1];
+  std::memcpy(value.digits.data() + 1, text + 2, kSignificantDigits - 1);
 
   const char* exponent_text = text + kPrecision + 3;  // past "d.", the digits and 'e'
-  const bool negative_exponent = *exponent_text == '-';
+  const bool negative_exponent = *exponent_text++ == '-';
   int exponent = 0;
-  std::from_chars(exponent_text + 1, end, exponent);
+  for (; exponent_text < end; ++exponent_text)
+    exponent = exponent * 10 + (*exponent_text - '0');
   value.exponent = negative_exponent ? -exponent : exponent;
 
-  const std::string_view tail(text + kSignificantDigits + 1, kDecidingDigits);
-  const bool round_up =
-      tail == kAmbiguousTail ? exact_tail_reaches_half(magnitude) : tail > kAmbiguousTail;
+  // The tail against "50000000": its first digit decides unless that is a 5; after
+  // a 5, any digit that is not zero means above one half.
+  const char* tail = text + kSignificantDigits + 1;
+  bool round_up = tail[0] > kAmbiguousTail[0];
+  if (tail[0] == kAmbiguousTail[0]) {
+    round_up = std::memcmp(tail + 1, kAmbiguousTail.data() + 1, kDecidingDigits - 1) != 0 ||
+               exact_tail_reaches_half(magnitude);
+  }
   if (round_up) add_unit_at(value, kSignificantDigits - 1);
   return value;
 }
 
-DecimalDigits round_half_away(DecimalDigits value, int kept) noexcept {
-  if (value.is_zero() || kept >= kSignificantDigits) return value;
-  if (kept < 0) return kZero;
+void round_half_away(DecimalDigits& value, int kept) noexcept {
+  if (value.is_zero() || kept >= kSignificantDigits) return;
+  if (kept < 0) {
+    value = kZero;
+    return;
+  }
 
-  const bool round_up = value.digits[static_cast<unsigned>(kept)] >= '5';
-  for (int i = kept; i < kSignificantDigits; ++i)
-    value.digits[static_cast<unsigned>(i)] = '0';
-  if (!round_up) return kept == 0 ? kZero : value;
-
-  if (kept == 0) {
+  const auto first_dropped = static_cast<std::size_t>(kept);
+  const bool round_up = value.digits[first_dropped] >= '5';
+  std::memset(value.digits.data() + first_dropped, '0', kSignificantDigits - first_dropped);
+  if (!round_up) {
+    if (kept == 0) value = kZero;
+  } else if (kept == 0) {
     // Every digit was dropped and the first of them was 5 or more: one unit in the
     // place just above the leading digit.
     value.digits[0] = '1';
@@ -93,7 +101,6 @@ DecimalDigits round_half_away(DecimalDigits value, int kept) noexcept {
   } else {
     add_unit_at(value, kept - 1);
   }
-  return value;
 }
 
 }  // namespace console
