@@ -2,7 +2,7 @@
 
 #include "console/output.h"
 #include "dialog/dialog.h"
-#include "dialog/text_args.h"
+#include "dialog/kit_support.h"
 
 namespace dialog {
 

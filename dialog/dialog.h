@@ -37,7 +37,8 @@ std::int8_t cf(const char* fmt);
 // The fewest decimals, 0 to 9, with which the float (code 8) or double (any other
 // code) at `value` is written under `fmt`'s real conversion letter and read back
 // within 1e-9; 10 when none does. For the letters e and g the count is of mantissa
-// decimals and of significant digits. Values that are not finite give 0.
+// decimals and of significant digits. Values that are not finite, a null `value`
+// and a format with no real letter give 0.
 std::int16_t ndp(const void* value, const char* fmt);
 
 // Displays the variable at `value` (for a text, the text itself), preceded by
@@ -51,21 +52,24 @@ std::int16_t ndp(const void* value, const char* fmt);
 // Refused with "vpr ERROR" on a line of its own, and nothing else of the display
 // written: a format that names no type (after "cf ERROR"), a format whose conversion
 // does not take the variable's type ("%lf cm" is code 0), a completed format longer
-// than 63 characters, and a text longer than 511 characters.
+// than 63 characters, a text longer than 511 characters (commas included), and a
+// null `value`. A null `name` or `fmt` is the empty text.
 void vpr(const char* name, const void* value, const char* fmt);
 
 // Asks for one value: writes `prompt`, the default in brackets with its `unit` and
 // " ? " ("Stock across flats dimension [0.1875 in] ? "), reads one reply line and
 // stores the value read from it, or the default when the reply holds none. The
-// default is `dflt` truncated toward zero to the variable's width for integers and
-// characters, rounded to the nearest float for code 8; a text variable shows and
-// keeps its current text. A reply that is empty, unreadable, out of the variable's
-// range, longer than 255 characters, or missing at the end of the input leaves the
+// default of an integer or character is `dflt` truncated toward zero through a
+// 64-bit integer (saturating at its ends, NaN as 0), of which the variable takes the
+// low bits; of a float the nearest float (an infinity beyond the float range); a
+// text variable shows and keeps its current text. A reply that is empty, unreadable, out of the
+// variable's range, longer than 255 characters, or missing at the end of the input leaves the
 // default. Real replies may be fractions of an inch ("3/16", "1-1/2").
 //
 // The caller's side: a text variable holds a terminated text in at least 40 bytes,
 // and takes replies of up to 39 characters (a longer one keeps the old text). For a
-// format that names no type it writes "cf ERROR" and "VIN ERROR" and reads nothing.
+// format that names no type it writes "cf ERROR" and "VIN ERROR" and reads nothing;
+// for a null `value`, "VIN ERROR". A null `prompt`, `fmt` or `unit` is the empty text.
 void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit);
 
 }  // namespace dialog

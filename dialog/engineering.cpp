@@ -3,7 +3,7 @@
 
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
-#include "dialog/text_args.h"
+#include "dialog/kit_support.h"
 
 namespace dialog::detail {
 namespace {

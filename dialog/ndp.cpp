@@ -6,8 +6,8 @@
 
 #include "console/format.h"
 #include "dialog/dialog.h"
+#include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
-#include "dialog/text_args.h"
 
 namespace dialog {
 namespace {

@@ -5,8 +5,8 @@
 #include "console/output.h"
 #include "console/scan.h"
 #include "dialog/dialog.h"
+#include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
-#include "dialog/text_args.h"
 
 namespace dialog {
 namespace {

@@ -6,7 +6,7 @@
 #include "console/output.h"
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
-#include "dialog/text_args.h"
+#include "dialog/kit_support.h"
 
 namespace dialog {
 namespace {

@@ -1,4 +1,4 @@
-// Small helpers shared by the kit's routines for the texts and codes they are given.
+// What the kit's routines share about the texts and type codes they are given.
 #pragma once
 
 #include <cstdint>
