@@ -35,19 +35,19 @@ BoreResult collet_bore(const Job& job) noexcept {
   b.sine = std::sin(angle_in_radians(b.half_angle));
 
   // Step 4: a quarter of the slot width squared, multiplied in this order.
-  const Extended slot_term = (Extended{job.slot} * Extended{0.25}) * Extended{job.slot};
+  const Extended half_slot_squared = (Extended{job.slot} * Extended{0.25}) * Extended{job.slot};
 
-  // Step 5: the distance from the centre to where the flat meets the slot edge,
-  // projected; each term is divided by the cosine on its own.
+  // Step 5: how far out along the slot's centre line the flat crosses the slot's edge;
+  // each term is divided by the cosine on its own.
   const Extended c = b.cosine;
-  const Extended corner_distance = (Extended{job.flats} * Extended{0.5}) / c -
-                                   ((Extended{job.slot} * Extended{0.5}) * Extended{b.sine}) / c;
+  const Extended along_slot = (Extended{job.flats} * Extended{0.5}) / c -
+                              ((Extended{job.slot} * Extended{0.5}) * Extended{b.sine}) / c;
 
   // Steps 6 and 7: the radicand is rounded to double as sqrt takes it, and the
   // diameter is rounded again when stored.
-  b.slot_term = static_cast<double>(slot_term);
-  b.corner_distance = static_cast<double>(corner_distance);
-  b.radicand = static_cast<double>(slot_term + corner_distance * corner_distance);
+  b.half_slot_squared = static_cast<double>(half_slot_squared);
+  b.along_slot = static_cast<double>(along_slot);
+  b.radicand = static_cast<double>(half_slot_squared + along_slot * along_slot);
   b.diameter = static_cast<double>(Extended{std::sqrt(b.radicand)} * Extended{2.0});
 
   const bool finite = std::isfinite(job.flats) && std::isfinite(job.slot) &&

@@ -14,17 +14,19 @@ struct Job {
 };
 
 // Every quantity of one calculation, in the order the steps produce them, each as the
-// double it is stored or passed as. The slot term and the corner distance are carried
-// with a 64-bit significand into the radicand and are shown here rounded to double.
+// double it is stored or passed as. The bore's rim point lies half a slot width off the
+// slot's centre line and `along_slot` out along it; those two terms are carried with a
+// 64-bit significand into the radicand and are shown here rounded to double.
 struct Bore {
-  double half_angle;       // 180 / sides, degree
-  double angle;            // the half angle in radians, as passed to cos and sin
-  double cosine;           // cos(angle)
-  double sine;             // sin(angle)
-  double slot_term;        // (slot / 2)^2: a quarter of the slot width squared
-  double corner_distance;  // half the flats, less the slot's share, over the cosine
-  double radicand;         // slot_term + corner_distance^2, as passed to sqrt
-  double diameter;         // required collet bore diameter, inch
+  double half_angle;         // 180 / sides, degree
+  double angle;              // the half angle in radians, as passed to cos and sin
+  double cosine;             // cos(angle)
+  double sine;               // sin(angle)
+  double half_slot_squared;  // (slot / 2)^2: a quarter of the slot width squared
+  double along_slot;         // distance along the slot's centre line to where a flat
+                             // crosses the slot's edge
+  double radicand;           // half_slot_squared + along_slot^2, as passed to sqrt
+  double diameter;           // required collet bore diameter, inch
 };
 
 enum class BoreError : std::uint8_t {

@@ -1,6 +1,7 @@
 // The collet calculator: asks for the stock and the slot, and writes the bore the
 // collet needs to hold that stock.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 

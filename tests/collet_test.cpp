@@ -45,8 +45,8 @@ TEST(ColletBore, WorkedExampleWithTheDefaults) {
       {"angle", b.angle, 0.5235987755983},
       {"cosine", b.cosine, 0.866025403784438},
       {"sine", b.sine, 0.500000000000001},
-      {"slot_term", b.slot_term, 0.00050625},
-      {"corner_distance", b.corner_distance, 0.0952627944162883},
+      {"half_slot_squared", b.half_slot_squared, 0.00050625},
+      {"along_slot", b.along_slot, 0.0952627944162883},
       {"radicand", b.radicand, 0.00958125000000001},
       {"diameter", b.diameter, 0.195767719504519},
   };
