@@ -46,17 +46,16 @@ instructions() {
     sed -n 's/^==[0-9]*== Collected : //p'
 }
 baseline=$(instructions "$bin/baseline_dialog")
-collet=$(instructions build/bench/calc/collet)
-empty_c=$(instructions "$bin/empty_main_c")
-empty_dynamic=$(instructions "$bin/empty_main_cxx_dynamic")
-empty_static=$(instructions "$bin/empty_main_cxx_static")
 
 echo
 echo "== instructions of one whole run, answers piped in (callgrind)"
 printf '%-44s %12s %8s\n' "program" "instructions" "ratio"
 row() { awk -v n="$1" -v v="$2" -v b="$baseline" 'BEGIN { printf "%-44s %12d %7.2fx\n", n, v, v / b }'; }
-row "baseline_dialog (C, stdio)" "$baseline"
-row "collet" "$collet"
-row "empty main, C" "$empty_c"
-row "empty main, C++ runtime linked dynamically" "$empty_dynamic"
-row "empty main, C++ runtime linked statically" "$empty_static"
+row "baseline_dialog (C stdio, libc shared)" "$baseline"
+row "baseline_dialog linked -static" "$(instructions "$bin/baseline_dialog_static")"
+row "collet (as the build links it)" "$(instructions build/bench/calc/collet)"
+echo "start-up and exit alone:"
+row "  empty main, C, libc shared" "$(instructions "$bin/empty_main_c")"
+row "  empty main, C, -static" "$(instructions "$bin/empty_main_c_static")"
+row "  empty main, C++ runtime shared" "$(instructions "$bin/empty_main_cxx_dynamic")"
+row "  empty main, -static-libstdc++ -static-libgcc" "$(instructions "$bin/empty_main_cxx_static")"
