@@ -1,7 +1,11 @@
 #include "console/decimal_digits.h"
 
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace console {
@@ -46,10 +50,76 @@ void add_unit_at(DecimalDigits& value, int last) noexcept {
   return text[kSignificantDigits + 1] >= '5';
 }
 
+// The common range, decided exactly in integers. For a value x = m * 2^e from 1e-4
+// up to below 1e16, in decade d, the 16 digits are the integer part of
+// x * 10^(15 - d) = m * 10^(15 - d) * 2^e: a product below 2^117 shifted by fewer
+// than 71 bits, exact in 128 bits, and the bits shifted out decide the half-up
+// rounding with no further digits. That is much cheaper than generating 24 digits,
+// and it covers the values a shop program meets.
+__extension__ using Uint128 = unsigned __int128;
+
+constexpr int kLargestScale = 19;  // 10^19 is the largest power of ten below 2^64
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, kLargestScale + 1> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+constexpr std::uint64_t kSmallest16Digits = kPowersOfTen[kSignificantDigits - 1];
+constexpr std::uint64_t kSmallest17Digits = kPowersOfTen[kSignificantDigits];
+
+// log10(2). A power of two and a power of ten other than 1 are never within 4.5e-4
+// decades of each other in a double's range, so the floor of a product with it is
+// exact.
+constexpr double kDecadesPerBit = 0.30102999566398120;
+
+std::optional<DecimalDigits> round_in_integers(double magnitude) noexcept {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>(bits >> 52);
+  if (biased == 0) return std::nullopt;  // subnormal: far outside the range
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e = biased - 1075;
+
+  // 2^(e+52) <= x < 2^(e+53), so the decade is this estimate or the next one up.
+  const int estimate = static_cast<int>(std::floor((e + 52) * kDecadesPerBit));
+  for (int decade = estimate + 1; decade >= estimate; --decade) {
+    const int scale = kSignificantDigits - 1 - decade;
+    if (scale < 0 || scale > kLargestScale) return std::nullopt;
+    const Uint128 scaled = Uint128{m} * kPowersOfTen[static_cast<std::size_t>(scale)];
+
+    Uint128 whole = scaled;
+    bool round_up = false;
+    if (e > 0) {
+      whole = scaled << e;
+    } else if (e < 0) {
+      const int shift = -e;
+      whole = scaled >> shift;
+      const Uint128 dropped = scaled & ((Uint128{1} << shift) - 1);
+      round_up = dropped >= (Uint128{1} << (shift - 1));
+    }
+    // Judged on the integer part: a value just below a power of ten belongs to the
+    // lower decade even when its rounding carries up to that power.
+    if (whole < kSmallest16Digits) continue;
+
+    auto digits = static_cast<std::uint64_t>(whole) + round_up;
+    int exponent = decade;
+    if (digits == kSmallest17Digits) {
+      digits = kSmallest16Digits;
+      ++exponent;
+    }
+    DecimalDigits value;
+    std::to_chars(value.digits.data(), value.digits.data() + kSignificantDigits, digits);
+    value.exponent = exponent;
+    return value;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DecimalDigits round_to_significant(double magnitude) noexcept {
   if (magnitude == 0) return kZero;
+  if (const std::optional<DecimalDigits> exact = round_in_integers(magnitude)) return *exact;
 
   // "d.<23 digits>e<sign><exponent>": 24 correctly rounded significant digits.
   constexpr int kPrecision = kSignificantDigits + kDecidingDigits - 1;
