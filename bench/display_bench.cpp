@@ -36,9 +36,10 @@ class OutputToNull {
   int saved_;
 };
 
-const double kTypical = 0.1875;   // read back at 4 decimals
-const double kThird = 1.0 / 3.0;  // read back by no count: every count is tried
-const double kBig = 1e21;         // 10 decimals, 40 characters once grouped
+const double kTypical = 0.1875;  // read back at 4 decimals
+// Read back by no count, so every count is tried and 10 decimals shown: 40
+// characters once grouped.
+const double kBig = 1.2345678901234567e21;
 
 void ndp_typical(benchmark::State& state) {
   for (auto _ : state)
@@ -46,7 +47,7 @@ void ndp_typical(benchmark::State& state) {
 }
 void ndp_worst(benchmark::State& state) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(dialog::ndp(&kThird, "lf"));
+    benchmark::DoNotOptimize(dialog::ndp(&kBig, "lf"));
 }
 
 void vpr_typical(benchmark::State& state) {
