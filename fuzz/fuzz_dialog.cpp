@@ -17,12 +17,11 @@
 #include "console/format.h"
 #include "console/output.h"
 #include "dialog/dialog.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
-void require(bool holds) {
-  if (!holds) std::abort();
-}
+using fuzz::require;
 
 // Standard input reads `size` bytes of `data` from their start.
 void feed_stdin(const std::uint8_t* data, std::size_t size) {

@@ -7,9 +7,7 @@
 // Input: buffer size (2 bytes), argument count (1 byte), per argument a kind byte and
 // its value (a text: a length byte and its bytes), then the format.
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,12 +16,10 @@
 
 namespace {
 
+using fuzz::require;
+
 constexpr std::size_t kMaxArgs = 8;
 constexpr std::size_t kMaxBuffer = 5000;  // above the widest field the formatter serves
-
-void require(bool holds) {
-  if (!holds) std::abort();
-}
 
 console::FormatResult format_into(std::size_t size, std::string_view fmt,
                                   std::span<const console::Arg> args,

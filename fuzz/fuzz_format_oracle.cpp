@@ -4,9 +4,9 @@
 // here as the C standard lays them out.
 //
 // Input: a value mode (1 byte), the value (8 bytes), a conversion and flags byte,
-// a precision byte and a width byte. Mode 0 takes the 8 bytes as the double's bits;
-// mode 1 builds a short decimal (a 32-bit numerator over a power of ten) and steps
-// a few ulps from it, where the rounding ties are.
+// a precision byte (0xC0 and above: none) and a width byte (its top bit: an 'l'). Mode 0 takes the
+// 8 bytes as the double's bits; mode 1 builds a short decimal (a 32-bit numerator over a power of
+// ten) and steps a few ulps from it, where the rounding ties are.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -88,17 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!std::isfinite(value)) return 0;  // the model covers finite values only
 
   static constexpr char kConversions[] = {'e', 'E', 'f', 'F', 'g', 'G'};
-  const std::uint8_t spec = in.byte();
-  oracle::RealFormat real{kConversions[spec % 6], 6, (spec & 0x08) != 0};
-  Layout layout{.left = (spec & 0x10) != 0,
-                .plus = (spec & 0x20) != 0,
-                .space = (spec & 0x40) != 0,
-                .zero = (spec & 0x80) != 0};
+  const std::uint8_t conversion_and_flags = in.byte();
+  oracle::RealFormat real{kConversions[conversion_and_flags % 6], 6,
+                          (conversion_and_flags & 0x08) != 0};
+  Layout layout{.left = (conversion_and_flags & 0x10) != 0,
+                .plus = (conversion_and_flags & 0x20) != 0,
+                .space = (conversion_and_flags & 0x40) != 0,
+                .zero = (conversion_and_flags & 0x80) != 0};
   const std::uint8_t precision = in.byte();
   layout.has_precision = precision < 0xC0;  // else the default of 6
   if (layout.has_precision) real.precision = precision % 48;
-  layout.width = in.byte() % 64;
-  const bool long_prefix = (precision & 0x01) != 0 && !layout.has_precision;
+  const std::uint8_t width = in.byte();
+  layout.width = width % 64;
+  const bool long_prefix = (width & 0x80) != 0;
 
   // %f of a huge value is hundreds of digits: the model is slow there, not wrong.
   if ((real.conversion | 0x20) == 'f' && std::fabs(value) > 1e60) return 0;

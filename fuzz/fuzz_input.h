@@ -8,12 +8,19 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
 
 namespace fuzz {
+
+// A broken rule ends the run the way a sanitizer report does, so libFuzzer keeps
+// the input.
+inline void require(bool holds) {
+  if (!holds) std::abort();
+}
 
 // A text in a heap block of its own size, optionally followed by a terminator.
 class OwnedText {

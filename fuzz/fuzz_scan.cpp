@@ -22,6 +22,8 @@
 
 namespace {
 
+using fuzz::require;
+
 using Kind = console::ScanTarget::Kind;
 
 struct ScanFormat {
@@ -64,10 +66,6 @@ std::size_t width_of(Kind kind) {
       return 8;
   }
   return 8;
-}
-
-void require(bool holds) {
-  if (!holds) std::abort();
 }
 
 bool is_c_space(char c) {

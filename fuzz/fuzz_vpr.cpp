@@ -17,6 +17,8 @@
 
 namespace {
 
+using fuzz::require;
+
 // Bytes a variable of the type code occupies; a text's are its own.
 std::size_t width_of(std::int8_t code) {
   switch (code) {
@@ -34,10 +36,6 @@ std::size_t width_of(std::int8_t code) {
     default:
       return 8;  // a double, and a code that names no type
   }
-}
-
-void require(bool holds) {
-  if (!holds) std::abort();
 }
 
 }  // namespace
