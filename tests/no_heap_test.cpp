@@ -197,7 +197,7 @@ class NoHeap : public ::testing::Test {
 
 // Without this the other tests would pass whether or not the counting functions
 // are the ones in use.
-TEST_F(NoHeap, CountsEveryKindOfAllocation) {
+TEST_F(NoHeap, CountsMallocAndNew) {
   const std::size_t counted = allocations_during([] {
     void* volatile block = std::malloc(24);
     std::free(block);
