@@ -1,13 +1,53 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the suite under g++ and under clang++, warnings as
-# errors in both.
+# Builds and runs every test: the suite under g++, under clang++ and under clang++
+# with the address and undefined-behaviour sanitizers (warnings are errors in all
+# three), then every fuzz target for a bounded time (FUZZ_SECONDS each, default 60;
+# FUZZ_SECONDS=0 skips fuzzing). Fails when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-for preset in ci-gcc ci-clang; do
+# Installs a Debian package only when what it provides is missing.
+apt_updated=no
+install_package() {
+  local sudo=()
+  ((EUID == 0)) || sudo=(sudo)
+  if [[ $apt_updated == no ]]; then
+    "${sudo[@]}" apt-get update -q
+    apt_updated=yes
+  fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$@"
+}
+need_command() { command -v "$1" >/dev/null || install_package "$2"; }
+
+need_command cmake cmake
+need_command g++ g++
+need_command clang++ clang
+if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then
+  install_package libgtest-dev
+fi
+# libFuzzer and the sanitizer runtimes: try to link the smallest fuzz target.
+fuzzer_probe=$(mktemp -d)
+trap 'rm -rf "$fuzzer_probe"' EXIT
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+  >"$fuzzer_probe/probe.cpp"
+if ! clang++ -fsanitize=fuzzer,address,undefined "$fuzzer_probe/probe.cpp" \
+  -o "$fuzzer_probe/probe" 2>/dev/null; then
+  install_package libclang-rt-14-dev
+fi
+
+for preset in ci-gcc ci-clang ci-asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+if [[ ${FUZZ_SECONDS:-60} != 0 ]]; then
+  echo "== fuzz"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  # The targets over their seed corpora once, then each for its bounded time.
+  ctest --preset fuzz -j "$jobs"
+  bash scripts/fuzz.sh
+fi

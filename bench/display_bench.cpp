@@ -1,0 +1,85 @@
+// The value display: the decimal-place search and a whole `vpr`, for a typical
+// value and for the values that work them hardest. What `vpr` writes goes to
+// /dev/null; each call still writes and flushes it, as on the console.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <cstdio>
+
+#include "dialog/dialog.h"
+
+namespace {
+
+// Sends standard output to /dev/null for the benchmark's lifetime; the benchmark's
+// own report, written between benchmarks, goes where it always goes.
+class OutputToNull {
+ public:
+  OutputToNull() {
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, STDOUT_FILENO);
+    close(null_fd);
+  }
+  ~OutputToNull() {
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+  OutputToNull(const OutputToNull&) = delete;
+  OutputToNull& operator=(const OutputToNull&) = delete;
+
+ private:
+  int saved_;
+};
+
+const double kTypical = 0.1875;  // read back at 4 decimals
+// Read back by no count, so every count is tried and 10 decimals shown: 40
+// characters once grouped.
+const double kBig = 1.2345678901234567e21;
+
+void ndp_typical(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(dialog::ndp(&kTypical, "lf"));
+}
+void ndp_worst(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(dialog::ndp(&kBig, "lf"));
+}
+
+void vpr_typical(benchmark::State& state) {
+  const OutputToNull quiet;
+  for (auto _ : state)
+    dialog::vpr("", &kTypical, "lf");
+}
+// The decimal search, then the grouping of a 40-character text.
+void vpr_grouping_worst(benchmark::State& state) {
+  const OutputToNull quiet;
+  for (auto _ : state)
+    dialog::vpr("", &kBig, "lf");
+}
+// The decimal search, then the engineering rewrite of the largest double.
+void vpr_engineering_worst(benchmark::State& state) {
+  const OutputToNull quiet;
+  const double largest = DBL_MAX;
+  for (auto _ : state)
+    dialog::vpr("", &largest, "le");
+}
+void vpr_integer(benchmark::State& state) {
+  const OutputToNull quiet;
+  const std::int32_t value = -2147483647;
+  for (auto _ : state)
+    dialog::vpr("", &value, "ld");
+}
+
+BENCHMARK(ndp_typical)->Name("ndp/typical");
+BENCHMARK(ndp_worst)->Name("ndp/worst");
+BENCHMARK(vpr_typical)->Name("vpr/typical");
+BENCHMARK(vpr_grouping_worst)->Name("vpr/grouping_worst");
+BENCHMARK(vpr_engineering_worst)->Name("vpr/engineering_worst");
+BENCHMARK(vpr_integer)->Name("vpr/integer");
+
+}  // namespace

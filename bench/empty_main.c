@@ -1,0 +1,2 @@
+/* Does nothing: what a C program costs before and after main. */
+int main(void) { return 0; }

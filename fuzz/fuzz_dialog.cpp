@@ -1,0 +1,96 @@
+// The calculator's whole dialog, then a question of every type code, on arbitrary
+// standard-input bytes: NUL bytes, overlong lines, CR, no final newline, the end of
+// the input in the middle of a line. Standard input is a memory file holding the
+// fuzz input; what the dialog writes goes to /dev/null. Every variable sits in a
+// heap block of exactly its width, so a store past it is reported.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "calc/collet.h"
+#include "console/format.h"
+#include "console/output.h"
+#include "dialog/dialog.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+using fuzz::require;
+
+// Standard input reads `size` bytes of `data` from their start.
+void feed_stdin(const std::uint8_t* data, std::size_t size) {
+  require(ftruncate(STDIN_FILENO, 0) == 0);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = pwrite(STDIN_FILENO, data + done, size - done, static_cast<off_t>(done));
+    require(n > 0);
+    done += static_cast<std::size_t>(n);
+  }
+  std::rewind(stdin);  // drops what the stream still buffers from the last input
+}
+
+template <class T>
+std::unique_ptr<T> variable() {
+  return std::make_unique<T>();
+}
+
+// What the calculator does between its heading and its exit.
+void collet_dialog() {
+  const auto sides = variable<std::int16_t>();
+  const auto flats = variable<double>();
+  const auto slot = variable<double>();
+  dialog::vin("Number of stock polygon sides", sides.get(), "d", 6.0, "");
+  dialog::vin("Stock across flats dimension", flats.get(), "lf", 0.1875, "in");
+  dialog::vin("Collet slot width", slot.get(), "lf", 0.045, "in");
+
+  const calc::BoreResult result = calc::collet_bore({*sides, *flats, *slot});
+  require((result.error == calc::BoreError::zero_sides) == (*sides == 0));
+  if (result.error != calc::BoreError::none) return;
+  require(std::isfinite(result.bore.diameter));
+  char line[512];
+  const console::FormatResult written =
+      console::format(line, "\nRequired collet bore diameter = %.4lf in\n", result.bore.diameter);
+  require(static_cast<bool>(written));
+  console::write_text({line, written.size});
+}
+
+// One question of every type code, with defaults that need the conversion rules:
+// fractions truncated, negatives for unsigned codes, values beyond a float.
+void every_type_code() {
+  dialog::vin("Letter", variable<char>().get(), "c", 65.0, "");
+  const std::unique_ptr<char[]> text(new char[40]{'a', 'b', 'c'});
+  dialog::vin("Name", text.get(), "s", 0.0, "mm");
+  require(std::memchr(text.get(), '\0', 40) != nullptr);
+  dialog::vin("Short", variable<std::int16_t>().get(), "hd", -2.9, "");
+  dialog::vin("Unsigned short", variable<std::uint16_t>().get(), "hu", -1.0, "");
+  dialog::vin("Sides", variable<std::int16_t>().get(), "%5d", 2.9, "");
+  dialog::vin("Count", variable<std::uint16_t>().get(), "u pieces", 40000.0, "");
+  dialog::vin("Long", variable<std::int32_t>().get(), "ld", -2147483648.0, "");
+  dialog::vin("Unsigned long", variable<std::uint32_t>().get(), "lu", 3e9, "");
+  dialog::vin("Float", variable<float>().get(), "%.3e", 1e-40, "in");
+  dialog::vin("Double", variable<double>().get(), "%8.2lE\n", 1e300,
+              "a unit of thirty-four characters..");
+  dialog::vin("No type", variable<double>().get(), "x", 0.0, "");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const int fd = memfd_create("fuzz-stdin", 0);
+  require(fd >= 0 && dup2(fd, STDIN_FILENO) == STDIN_FILENO);
+  if (fd != STDIN_FILENO) close(fd);
+  require(std::freopen("/dev/null", "w", stdout) != nullptr);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  feed_stdin(data, size);
+  collet_dialog();
+  every_type_code();
+  return 0;
+}
