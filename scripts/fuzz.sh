@@ -43,8 +43,11 @@ for target in $targets; do
   grep -E '^stat::number_of_executed_units|^Done ' "$artifact_dir/$target/log" || true
 done
 
+total=$(wc -w <<<"$targets")
 if ((${#failed[@]})); then
   echo "fuzz.sh: failed: ${failed[*]}" >&2
+  echo "fuzz: $((total - ${#failed[@]})) passed, ${#failed[@]} failed"
   exit 1
 fi
 echo "fuzz.sh: every target ran ${seconds} s clean"
+echo "fuzz: $total passed, 0 failed"
