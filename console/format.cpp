@@ -19,9 +19,12 @@ class Sink {
   std::size_t size() const noexcept { return size_; }
   bool overflowed() const noexcept { return size_ > capacity_; }
 
-  // Where the next `count` characters go, or null when they do not fit.
+  // Where the next `count` characters go, or null when they do not fit. Once the text
+  // has outgrown the buffer nothing fits, not even an empty piece: its place would lie
+  // past the end of the buffer.
   char* reserve(std::size_t count) noexcept {
-    char* place = count <= capacity_ - std::min(size_, capacity_) ? out_.data() + size_ : nullptr;
+    const bool fits = size_ <= capacity_ && count <= capacity_ - size_;
+    char* place = fits ? out_.data() + size_ : nullptr;
     size_ += count;
     return place;
   }

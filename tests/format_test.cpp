@@ -345,6 +345,10 @@ TEST(Buffer, ExactFitAndOverflow) {
   EXPECT_EQ(r.error, FormatError::none);
   EXPECT_EQ(one[0], '\0');
   EXPECT_EQ(format(one, "x").error, FormatError::too_long);
+  // Empty pieces after the text has outgrown the buffer: an empty text, and the empty
+  // literal between two conversions.
+  EXPECT_EQ(format(one, "xy%s", "").error, FormatError::too_long);
+  EXPECT_EQ(format(one, "%d%d", std::int16_t{12}, std::int16_t{3}).error, FormatError::too_long);
   EXPECT_EQ(format_to(std::span<char>(), "", {}).error, FormatError::too_long);
 }
 
