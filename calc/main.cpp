@@ -23,6 +23,9 @@ double bore;         // required collet bore diameter, inch
 // decimals stays well inside this.
 constexpr std::size_t kResultLineSize = 512;
 
+// The exit status when standard output failed: the result line was not delivered.
+constexpr int kOutputLost = 2;
+
 // Every failure line starts with a newline, which ends the prompt line when the
 // answers come from a pipe (typed answers end it with their own Enter).
 int no_diameter(std::string_view why) {
@@ -59,5 +62,6 @@ int main() {
     return no_diameter("\nNo bore diameter: the result does not fit the result line.");
   }
   console::write_text({line.data(), written.size});
-  return 0;
+  // A result line that never reached the screen or the pipe is no success.
+  return console::output_failed() ? kOutputLost : 0;
 }

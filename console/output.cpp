@@ -15,4 +15,8 @@ void write_line(std::string_view text) noexcept {
   std::fflush(stdout);
 }
 
+bool output_failed() noexcept {
+  return std::ferror(stdout) != 0;
+}
+
 }  // namespace console

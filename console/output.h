@@ -13,4 +13,8 @@ void write_text(std::string_view text) noexcept;
 // Writes the text, then a newline.
 void write_line(std::string_view text) noexcept;
 
+// Whether any text written so far failed to reach standard output (a full disk, a
+// broken device), so that a program never reports success for output that was lost.
+bool output_failed() noexcept;
+
 }  // namespace console

@@ -269,6 +269,24 @@ INSTANTIATE_TEST_SUITE_P(
         PipedCase{"0\n\n\n", kZeroSides, 1}, PipedCase{"6\n1e200\n0\n", kNoFinite, 1},
         PipedCase{"\ninf\n\n", kNoFinite, 1}, PipedCase{"\n\nnan\n", kNoFinite, 1}));
 
+TEST(ColletOnAFullDisk, DoesNotReportAResultNobodyGot) {
+  // Standard output on /dev/full: every write fails, so no result line is written and
+  // the run must not end with the status that says it was.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+  char* const argv[] = {const_cast<char*>(kCollet), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, kCollet, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int wait_status = 0;
+  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  ASSERT_TRUE(WIFEXITED(wait_status));
+  EXPECT_EQ(WEXITSTATUS(wait_status), 2);
+}
+
 TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
   const Outcome run = run_piped("2\n");
   EXPECT_EQ(run.status, 0);
