@@ -31,9 +31,8 @@ DecimalDigits round_to_significant(double magnitude) noexcept;
 
 // The second rounding, in place: keeps the first `kept` significant digits (any
 // count; none or fewer is allowed) and rounds half away from zero on the first
-// dropped one. A
-// carry out of the leading digit raises the exponent; a value that rounds away
-// entirely becomes zero.
+// dropped one. A carry out of the leading digit raises the exponent; a value that
+// rounds away entirely becomes zero.
 void round_half_away(DecimalDigits& value, int kept) noexcept;
 
 }  // namespace console

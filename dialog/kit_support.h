@@ -1,6 +1,7 @@
 // What the kit's routines share about the texts and type codes they are given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +11,12 @@ namespace dialog {
 
 // The conversion letters of a real; the first of them in a format is its conversion.
 inline constexpr std::string_view kRealLetters = "eEfFgG";
+
+// Where a real's conversion letter stands in `format`: its first real letter, literal
+// words included. npos when it holds none; a format of code 8 or 9 always holds one.
+constexpr std::size_t real_letter_at(std::string_view format) noexcept {
+  return format.find_first_of(kRealLetters);
+}
 
 // A null text is taken as the empty text.
 constexpr std::string_view text_or_empty(const char* text) noexcept {

@@ -60,7 +60,7 @@ std::int16_t fewest_decimals(Real value, const char* size_prefix, char letter) n
 std::int16_t ndp(const void* value, const char* fmt) {
   const std::int8_t code = cf(fmt);
   const std::string_view format = text_or_empty(fmt);
-  const std::size_t letter_at = format.find_first_of(kRealLetters);
+  const std::size_t letter_at = real_letter_at(format);
   if (value == nullptr || letter_at == std::string_view::npos) return 0;
   const char letter = format[letter_at];
 

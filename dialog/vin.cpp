@@ -108,7 +108,7 @@ void vin(const char* prompt, void* value, const char* fmt, double dflt, const ch
     default: {
       // The reply is read with the format's own real letter, "%" and it for a
       // float, "%l" and it for a double, with no width or precision.
-      const char letter = format[format.find_first_of(kRealLetters)];
+      const char letter = format[real_letter_at(format)];
       if (code == kFloat) {
         const char scan_fmt[] = {'%', letter};
         return ask_value(value, nearest_float(dflt), fmt, units, std::string_view(scan_fmt, 2));

@@ -33,7 +33,7 @@ console::FormatResult complete_format(std::span<char> work_fmt, std::int8_t code
   if (!is_real(code)) return console::format(work_fmt, "%%%s", format);
 
   const std::int16_t decimals = ndp(value, fmt);
-  const std::string_view from_letter = format.substr(format.find_first_of(kRealLetters));
+  const std::string_view from_letter = format.substr(real_letter_at(format));
   return console::format(work_fmt, "%%.%d%s%s", decimals, code == kDouble ? "l" : "", from_letter);
 }
 
@@ -79,7 +79,7 @@ void vpr(const char* name, const void* value, const char* fmt) {
 
   if (is_real(code)) {
     const std::string_view format = text_or_empty(fmt);
-    const std::string_view trailing = format.substr(format.find_first_of(kRealLetters) + 1);
+    const std::string_view trailing = format.substr(real_letter_at(format) + 1);
     text = detail::rewrite_in_engineering(out_text, work_fmt, code, value, trailing, text);
     if (!text) return refuse();
   }
