@@ -1,6 +1,7 @@
 #include "calc/collet.h"
 
 #include <cmath>
+#include <limits>
 
 namespace calc {
 
@@ -11,8 +12,23 @@ namespace {
 // double only where the value is stored or handed to a math function.
 using Extended = long double;
 
+// Rounds an extended result to the double it is stored as. Huge dimensions can take
+// a result past the double range, where the plain conversion is undefined: it goes
+// to the infinity of its sign, as rounding to nearest does, from halfway past the
+// largest double on, and the finiteness check then reports it.
+double to_double(Extended value) noexcept {
+  using Limits = std::numeric_limits<double>;
+  constexpr Extended kLargest = Limits::max();
+  constexpr Extended kOverflowsAt = kLargest + Extended{0x1p970};  // half a unit past it
+  if (std::isnan(value)) return Limits::quiet_NaN();
+  const Extended magnitude = std::fabs(value);
+  if (magnitude <= kLargest) return static_cast<double>(value);
+  const double beyond = magnitude >= kOverflowsAt ? Limits::infinity() : Limits::max();
+  return value < 0 ? -beyond : beyond;
+}
+
 double angle_in_radians(double half_angle) noexcept {
-  return static_cast<double>(Extended{half_angle} * Extended{kDegreeFactor});
+  return to_double(Extended{half_angle} * Extended{kDegreeFactor});
 }
 
 }  // namespace
@@ -26,7 +42,7 @@ BoreResult collet_bore(const Job& job) noexcept {
   Bore& b = result.bore;
 
   // Step 1: the half angle of one side, stored.
-  b.half_angle = static_cast<double>(Extended{180.0} / Extended{static_cast<double>(job.sides)});
+  b.half_angle = to_double(Extended{180.0} / Extended{static_cast<double>(job.sides)});
 
   // Steps 2 and 3: cosine and sine, each from its own argument formed afresh from the
   // stored half angle.
@@ -45,10 +61,10 @@ BoreResult collet_bore(const Job& job) noexcept {
 
   // Steps 6 and 7: the radicand is rounded to double as sqrt takes it, and the
   // diameter is rounded again when stored.
-  b.half_slot_squared = static_cast<double>(half_slot_squared);
-  b.along_slot = static_cast<double>(along_slot);
-  b.radicand = static_cast<double>(half_slot_squared + along_slot * along_slot);
-  b.diameter = static_cast<double>(Extended{std::sqrt(b.radicand)} * Extended{2.0});
+  b.half_slot_squared = to_double(half_slot_squared);
+  b.along_slot = to_double(along_slot);
+  b.radicand = to_double(half_slot_squared + along_slot * along_slot);
+  b.diameter = to_double(Extended{std::sqrt(b.radicand)} * Extended{2.0});
 
   const bool finite = std::isfinite(job.flats) && std::isfinite(job.slot) &&
                       std::isfinite(b.radicand) && std::isfinite(b.diameter);
