@@ -1,2 +1,4 @@
 /* Does nothing: what a C program costs before and after main. */
-int main(void) { return 0; }
+int main(void) {
+  return 0;
+}

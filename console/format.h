@@ -35,22 +35,34 @@ struct Arg {
   };
 };
 
-constexpr Arg make_arg(std::int16_t v) noexcept { return {.kind = ArgKind::int16, .int_value = v}; }
+constexpr Arg make_arg(std::int16_t v) noexcept {
+  return {.kind = ArgKind::int16, .int_value = v};
+}
 constexpr Arg make_arg(std::uint16_t v) noexcept {
   return {.kind = ArgKind::uint16, .uint_value = v};
 }
-constexpr Arg make_arg(std::int32_t v) noexcept { return {.kind = ArgKind::int32, .int_value = v}; }
+constexpr Arg make_arg(std::int32_t v) noexcept {
+  return {.kind = ArgKind::int32, .int_value = v};
+}
 constexpr Arg make_arg(std::uint32_t v) noexcept {
   return {.kind = ArgKind::uint32, .uint_value = v};
 }
-constexpr Arg make_arg(char v) noexcept { return {.kind = ArgKind::character, .char_value = v}; }
-constexpr Arg make_arg(double v) noexcept { return {.kind = ArgKind::real, .real_value = v}; }
+constexpr Arg make_arg(char v) noexcept {
+  return {.kind = ArgKind::character, .char_value = v};
+}
+constexpr Arg make_arg(double v) noexcept {
+  return {.kind = ArgKind::real, .real_value = v};
+}
 // A float is written as the double it widens to, exactly as printf sees it.
-constexpr Arg make_arg(float v) noexcept { return make_arg(static_cast<double>(v)); }
+constexpr Arg make_arg(float v) noexcept {
+  return make_arg(static_cast<double>(v));
+}
 constexpr Arg make_arg(std::string_view v) noexcept {
   return {.kind = ArgKind::text, .text_value = v};
 }
-constexpr Arg make_arg(const char* v) noexcept { return make_arg(std::string_view(v)); }
+constexpr Arg make_arg(const char* v) noexcept {
+  return make_arg(std::string_view(v));
+}
 
 enum class FormatError : std::uint8_t {
   none,

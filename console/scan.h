@@ -14,13 +14,27 @@ struct ScanTarget {
   void* address;
 };
 
-inline ScanTarget scan_target(char* v) noexcept { return {ScanTarget::Kind::character, v}; }
-inline ScanTarget scan_target(std::int16_t* v) noexcept { return {ScanTarget::Kind::int16, v}; }
-inline ScanTarget scan_target(std::uint16_t* v) noexcept { return {ScanTarget::Kind::uint16, v}; }
-inline ScanTarget scan_target(std::int32_t* v) noexcept { return {ScanTarget::Kind::int32, v}; }
-inline ScanTarget scan_target(std::uint32_t* v) noexcept { return {ScanTarget::Kind::uint32, v}; }
-inline ScanTarget scan_target(float* v) noexcept { return {ScanTarget::Kind::real32, v}; }
-inline ScanTarget scan_target(double* v) noexcept { return {ScanTarget::Kind::real64, v}; }
+inline ScanTarget scan_target(char* v) noexcept {
+  return {ScanTarget::Kind::character, v};
+}
+inline ScanTarget scan_target(std::int16_t* v) noexcept {
+  return {ScanTarget::Kind::int16, v};
+}
+inline ScanTarget scan_target(std::uint16_t* v) noexcept {
+  return {ScanTarget::Kind::uint16, v};
+}
+inline ScanTarget scan_target(std::int32_t* v) noexcept {
+  return {ScanTarget::Kind::int32, v};
+}
+inline ScanTarget scan_target(std::uint32_t* v) noexcept {
+  return {ScanTarget::Kind::uint32, v};
+}
+inline ScanTarget scan_target(float* v) noexcept {
+  return {ScanTarget::Kind::real32, v};
+}
+inline ScanTarget scan_target(double* v) noexcept {
+  return {ScanTarget::Kind::real64, v};
+}
 
 // What sscanf would return for one conversion.
 inline constexpr int kScanStored = 1;      // a value was stored
