@@ -2,12 +2,14 @@
 // some it refuses) into every kind of target. Besides the sanitizers' checks: the
 // result is one of sscanf's three, nothing is stored unless a value was, a format
 // that does not agree with the target stores nothing, a reply of white space alone
-// ends the text, and an integer reply gives the value and range that strtoll reads.
+// ends the text, an integer reply gives the value and range that strtoll reads, and
+// a plain decimal real reply the value that strtod or strtof reads.
 //
 // Input: scan format index (1 byte), target kind (1 byte), then the reply.
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +86,35 @@ std::optional<std::int64_t> signed_reading(std::string_view reply, std::int64_t 
   return value;
 }
 
+// A plain decimal reply (no fraction, no hexadecimal) must give the value the C
+// library reads, correctly rounded to the target's type: none when the library
+// finds no number or overflows, the nearest value (a zero or a subnormal included)
+// otherwise.
+template <class Real>
+void check_real(std::string_view reply, int result, const std::uint8_t* target) {
+  if (reply.find_first_of("/xX") != std::string_view::npos) return;
+  const std::string text(reply);
+  char* end = nullptr;
+  errno = 0;
+  Real expected;
+  if constexpr (sizeof(Real) == sizeof(float)) {
+    expected = std::strtof(text.c_str(), &end);
+  } else {
+    expected = std::strtod(text.c_str(), &end);
+  }
+  if (result == console::kScanEndOfText) return;
+  const bool overflow = errno == ERANGE && std::isinf(expected);
+  if (end == text.c_str() || overflow) {
+    require(result == console::kScanNoMatch);
+    return;
+  }
+  require(result == console::kScanStored);
+  Real stored;
+  std::memcpy(&stored, target, sizeof stored);
+  require((std::isnan(stored) && std::isnan(expected)) ||
+          (stored == expected && std::signbit(stored) == std::signbit(expected)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -117,6 +148,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool only_space =
       numeric && std::all_of(text.begin(), text.end(), [](char c) { return is_c_space(c); });
   require((result == console::kScanEndOfText) == (text.empty() || only_space));
+
+  if (kind == Kind::real32) {
+    check_real<float>(text, result, target.get());
+    return 0;
+  }
+  if (kind == Kind::real64) {
+    check_real<double>(text, result, target.get());
+    return 0;
+  }
 
   std::optional<std::int64_t> expected;
   std::int64_t stored = 0;

@@ -2,6 +2,7 @@
 # Builds the calculator and runs it on this terminal (or on whatever is piped in).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset release >/dev/null
+# Without the tests: running the calculator needs no test library on the machine.
+cmake --preset release -DCOLLET_TESTS=OFF >/dev/null
 cmake --build --preset release --target collet -j "$(nproc)" >/dev/null
 exec ./build/release/calc/collet

@@ -139,6 +139,33 @@ TEST(FormatOracle, NearPowersOfTenAndExtremes) {
   }
 }
 
+// %f of the largest magnitudes, which the tests above leave to %e and %g: every
+// integer digit is written, 16 significant ones and then zeros.
+TEST(FormatOracle, FixedFormOfHugeValues) {
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<int> precision(0, 20);
+  std::uniform_int_distribution<int> coin(0, 1);
+  for (int k = 100; k <= 308; ++k) {
+    double value = std::nextafter(std::pow(10.0, k), 0.0);
+    for (int step = 0; step < 3; ++step, value = std::nextafter(value, INFINITY)) {
+      expect_same_as_oracle(with_random_sign(value, random),
+                            {coin(random) ? 'f' : 'F', precision(random), coin(random) == 1});
+      if (HasFatalFailure()) return;
+    }
+  }
+  for (int i = 0; i < 2000; ++i) {
+    const double value = std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52,
+                                    std::uniform_int_distribution<int>(333, 1023)(random));
+    expect_same_as_oracle(with_random_sign(value, random), {'f', precision(random), false});
+    if (HasFatalFailure()) return;
+  }
+  for (int p = 0; p <= 20; ++p) {
+    expect_same_as_oracle(DBL_MAX, {'f', p, p % 2 == 0});
+    expect_same_as_oracle(-std::nextafter(DBL_MAX, 0.0), {'F', p, false});
+    if (HasFatalFailure()) return;
+  }
+}
+
 // Doubles whose exact digits 17 to 24 round to "50000000" without being a tie: the
 // only values for which the digits generated at first cannot decide. They are
 // built, not searched for: for m * 2^-k, digit 16 stands at 10^-p and the tail
