@@ -1,21 +1,19 @@
-// The calculator's whole dialog, then a question of every type code, on arbitrary
+// The calculator's whole session, then a question of every type code, on arbitrary
 // standard-input bytes: NUL bytes, overlong lines, CR, no final newline, the end of
 // the input in the middle of a line. Standard input is a memory file holding the
-// fuzz input; what the dialog writes goes to /dev/null. Every variable sits in a
-// heap block of exactly its width, so a store past it is reported.
+// fuzz input; what the dialog writes goes to /dev/null. Each variable of the type-code
+// questions sits in a heap block of exactly its width, and the session's own are
+// globals, which the address sanitizer fences too: a store past any is reported.
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "calc/collet.h"
-#include "console/format.h"
-#include "console/output.h"
+#include "calc/session.h"
 #include "dialog/dialog.h"
 #include "fuzz/fuzz_input.h"
 
@@ -39,24 +37,11 @@ std::unique_ptr<T> variable() {
   return std::make_unique<T>();
 }
 
-// What the calculator does between its heading and its exit.
-void collet_dialog() {
-  const auto sides = variable<std::int16_t>();
-  const auto flats = variable<double>();
-  const auto slot = variable<double>();
-  dialog::vin("Number of stock polygon sides", sides.get(), "d", 6.0, "");
-  dialog::vin("Stock across flats dimension", flats.get(), "lf", 0.1875, "in");
-  dialog::vin("Collet slot width", slot.get(), "lf", 0.045, "in");
-
-  const calc::BoreResult result = calc::collet_bore({*sides, *flats, *slot});
-  require((result.error == calc::BoreError::zero_sides) == (*sides == 0));
-  if (result.error != calc::BoreError::none) return;
-  require(std::isfinite(result.bore.diameter));
-  char line[512];
-  const console::FormatResult written =
-      console::format(line, "\nRequired collet bore diameter = %.4lf in\n", result.bore.diameter);
-  require(static_cast<bool>(written));
-  console::write_text({line, written.size});
+// The calculator's own session, from its heading to its exit status. Its output
+// goes to /dev/null, which never fails, so only the two statuses of a run remain.
+void collet_session() {
+  const int status = calc::run_session();
+  require(status == calc::kExitResult || status == calc::kExitNoDiameter);
 }
 
 // One question of every type code, with defaults that need the conversion rules:
@@ -90,7 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   feed_stdin(data, size);
-  collet_dialog();
+  collet_session();
   every_type_code();
   return 0;
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "calc/collet.h"
+#include "calc/session.h"
 #include "console/format.h"
 #include "console/line_input.h"
 #include "console/scan.h"
@@ -356,6 +357,21 @@ TEST_F(NoHeap, Calculation) {
     }
   });
   EXPECT_EQ(counted, 0u);
+}
+
+// The program's own run: the questions, the calculation and the result line, for a
+// job with a result and one without.
+TEST_F(NoHeap, WholeSession) {
+  feed_stdin("8\n3/16\n\n0\n\n\n");
+  int with_result = -1;
+  int without_result = -1;
+  const std::size_t counted = allocations_during([&] {
+    with_result = calc::run_session();
+    without_result = calc::run_session();
+  });
+  EXPECT_EQ(counted, 0u);
+  EXPECT_EQ(with_result, calc::kExitResult);
+  EXPECT_EQ(without_result, calc::kExitNoDiameter);
 }
 
 }  // namespace
