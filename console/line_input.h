@@ -17,8 +17,9 @@ struct LineRead {
 // "\r\n" from a DOS-style pipe) is removed; a last line without one is still a line.
 // A line longer than the buffer keeps what fits, and the rest of that line is read
 // and dropped, so it never becomes the reply to the next question. Standard output is
-// flushed first, so the prompt is visible before the reply is typed. `buffer` must not
-// be empty. A NUL byte in the line is kept like any other byte; `size` counts it.
+// flushed first, so the prompt is visible before the reply is typed. An empty buffer,
+// or a null `in`, reads nothing and gives no line. A NUL byte in the line is kept like
+// any other byte; `size` counts it.
 LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept;
 
 // The same for standard input.

@@ -45,11 +45,13 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 // "%ld", "%lu", or a real conversion "%e" "%E" "%f" "%F" "%g" "%G", alone or with
 // "l" ("%lf"). Numeric conversions skip leading white space, take an optional sign
 // and the longest numeric prefix, and ignore the rest; "%c" takes the first
-// character, a blank included. A real reply may also be a fraction of an inch:
-// "3/16", "1 1/2", "1-1/2", "-3/8". A number outside the range of the target stores
-// nothing and counts as no value. Returns kScanNoMatch for a scan format not listed
-// here or one whose conversion does not agree with the target's kind; the target is
-// then left untouched.
+// character, a blank included. Numbers are decimal: integers are digits only, reals
+// digits with a point and an exponent, or "inf", "infinity" and "nan" in any case;
+// nothing is read in hexadecimal ("0x10" reads as 0). A real reply may also be a
+// fraction of an inch: "3/16", "1 1/2", "1-1/2", "-3/8". A number outside the range
+// of the target stores nothing and counts as no value. Returns kScanNoMatch for a
+// scan format not listed here or one whose conversion does not agree with the
+// target's kind; the target is then left untouched.
 int scan(std::string_view reply, std::string_view scan_fmt, ScanTarget target) noexcept;
 
 }  // namespace console
