@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the suite under g++, under clang++ and under clang++
-# with the address and undefined-behaviour sanitizers (warnings are errors in all
-# three), then every fuzz target for a bounded time (FUZZ_SECONDS each, default 60;
-# FUZZ_SECONDS=0 skips fuzzing). Fails when anything fails.
+# Builds and runs every test: first a check that the sources are formatted by the
+# repository's .clang-format, then the suite under g++, under clang++ and under
+# clang++ with the address and undefined-behaviour sanitizers (warnings are errors in
+# all three), then every fuzz target for a bounded time (FUZZ_SECONDS each, default
+# 60; FUZZ_SECONDS=0 skips fuzzing). Fails when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -23,6 +24,7 @@ need_command() { command -v "$1" >/dev/null || install_package "$2"; }
 need_command cmake cmake
 need_command g++ g++
 need_command clang++ clang
+need_command clang-format clang-format
 if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then
   install_package libgtest-dev
 fi
@@ -35,6 +37,9 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$fuzzer_probe/probe.cpp" \
   -o "$fuzzer_probe/probe" 2>/dev/null; then
   install_package libclang-rt-14-dev
 fi
+
+echo "== clang-format"
+git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror
 
 for preset in ci-gcc ci-clang ci-asan; do
   echo "== $preset"
