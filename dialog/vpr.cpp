@@ -32,8 +32,8 @@ console::FormatResult complete_format(std::span<char> work_fmt, std::int8_t code
   if (format.find('%') != std::string_view::npos) return console::format(work_fmt, "%s", format);
   if (!is_real(code)) return console::format(work_fmt, "%%%s", format);
 
-  const std::int16_t decimals = ndp(value, fmt);
   const std::string_view from_letter = format.substr(real_letter_at(format));
+  const std::int16_t decimals = fewest_decimals(code, value, from_letter.front());
   return console::format(work_fmt, "%%.%d%s%s", decimals, code == kDouble ? "l" : "", from_letter);
 }
 
