@@ -17,6 +17,16 @@ namespace dialog::detail {
 // with ten decimals and its commas.
 inline constexpr std::size_t kWorkFormatSize = 64;
 inline constexpr std::size_t kOutTextSize = 512;
+// Room for a whole display: the value's text and the newline the format may ask for.
+inline constexpr std::size_t kDisplaySize = kOutTextSize + 1;
+
+// What `vpr` writes after the name for a variable of `code` (0 to 9) at `value`
+// under the caller's `fmt`: the value's text, and a newline when `fmt` holds one
+// that the text does not. Written into `out`, not terminated; the result is an
+// error exactly where `vpr` refuses the display. `fmt` is classified already, so
+// nothing is written to the console.
+console::FormatResult render_display(std::span<char> out, std::int8_t code, const void* value,
+                                     std::string_view fmt) noexcept;
 
 // A real in engineering form: |mantissa| from 1 up to below 1000 (or 0 for a zero),
 // exponent a multiple of 3.

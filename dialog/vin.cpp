@@ -5,6 +5,7 @@
 #include "console/output.h"
 #include "console/scan.h"
 #include "dialog/dialog.h"
+#include "dialog/display_stages.h"
 #include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
 
@@ -29,20 +30,10 @@ void read_reply(Reply& reply) noexcept {
   reply.usable = read.got_line && !read.cut;
 }
 
-// What the prompt line shows after the default: the unit, if any, and "] ? ".
-void write_tail(std::string_view unit) noexcept {
-  if (!unit.empty()) {
-    console::write_text(" ");
-    console::write_text(unit);
-  }
-  console::write_text("] ? ");
-}
-
 // A text variable: its current text is the default, and a reply that fits it
 // replaces it whole, terminator included.
-void ask_text(char* variable) noexcept {
-  console::write_text(variable);
-  console::write_text("] ? ");
+void ask_text(std::string_view prompt, char* variable) noexcept {
+  console::write_text({prompt, " [", variable, "] ? "});
   Reply reply;
   read_reply(reply);
   const std::string_view line(reply.text, reply.size);
@@ -53,13 +44,20 @@ void ask_text(char* variable) noexcept {
   std::memcpy(variable, reply.text, line.size() + 1);
 }
 
-// A value of type T: shows the default, reads the reply with `scan_fmt` into a local
-// of the variable's type, and stores that value or else the default.
+// A value of type T: shows the default in the prompt line, reads the reply with
+// `scan_fmt` into a local of the variable's type, and stores that value or else the
+// default. The prompt line is written as one text.
 template <class T>
-void ask_value(void* variable, T converted_default, const char* fmt, std::string_view unit,
-               std::string_view scan_fmt) noexcept {
-  vpr("", &converted_default, fmt);
-  write_tail(unit);
+void ask_value(std::string_view prompt, std::int8_t code, void* variable, T converted_default,
+               std::string_view fmt, std::string_view unit, std::string_view scan_fmt) noexcept {
+  char display[detail::kDisplaySize];
+  const console::FormatResult shown =
+      detail::render_display(display, code, &converted_default, fmt);
+  // A default that cannot be shown is reported in its place, as vpr reports it.
+  const std::string_view default_text = shown ? std::string_view(display, shown.size) : kVprError;
+  console::write_text(
+      {prompt, " [", default_text, shown ? "" : "\n", unit.empty() ? "" : " ", unit, "] ? "});
+
   Reply reply;
   read_reply(reply);
   T read;
@@ -78,43 +76,45 @@ T integer_default(double dflt) noexcept {
 }  // namespace
 
 void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit) {
-  console::write_text(text_or_empty(prompt));
-  console::write_text(" [");
-  const std::int8_t code = cf(fmt);
-  if (!names_a_type(code) || value == nullptr) {
-    console::write_line("VIN ERROR");
-    return;
-  }
-
+  const std::string_view asked = text_or_empty(prompt);
   const std::string_view format = text_or_empty(fmt);
+  const std::int8_t code = classify(format);
+  if (!names_a_type(code)) {
+    return console::write_text({asked, " [", kCfError, "\n", kVinError, "\n"});
+  }
+  if (value == nullptr) return console::write_text({asked, " [", kVinError, "\n"});
+
   const std::string_view units = text_or_empty(unit);
+  const auto ask = [&](auto converted_default, std::string_view scan_fmt) {
+    ask_value(asked, code, value, converted_default, format, units, scan_fmt);
+  };
   switch (code) {
     case kCharacter:
-      return ask_value(value, integer_default<char>(dflt), fmt, units, "%c");
+      return ask(integer_default<char>(dflt), "%c");
     case kText:
-      return ask_text(static_cast<char*>(value));
+      return ask_text(asked, static_cast<char*>(value));
     case kShort:
-      return ask_value(value, integer_default<std::int16_t>(dflt), fmt, units, "%hd");
+      return ask(integer_default<std::int16_t>(dflt), "%hd");
     case kUnsignedShort:
-      return ask_value(value, integer_default<std::uint16_t>(dflt), fmt, units, "%hu");
+      return ask(integer_default<std::uint16_t>(dflt), "%hu");
     case kInt:
-      return ask_value(value, integer_default<std::int16_t>(dflt), fmt, units, "%d");
+      return ask(integer_default<std::int16_t>(dflt), "%d");
     case kUnsigned:
-      return ask_value(value, integer_default<std::uint16_t>(dflt), fmt, units, "%u");
+      return ask(integer_default<std::uint16_t>(dflt), "%u");
     case kLong:
-      return ask_value(value, integer_default<std::int32_t>(dflt), fmt, units, "%ld");
+      return ask(integer_default<std::int32_t>(dflt), "%ld");
     case kUnsignedLong:
-      return ask_value(value, integer_default<std::uint32_t>(dflt), fmt, units, "%lu");
+      return ask(integer_default<std::uint32_t>(dflt), "%lu");
     default: {
       // The reply is read with the format's own real letter, "%" and it for a
       // float, "%l" and it for a double, with no width or precision.
       const char letter = format[real_letter_at(format)];
       if (code == kFloat) {
         const char scan_fmt[] = {'%', letter};
-        return ask_value(value, nearest_float(dflt), fmt, units, std::string_view(scan_fmt, 2));
+        return ask(nearest_float(dflt), std::string_view(scan_fmt, 2));
       }
       const char scan_fmt[] = {'%', 'l', letter};
-      return ask_value(value, dflt, fmt, units, std::string_view(scan_fmt, 3));
+      return ask(dflt, std::string_view(scan_fmt, 3));
     }
   }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -11,10 +12,6 @@
 namespace dialog {
 namespace {
 
-void refuse() {
-  console::write_line("vpr ERROR");
-}
-
 // Reads the caller's variable in its exact width.
 template <class T>
 T load(const void* value) noexcept {
@@ -27,8 +24,7 @@ T load(const void* value) noexcept {
 // letters, and for a real the decimals ndp finds, as "%.4lf" for "lf" or "Lf". What
 // a bare real format holds before its conversion letter is not carried over.
 console::FormatResult complete_format(std::span<char> work_fmt, std::int8_t code, const void* value,
-                                      const char* fmt) noexcept {
-  const std::string_view format = text_or_empty(fmt);
+                                      std::string_view format) noexcept {
   if (format.find('%') != std::string_view::npos) return console::format(work_fmt, "%s", format);
   if (!is_real(code)) return console::format(work_fmt, "%%%s", format);
 
@@ -64,46 +60,55 @@ console::FormatResult format_value(std::span<char> out_text, std::string_view wo
 
 }  // namespace
 
-void vpr(const char* name, const void* value, const char* fmt) {
-  const std::int8_t code = cf(fmt);
-  if (!names_a_type(code) || value == nullptr) return refuse();
+namespace detail {
 
-  char work_fmt[detail::kWorkFormatSize];
-  char out_text[detail::kOutTextSize];
+console::FormatResult render_display(std::span<char> out, std::int8_t code, const void* value,
+                                     std::string_view fmt) noexcept {
+  if (!names_a_type(code) || value == nullptr) return {.error = console::FormatError::arg_mismatch};
+  char work_fmt[kWorkFormatSize];
+  char out_text[kOutTextSize];
 
   const console::FormatResult completed = complete_format(work_fmt, code, value, fmt);
-  if (!completed) return refuse();
+  if (!completed) return completed;
   console::FormatResult text =
       format_value(out_text, std::string_view(work_fmt, completed.size), code, value);
-  if (!text) return refuse();
+  if (!text) return text;
 
   if (is_real(code)) {
-    const std::string_view format = text_or_empty(fmt);
-    const std::string_view trailing = format.substr(real_letter_at(format) + 1);
-    text = detail::rewrite_in_engineering(out_text, work_fmt, code, value, trailing, text);
-    if (!text) return refuse();
+    const std::string_view trailing = fmt.substr(real_letter_at(fmt) + 1);
+    text = rewrite_in_engineering(out_text, work_fmt, code, value, trailing, text);
+    if (!text) return text;
   }
 
   std::size_t size = text.size;
   if (code > kUnsignedShort &&
-      !detail::group_digits(out_text, size, text.int_digits_begin, text.int_digits_end)) {
-    return refuse();
+      !group_digits(out_text, size, text.int_digits_begin, text.int_digits_end)) {
+    return {.error = console::FormatError::too_long};
   }
 
-  // Nothing is written before the whole text stands: a refusal shows nothing else.
   const std::string_view shown(out_text, size);
+  const bool newline_wanted =
+      fmt.find('\n') != std::string_view::npos && shown.find('\n') == std::string_view::npos;
+  if (shown.size() + newline_wanted > out.size()) return {.error = console::FormatError::too_long};
+  char* end = std::copy(shown.begin(), shown.end(), out.data());
+  if (newline_wanted) *end++ = '\n';
+  return {.size = static_cast<std::size_t>(end - out.data())};
+}
+
+}  // namespace detail
+
+void vpr(const char* name, const void* value, const char* fmt) {
+  const std::int8_t code = cf(fmt);
+  char display[detail::kDisplaySize];
+  const console::FormatResult shown =
+      detail::render_display(display, code, value, text_or_empty(fmt));
+  if (!shown) return console::write_line(kVprError);
+
+  // Nothing is written before the whole text stands: a refusal shows nothing else.
+  const std::string_view text(display, shown.size);
   const std::string_view label = text_or_empty(name);
-  if (!label.empty()) {
-    console::write_text(label);
-    console::write_text(" = ");
-  }
-  const bool newline_wanted = text_or_empty(fmt).find('\n') != std::string_view::npos &&
-                              shown.find('\n') == std::string_view::npos;
-  if (newline_wanted) {
-    console::write_line(shown);
-  } else {
-    console::write_text(shown);
-  }
+  if (label.empty()) return console::write_text(text);
+  console::write_text({label, " = ", text});
 }
 
 }  // namespace dialog

@@ -26,6 +26,7 @@ need_command g++ g++
 need_command clang++ clang
 need_command clang-format clang-format
 need_command python3 python3
+need_command strace strace
 if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then
   install_package libgtest-dev
 fi
