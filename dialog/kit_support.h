@@ -23,14 +23,9 @@ constexpr std::string_view text_or_empty(const char* text) noexcept {
   return text == nullptr ? std::string_view() : std::string_view(text);
 }
 
-// cf's classification without its message, for the routines that report a format
-// naming no type in their own way.
-std::int8_t classify(std::string_view format) noexcept;
-
-// The kit's messages for a format that names no type, each on a line of its own.
-inline constexpr std::string_view kCfError = "cf ERROR";
-inline constexpr std::string_view kVprError = "vpr ERROR";
-inline constexpr std::string_view kVinError = "VIN ERROR";
+// The type code of `format`, as cf gives it, without cf's message for a format that
+// names no type.
+std::int8_t type_code(std::string_view format) noexcept;
 
 constexpr bool names_a_type(std::int8_t code) noexcept {
   return code >= kCharacter && code <= kDouble;

@@ -62,53 +62,52 @@ console::FormatResult format_value(std::span<char> out_text, std::string_view wo
 
 namespace detail {
 
-console::FormatResult render_display(std::span<char> out, std::int8_t code, const void* value,
-                                     std::string_view fmt) noexcept {
-  if (!names_a_type(code) || value == nullptr) return {.error = console::FormatError::arg_mismatch};
-  char work_fmt[kWorkFormatSize];
-  char out_text[kOutTextSize];
+RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t code,
+                           const void* value, const char* fmt) noexcept {
+  if (!names_a_type(code) || value == nullptr) return {};
 
-  const console::FormatResult completed = complete_format(work_fmt, code, value, fmt);
-  if (!completed) return completed;
+  char work_fmt[kWorkFormatSize];
+  const console::FormatResult completed =
+      complete_format(work_fmt, code, value, text_or_empty(fmt));
+  if (!completed) return {};
   console::FormatResult text =
       format_value(out_text, std::string_view(work_fmt, completed.size), code, value);
-  if (!text) return text;
+  if (!text) return {};
 
   if (is_real(code)) {
-    const std::string_view trailing = fmt.substr(real_letter_at(fmt) + 1);
+    const std::string_view format = text_or_empty(fmt);
+    const std::string_view trailing = format.substr(real_letter_at(format) + 1);
     text = rewrite_in_engineering(out_text, work_fmt, code, value, trailing, text);
-    if (!text) return text;
+    if (!text) return {};
   }
 
   std::size_t size = text.size;
   if (code > kUnsignedShort &&
       !group_digits(out_text, size, text.int_digits_begin, text.int_digits_end)) {
-    return {.error = console::FormatError::too_long};
+    return {};
   }
 
-  const std::string_view shown(out_text, size);
-  const bool newline_wanted =
-      fmt.find('\n') != std::string_view::npos && shown.find('\n') == std::string_view::npos;
-  if (shown.size() + newline_wanted > out.size()) return {.error = console::FormatError::too_long};
-  char* end = std::copy(shown.begin(), shown.end(), out.data());
-  if (newline_wanted) *end++ = '\n';
-  return {.size = static_cast<std::size_t>(end - out.data())};
+  const std::string_view shown(out_text.data(), size);
+  const bool newline = text_or_empty(fmt).find('\n') != std::string_view::npos &&
+                       shown.find('\n') == std::string_view::npos;
+  return {.shown = true, .size = size, .newline = newline};
 }
 
 }  // namespace detail
 
 void vpr(const char* name, const void* value, const char* fmt) {
   const std::int8_t code = cf(fmt);
-  char display[detail::kDisplaySize];
-  const console::FormatResult shown =
-      detail::render_display(display, code, value, text_or_empty(fmt));
-  if (!shown) return console::write_line(kVprError);
-
+  char out_text[detail::kOutTextSize];
+  const detail::RenderedValue rendered = detail::render_value(out_text, code, value, fmt);
   // Nothing is written before the whole text stands: a refusal shows nothing else.
-  const std::string_view text(display, shown.size);
+  if (!rendered.shown) return console::write_line(detail::kRefusal);
+
+  // The label, the text and its newline go to the console as one text.
+  const std::string_view shown(out_text, rendered.size);
+  const std::string_view newline = rendered.newline ? "\n" : "";
   const std::string_view label = text_or_empty(name);
-  if (label.empty()) return console::write_text(text);
-  console::write_text({label, " = ", text});
+  if (label.empty()) return console::write_text({shown, newline});
+  console::write_text({label, " = ", shown, newline});
 }
 
 }  // namespace dialog
