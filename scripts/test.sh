@@ -25,6 +25,7 @@ need_command cmake cmake
 need_command g++ g++
 need_command clang++ clang
 need_command clang-format clang-format
+need_command groff groff-base  # renders the manual page in its test
 if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then
   install_package libgtest-dev
 fi
