@@ -12,6 +12,7 @@ source scripts/packages.sh
 need_build_tools
 need_command clang++ clang
 need_command clang-format clang-format
+need_command groff groff-base  # renders the manual page in its test
 if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then
   install_package libgtest-dev
 fi
