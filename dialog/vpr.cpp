@@ -106,8 +106,8 @@ void vpr(const char* name, const void* value, const char* fmt) {
   const std::string_view shown(out_text, rendered.size);
   const std::string_view newline = rendered.newline ? "\n" : "";
   const std::string_view label = text_or_empty(name);
-  if (label.empty()) return console::write_text({shown, newline});
-  console::write_text({label, " = ", shown, newline});
+  if (label.empty()) return console::write_texts({shown, newline});
+  console::write_texts({label, " = ", shown, newline});
 }
 
 }  // namespace dialog
