@@ -119,6 +119,8 @@ std::size_t split(std::string_view text, char separator,
   }
 }
 
+static_assert(kChartColumnsMax == 32 && kChartRowsMax == 10000, "the messages name the limits");
+
 int read_sides_list(std::string_view list, Chart& chart) {
   std::array<std::string_view, kChartColumnsMax> pieces;
   const std::size_t count = split(list, ',', pieces);
