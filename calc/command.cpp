@@ -227,6 +227,7 @@ int run_command(int argc, char** argv) {
   bool charting = false;
   int chart_option = 0;  // one chart option given, for the message when --chart is not
   opterr = 0;            // every message is our own, one line with the hint
+  optind = 1;            // from the first argument, also when called again
   while (optind < argc && !starts_a_negative_number(argv[optind])) {
     const int code = getopt_long(argc, argv, kShortOptions, kOptions, nullptr);
     if (code == -1) break;
