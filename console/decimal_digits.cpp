@@ -40,24 +40,22 @@ Significant carried(std::uint64_t significand, int exponent) noexcept {
   return {significand, exponent};
 }
 
-// Two digits at a time.
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// Writes the eight digits of a number below 10^8, leading zeros included.
+// The eight digits of a number below 10^8, leading zeros included, as characters in
+// reading order: all eight at once in one 64-bit word. The number is split into
+// halves of four digits, each half into pairs, each pair into digits, every split
+// done in all lanes by one multiplication (n / 100 as n * 10486 >> 20 for n below
+// 10^4, n / 10 as n * 103 >> 10 for n below 100, both exact there). The first digit
+// goes to the lowest byte, which a little-endian machine stores first.
 void put_eight_digits(char* out, std::uint32_t value) noexcept {
-  const std::uint32_t high = value / 10000;
-  const std::uint32_t low = value % 10000;
-  std::memcpy(out, &kDigitPairs[2 * (high / 100)], 2);
-  std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
-  std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
-  std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
+  static_assert(std::endian::native == std::endian::little,
+                "the digits of a word are laid out from its lowest byte");
+  const std::uint64_t fours = value / 10000 | std::uint64_t{value % 10000} << 32;
+  const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007F;
+  const std::uint64_t pairs = hundreds | (fours - hundreds * 100) << 16;
+  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+  const std::uint64_t digits = tens | (pairs - tens * 10) << 8;
+  const std::uint64_t text = digits | 0x3030303030303030;  // '0' in every byte
+  std::memcpy(out, &text, sizeof text);
 }
 
 }  // namespace
