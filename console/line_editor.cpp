@@ -98,8 +98,10 @@ bool open_editor() {
   el_set(editor.line, EL_SIGNAL, 1);
   el_set(editor.line, EL_HIST, history, editor.history);
   el_set(editor.line, EL_PROMPT, editor_prompt);
-  el_set(editor.line, EL_ADDFN, "dialog-delete-or-end", "Delete a character, or end the input",
-         delete_or_end);
+  // Through the wide interface, which keeps the names as given: the narrow one copies
+  // them and never frees the copies.
+  el_wset(editor.line, EL_ADDFN, L"dialog-delete-or-end", L"Delete a character, or end the input",
+          delete_or_end);
   for (const auto& [keys, command] : kBindings) {
     el_set(editor.line, EL_BIND, keys, command, static_cast<const char*>(nullptr));
   }
