@@ -79,6 +79,16 @@ std::string_view name_of(int code) noexcept {
   return "";
 }
 
+// Whether a long option's argument ("--s", "--s=4") abbreviates more than one name.
+bool is_ambiguous(std::string_view arg) noexcept {
+  const std::string_view given = arg.substr(2, arg.find('=') - 2);
+  int matches = 0;
+  for (const option& o : kOptions) {
+    if (o.name != nullptr && std::string_view(o.name).starts_with(given)) ++matches;
+  }
+  return matches > 1;
+}
+
 // One line on standard error naming what is wrong, with the hint where to look.
 int usage_error(std::initializer_list<std::string_view> pieces) {
   console::write_error("collet: ");
@@ -118,6 +128,8 @@ std::size_t split(std::string_view text, char separator,
     start = end + 1;
   }
 }
+
+static_assert(kChartColumnsMax == 32 && kChartRowsMax == 10000, "the messages name the limits");
 
 int read_sides_list(std::string_view list, Chart& chart) {
   std::array<std::string_view, kChartColumnsMax> pieces;
@@ -210,7 +222,11 @@ int write_text(std::string_view text) {
 int refused_option(char* const* argv, bool missing_value) {
   const std::string_view long_name = name_of(optopt);
   if (missing_value) return usage_error({"option '--", long_name, "' needs a value"});
-  if (optopt == 0) return usage_error({"unrecognized option '", argv[optind - 1], "'"});
+  if (optopt == 0) {
+    const std::string_view arg = argv[optind - 1];
+    const std::string_view kind = is_ambiguous(arg) ? "ambiguous" : "unrecognized";
+    return usage_error({kind, " option '", arg, "'"});
+  }
   if (!long_name.empty()) return usage_error({"option '--", long_name, "' takes no value"});
   const char short_name[] = {'-', static_cast<char>(optopt)};
   return usage_error({"unrecognized option '", {short_name, 2}, "'"});
@@ -225,6 +241,7 @@ int run_command(int argc, char** argv) {
   bool charting = false;
   int chart_option = 0;  // one chart option given, for the message when --chart is not
   opterr = 0;            // every message is our own, one line with the hint
+  optind = 1;            // from the first argument, also when called again
   while (optind < argc && !starts_a_negative_number(argv[optind])) {
     const int code = getopt_long(argc, argv, kShortOptions, kOptions, nullptr);
     if (code == -1) break;

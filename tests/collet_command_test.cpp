@@ -120,7 +120,8 @@ TEST_P(ColletUsageErrors, NameTheFaultOnOneLineOfStandardError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ColletUsageErrors,
-    testing::Values(UsageCase{{"--bogus"}, "'--bogus'"}, UsageCase{{"-x"}, "'-x'"},
+    testing::Values(UsageCase{{"--bogus"}, "unrecognized option '--bogus'"},
+                    UsageCase{{"--s", "4"}, "ambiguous option '--s'"}, UsageCase{{"-x"}, "'-x'"},
                     UsageCase{{"--help=1"}, "'--help'"},
                     UsageCase{{"--chart", "--sides"}, "--sides"}, UsageCase{{"--csv"}, "--chart"},
                     UsageCase{{"--slot", "0.05"}, "--chart"}, UsageCase{{"--chart", "6"}, "'6'"},
@@ -329,6 +330,18 @@ TEST(ColletChart, DecimalStepsReachTheirEnd) {
     // One side: the bore is the hypotenuse of flats and slot.
     EXPECT_NEAR(number(row.substr(20)), std::hypot(n / 10.0, 0.045), 0.5e-4);
   }
+}
+
+TEST(ColletChart, CellsWithoutADiameterAreEmpty) {
+  // 1 side, no slot: the bore is the size itself.
+  const ProgramRun run =
+      collet({"--chart", "--sides", "0,1,0", "--flats", "1/4:1/2:1/4", "--slot", "0"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "Collet bore diameter in inches for a slot width of 0 in\n"
+            "Across flats (in)        0 sides      1 side     0 sides\n"
+            "1/4           0.2500                  0.2500\n"
+            "1/2           0.5000                  0.5000\n");
 }
 
 TEST(ColletChart, TenThousandRowsAreTheMost) {

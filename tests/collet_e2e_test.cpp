@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <ostream>
 #include <regex>
@@ -525,6 +527,39 @@ TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
       2 * std::hypot(0.045 / 2, (0.1875 / 2 - (0.045 / 2) * std::sin(t)) / std::cos(t));
   EXPECT_NEAR(diameter, expected, 1e-14 * expected);
   EXPECT_NEAR(diameter, 4.08e13, 0.005e13);
+}
+
+// What the system is asked to write, as strace logs it: the heading, each prompt line
+// and the result line in one write each, so that a prompt never reaches a pipe or a
+// terminal in pieces.
+TEST(ColletOnPipes, WritesEachLineOfTheDialogInOneWrite) {
+  const std::string log = testing::TempDir() + "collet_writes.log";
+  const std::string command = "printf '8\\n1\\n0.1\\n' | strace -o '" + log +
+                              "' -e trace=write -e signal=none -s 200 '" + kCollet +
+                              "' | cat >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  std::ifstream calls(log);
+  std::vector<std::string> written;
+  for (std::string line; std::getline(calls, line);) {
+    if (line.starts_with("write(1, ")) written.push_back(line);
+  }
+  std::remove(log.c_str());
+  // strace writes a newline as \n and ends the line with the byte count.
+  const auto call = [](std::string_view text) {
+    std::string escaped;
+    for (const char c : text)
+      escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+    const std::string count = std::to_string(text.size());
+    return "write(1, \"" + escaped + "\", " + count + ") = " + count;
+  };
+  EXPECT_EQ(written, (std::vector<std::string>{
+                         call("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"),
+                         call("Number of stock polygon sides [6] ? "),
+                         call("Stock across flats dimension [0.1875 in] ? "),
+                         call("Collet slot width [0.045 in] ? "),
+                         call("\nRequired collet bore diameter = 1.0458 in\n"),
+                     }));
 }
 
 }  // namespace
