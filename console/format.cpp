@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "console/characters.h"
 #include "console/decimal_digits.h"
 #include "console/rule_check.h"
 
@@ -40,27 +41,10 @@ class Sink {
   std::size_t size_ = 0;
 };
 
-// One conversion as the format spells it.
-struct Conversion {
-  bool left = false;       // '-'
-  bool plus = false;       // '+'
-  bool space = false;      // ' '
-  bool alternate = false;  // '#'
-  bool zero_pad = false;   // '0'
-  int width = 0;
-  int precision = -1;  // -1: none given
-  char size = '\0';    // '\0', 'h', 'l' or 'L'
-  char letter = '\0';  // d i u c s e E f F g G or %
-};
-
 struct DigitRange {
   std::size_t begin = 0;
   std::size_t end = 0;
 };
-
-constexpr bool is_digit(char c) noexcept {
-  return c >= '0' && c <= '9';
-}
 
 // Reads a decimal count at `pos`; false when it exceeds kMaxFieldWidth.
 bool read_count(std::string_view fmt, std::size_t& pos, int& count) noexcept {
@@ -107,15 +91,21 @@ bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) 
   }
   if (pos >= fmt.size()) return false;
   conv.letter = fmt[pos++];
+  return conv.letter == '%' ? conv == Conversion{.letter = '%'} : is_served(conv);
+}
 
-  const bool has_flags = conv.left || conv.plus || conv.space || conv.alternate || conv.zero_pad;
+}  // namespace
+
+bool is_served(const Conversion& conv) noexcept {
+  if (conv.width < 0 || conv.width > kMaxFieldWidth || conv.precision > kMaxFieldWidth) {
+    return false;
+  }
   switch (conv.letter) {
-    case '%':
-      return !has_flags && conv.width == 0 && conv.precision < 0 && conv.size == '\0';
     case 'd':
     case 'i':
     case 'u':
-      return !conv.alternate;
+      return !conv.alternate &&
+             (conv.size == '\0' || conv.size == 'h' || conv.size == 'l' || conv.size == 'L');
     case 'c':
       return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
     case 's':
@@ -126,7 +116,7 @@ bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) 
     case 'F':
     case 'g':
     case 'G':
-      return conv.size != 'h';
+      return conv.size == '\0' || conv.size == 'l' || conv.size == 'L';
     default:
       return false;
   }
@@ -148,6 +138,8 @@ bool takes(const Conversion& conv, ArgKind kind) noexcept {
       return kind == ArgKind::real;
   }
 }
+
+namespace {
 
 bool is_numeric(char conversion) noexcept {
   return conversion != 'c' && conversion != 's';
@@ -369,65 +361,97 @@ FormatResult refuse(std::span<char> out, FormatError error) noexcept {
   return {.size = 0, .error = error};
 }
 
+// One text in the making: the sink, the arguments still to take, and where the
+// first number's integer digits stand.
+struct Formatting {
+  Formatting(std::span<char> out, std::span<const Arg> arguments) noexcept
+      : sink(out), args(arguments) {}
+
+  Sink sink;
+  std::span<const Arg> args;
+  bool numeric_seen = false;
+  DigitRange range;
+};
+
+FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
+  if (f.args.empty()) return FormatError::missing_arg;
+  const Arg& arg = f.args.front();
+  f.args = f.args.subspan(1);
+  if (!takes(conv, arg.kind)) return FormatError::arg_mismatch;
+
+  DigitRange* wanted_range = nullptr;
+  if (is_numeric(conv.letter) && !f.numeric_seen) {
+    f.numeric_seen = true;
+    wanted_range = &f.range;
+  }
+  switch (conv.letter) {
+    case 'c':
+      put_padded(f.sink, conv, std::string_view(&arg.char_value, 1));
+      break;
+    case 's': {
+      std::string_view text = arg.text_value;
+      if (conv.precision >= 0) text = text.substr(0, static_cast<std::size_t>(conv.precision));
+      put_padded(f.sink, conv, text);
+      break;
+    }
+    case 'd':
+    case 'i':
+    case 'u':
+      put_integer(f.sink, conv, arg, wanted_range);
+      break;
+    default:
+      put_real(f.sink, conv, arg.real_value, wanted_range);
+      break;
+  }
+  return FormatError::none;
+}
+
+// The literal text and the conversions of a format text, in order.
+FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
+  for (std::size_t pos = 0; pos < fmt.size();) {
+    const std::size_t percent = fmt.find('%', pos);
+    f.sink.put(fmt.substr(pos, percent - pos));
+    if (percent == std::string_view::npos) break;
+    pos = percent + 1;
+
+    Conversion conv;
+    if (!parse_conversion(fmt, pos, conv)) return FormatError::bad_format;
+    if (conv.letter == '%') {
+      f.sink.put("%");
+      continue;
+    }
+    if (const FormatError error = put_conversion(f, conv); error != FormatError::none) return error;
+  }
+  return FormatError::none;
+}
+
+FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexcept {
+  if (error != FormatError::none) return refuse(out, error);
+  if (f.sink.overflowed()) return refuse(out, FormatError::too_long);
+  f.sink.terminate();
+  return {.size = f.sink.size(),
+          .error = FormatError::none,
+          .int_digits_begin = f.range.begin,
+          .int_digits_end = f.range.end};
+}
+
 }  // namespace
 
 FormatResult format_to(std::span<char> out, std::string_view fmt,
                        std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  Formatting f(out, args);
+  return finish(out, f, put_format(f, fmt));
+}
 
-  Sink sink(out);
-  std::size_t next_arg = 0;
-  bool numeric_seen = false;
-  DigitRange range;
-
-  for (std::size_t pos = 0; pos < fmt.size();) {
-    const std::size_t percent = fmt.find('%', pos);
-    sink.put(fmt.substr(pos, percent - pos));
-    if (percent == std::string_view::npos) break;
-    pos = percent + 1;
-
-    Conversion conv;
-    if (!parse_conversion(fmt, pos, conv)) return refuse(out, FormatError::bad_format);
-    if (conv.letter == '%') {
-      sink.put("%");
-      continue;
-    }
-    if (next_arg >= args.size()) return refuse(out, FormatError::missing_arg);
-    const Arg& arg = args[next_arg++];
-    if (!takes(conv, arg.kind)) return refuse(out, FormatError::arg_mismatch);
-
-    DigitRange* wanted_range = nullptr;
-    if (is_numeric(conv.letter) && !numeric_seen) {
-      numeric_seen = true;
-      wanted_range = &range;
-    }
-    switch (conv.letter) {
-      case 'c':
-        put_padded(sink, conv, std::string_view(&arg.char_value, 1));
-        break;
-      case 's': {
-        std::string_view text = arg.text_value;
-        if (conv.precision >= 0) text = text.substr(0, static_cast<std::size_t>(conv.precision));
-        put_padded(sink, conv, text);
-        break;
-      }
-      case 'd':
-      case 'i':
-      case 'u':
-        put_integer(sink, conv, arg, wanted_range);
-        break;
-      default:
-        put_real(sink, conv, arg.real_value, wanted_range);
-        break;
-    }
-  }
-
-  if (sink.overflowed()) return refuse(out, FormatError::too_long);
-  sink.terminate();
-  return {.size = sink.size(),
-          .error = FormatError::none,
-          .int_digits_begin = range.begin,
-          .int_digits_end = range.end};
+FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
+                       std::string_view rest) noexcept {
+  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  if (!is_served(conv)) return refuse(out, FormatError::bad_format);
+  Formatting f(out, std::span(&arg, 1));
+  FormatError error = put_conversion(f, conv);
+  if (error == FormatError::none) error = put_format(f, rest);
+  return finish(out, f, error);
 }
 
 }  // namespace console

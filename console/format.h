@@ -91,6 +91,32 @@ struct FormatResult {
   constexpr explicit operator bool() const noexcept { return error == FormatError::none; }
 };
 
+// One conversion as a format spells it after its '%': "%-08.3lf" is the flags '-'
+// and '0', width 8, precision 3, size 'l' and letter 'f'. A kit that knows what it
+// formats builds one directly instead of writing a format text only to have it
+// parsed again.
+struct Conversion {
+  bool left = false;       // '-'
+  bool plus = false;       // '+'
+  bool space = false;      // ' '
+  bool alternate = false;  // '#'
+  bool zero_pad = false;   // '0'
+  int width = 0;
+  int precision = -1;  // -1: none given
+  char size = '\0';    // '\0', 'h', 'l' or 'L'
+  char letter = '\0';  // d i u c s e E f F g G
+
+  friend constexpr bool operator==(const Conversion&, const Conversion&) = default;
+};
+
+// Whether the formatter serves the conversion: a letter, size prefix and flags it
+// writes exactly (see format_to), a width and a precision up to kMaxFieldWidth.
+bool is_served(const Conversion& conv) noexcept;
+
+// Whether the conversion takes an argument of `kind`: the formatter's own rule, by
+// which a conversion meets the value passed for it.
+bool takes(const Conversion& conv, ArgKind kind) noexcept;
+
 // Formats `args` under `fmt` into `out` and terminates the text. On any error the
 // buffer holds the empty text and `size` is 0. `out` must not be empty.
 //
@@ -102,6 +128,13 @@ struct FormatResult {
 // after the format ends are not an error, as with printf.
 FormatResult format_to(std::span<char> out, std::string_view fmt,
                        std::span<const Arg> args) noexcept;
+
+// The same for a conversion parsed already, of the one argument `arg`, followed by
+// `rest`: a format text without conversions of its own ("", " in", " 50%%"); a
+// conversion in it finds no argument. A conversion that is not served is refused
+// as bad_format.
+FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
+                       std::string_view rest = {}) noexcept;
 
 template <class... Values>
 FormatResult format(std::span<char> out, std::string_view fmt, const Values&... values) noexcept {

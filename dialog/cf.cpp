@@ -27,7 +27,7 @@ std::int8_t type_code(std::string_view format) noexcept {
 
 std::int8_t cf(const char* fmt) {
   const std::int8_t code = type_code(text_or_empty(fmt));
-  if (code < 0) console::write_line("cf ERROR");
+  if (code < 0) console::write_text(kCfErrorLine);
   return code;
 }
 
