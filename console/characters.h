@@ -10,8 +10,20 @@ namespace console {
 inline constexpr std::string_view kRealLetters = "eEfFgG";
 
 constexpr bool is_real_letter(char c) noexcept {
-  return kRealLetters.find(c) != std::string_view::npos;
+  switch (c) {
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+      return true;
+    default:
+      return false;
+  }
 }
+static_assert(is_real_letter(kRealLetters[0]) && is_real_letter(kRealLetters[5]) &&
+              kRealLetters.size() == 6);
 
 // A decimal digit, whatever the locale.
 constexpr bool is_digit(char c) noexcept {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "console/characters.h"
 #include "console/decimal_digits.h"
@@ -256,6 +257,27 @@ char* put_digits(char* out, const DigitText& digits, int first, int count) noexc
 
 enum class RealStyle : std::uint8_t { fixed, exponent };
 
+// A number of up to kStageSize characters is laid out in a stage first, with moves
+// of whole words: its digits over a field of zeros, then the point, then the stage
+// goes to the text in one copy. Longer numbers are written run by run.
+constexpr int kStageSize = 64;
+
+struct Stage {
+  // The digits and then zeros, so that 16 characters can be read from any digit on.
+  std::array<char, 2 * kSignificantDigits> digits;
+  std::array<char, kStageSize + 2 * kSignificantDigits> text;
+
+  explicit Stage(const DigitText& significant) noexcept {
+    std::memcpy(digits.data(), significant.data(), kSignificantDigits);
+    std::memset(digits.data() + kSignificantDigits, '0', kSignificantDigits);
+    std::memset(text.data(), '0', text.size());
+  }
+  // The 16 characters from digit `first` on (0 to 16) at `at`.
+  void place(std::size_t at, int first) noexcept {
+    std::memcpy(text.data() + at, digits.data() + first, kSignificantDigits);
+  }
+};
+
 // Lays out rounded digits in the %f or the %e style with `fraction` decimals.
 void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RealDigits& value,
                      RealStyle style, int fraction, bool upper, DigitRange* range) noexcept {
@@ -263,14 +285,30 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RealDi
   const std::size_t length = (sign != '\0') + point + static_cast<std::size_t>(fraction);
 
   if (style == RealStyle::fixed) {
-    const int integer_digits = value.exponent >= 0 ? value.exponent + 1 : 1;
+    const int exponent = value.exponent;
+    const int integer_digits = exponent >= 0 ? exponent + 1 : 1;
     const auto integer_size = static_cast<std::size_t>(integer_digits);
     char* out =
         open_number(sink, conv, sign, conv.zero_pad, length + integer_size, integer_size, range);
     if (out == nullptr) return;
-    out = put_digits(out, value.text, value.exponent + 1 - integer_digits, integer_digits);
+    const std::size_t body = integer_size + point + static_cast<std::size_t>(fraction);
+    if (body <= kStageSize && exponent < kSignificantDigits && -exponent < kStageSize) {
+      Stage stage(value.text);
+      if (exponent >= 0) {
+        // The integer digits, then after the point the digits from exponent + 1 on.
+        stage.place(0, 0);
+        stage.place(integer_size + 1, exponent + 1);
+      } else {
+        // "0", the point, -exponent - 1 zeros, the digits.
+        stage.place(static_cast<std::size_t>(1 - exponent), 0);
+      }
+      stage.text[integer_size] = '.';
+      std::memcpy(out, stage.text.data(), body);
+      return;
+    }
+    out = put_digits(out, value.text, exponent + 1 - integer_digits, integer_digits);
     if (point) *out++ = '.';
-    put_digits(out, value.text, value.exponent + 1, fraction);
+    put_digits(out, value.text, exponent + 1, fraction);
     return;
   }
 
@@ -286,6 +324,17 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RealDi
 
   char* out = open_number(sink, conv, sign, conv.zero_pad, length + 1 + exponent_size, 1, range);
   if (out == nullptr) return;
+  const std::size_t body = 1 + point + static_cast<std::size_t>(fraction);
+  if (body <= kStageSize) {
+    // The leading digit, the point, the digits from 1 on, the exponent.
+    Stage stage(value.text);
+    stage.place(1, 0);
+    stage.text[0] = value.text[0];
+    stage.text[1] = '.';
+    std::memcpy(stage.text.data() + body, exponent_text, sizeof exponent_text);
+    std::memcpy(out, stage.text.data(), body + exponent_size);
+    return;
+  }
   *out++ = value.text[0];
   if (point) *out++ = '.';
   out = put_digits(out, value.text, 1, fraction);

@@ -18,7 +18,10 @@ using console::kRealLetters;
 // Where a real's conversion letter stands in `format`: its first real letter, literal
 // words included. npos when it holds none; a format of code 8 or 9 always holds one.
 constexpr std::size_t real_letter_at(std::string_view format) noexcept {
-  return format.find_first_of(kRealLetters);
+  for (std::size_t at = 0; at < format.size(); ++at) {
+    if (console::is_real_letter(format[at])) return at;
+  }
+  return std::string_view::npos;
 }
 
 // A null text is taken as the empty text.
