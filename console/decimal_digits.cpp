@@ -34,6 +34,38 @@ constexpr int floor_log2_of_power_of_ten(int k) noexcept {
   return (k * 1741647) >> 19;
 }
 
+// Division of a significand (below 2^54) by 10^j as a multiplication and a shift:
+// with 2^(l-1) < 10^j <= 2^l, the multiplier ceil(2^(54 + l) / 10^j) exceeds the
+// exact ratio by less than 2^l / 10^j, which no quotient below 2^54 can feel.
+constexpr int kSignificandBits = 54;
+static_assert(kSmallest17Digits <= std::uint64_t{1} << kSignificandBits);
+
+struct Reciprocal {
+  std::uint64_t multiplier;
+  int shift;
+};
+
+constexpr auto kReciprocalsOfPowersOfTen = [] {
+  std::array<Reciprocal, kSignificantDigits + 1> reciprocals{};
+  for (std::size_t j = 1; j < reciprocals.size(); ++j) {
+    const std::uint64_t divisor = kPowersOfTenBelow2To64[j];
+    const int l = std::bit_width(divisor - 1);
+    const int shift = kSignificandBits + l;
+    const Uint128 multiplier = ((Uint128{1} << shift) + divisor - 1) / divisor;
+    // The condition under which every quotient below 2^54 comes out exact.
+    if (multiplier * divisor - (Uint128{1} << shift) > (Uint128{1} << l)) throw "inexact";
+    reciprocals[j] = {static_cast<std::uint64_t>(multiplier), shift};
+  }
+  return reciprocals;
+}();
+
+// significand / 10^j for j from 1 to 16.
+std::uint64_t divide_by_power_of_ten(std::uint64_t significand, int j) noexcept {
+  COLLET_RULE(j >= 1 && j <= kSignificantDigits && significand < kSmallest17Digits);
+  const Reciprocal& r = kReciprocalsOfPowersOfTen[static_cast<std::size_t>(j)];
+  return static_cast<std::uint64_t>((Uint128{significand} * r.multiplier) >> r.shift);
+}
+
 Significant carried(std::uint64_t significand, int exponent) noexcept {
   // A rounding up from 9999999999999999 gives 10^16: one digit more, so one decade up.
   if (significand == kSmallest17Digits) return {kSmallest16Digits, exponent + 1};
@@ -157,8 +189,9 @@ Significant round_half_away(Significant value, int kept) noexcept {
   // The dropped digits are the remainder by `unit`; a half of it or more rounds up.
   const std::uint64_t unit =
       kPowersOfTenBelow2To64[static_cast<std::size_t>(kSignificantDigits - kept)];
-  const std::uint64_t kept_digits =
-      value.significand / unit + (value.significand % unit >= unit / 2);
+  const std::uint64_t truncated =
+      divide_by_power_of_ten(value.significand, kSignificantDigits - kept);
+  const std::uint64_t kept_digits = truncated + (value.significand - truncated * unit >= unit / 2);
   if (kept_digits == 0) return {};
   if (kept_digits == kPowersOfTenBelow2To64[static_cast<std::size_t>(kept)]) {
     return {kSmallest16Digits, value.exponent + 1};  // 99.95 kept to three: 100.0
