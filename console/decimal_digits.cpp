@@ -183,20 +183,27 @@ Significant round_to_significant(double magnitude) noexcept {
   return detail::round_exactly(magnitude);
 }
 
-Significant round_half_away(Significant value, int kept) noexcept {
-  if (value.is_zero() || kept >= kSignificantDigits) return value;
+KeptDigits keep_digits(Significant value, int kept) noexcept {
+  const int last = value.exponent - (kSignificantDigits - 1);  // the power of the 16th digit
+  if (value.is_zero() || kept >= kSignificantDigits) return {value.significand, last};
   if (kept < 0) return {};
   // The dropped digits are the remainder by `unit`; a half of it or more rounds up.
-  const std::uint64_t unit =
-      kPowersOfTenBelow2To64[static_cast<std::size_t>(kSignificantDigits - kept)];
-  const std::uint64_t truncated =
-      divide_by_power_of_ten(value.significand, kSignificantDigits - kept);
-  const std::uint64_t kept_digits = truncated + (value.significand - truncated * unit >= unit / 2);
-  if (kept_digits == 0) return {};
-  if (kept_digits == kPowersOfTenBelow2To64[static_cast<std::size_t>(kept)]) {
+  const int dropped = kSignificantDigits - kept;
+  const std::uint64_t unit = kPowersOfTenBelow2To64[static_cast<std::size_t>(dropped)];
+  const std::uint64_t truncated = divide_by_power_of_ten(value.significand, dropped);
+  return {truncated + (value.significand - truncated * unit >= unit / 2), last + dropped};
+}
+
+Significant round_half_away(Significant value, int kept) noexcept {
+  if (value.is_zero() || kept >= kSignificantDigits) return value;
+  const KeptDigits rounded = keep_digits(value, kept);
+  if (rounded.digits == 0) return {};
+  if (rounded.digits == kPowersOfTenBelow2To64[static_cast<std::size_t>(kept)]) {
     return {kSmallest16Digits, value.exponent + 1};  // 99.95 kept to three: 100.0
   }
-  return {kept_digits * unit, value.exponent};
+  return {
+      rounded.digits * kPowersOfTenBelow2To64[static_cast<std::size_t>(kSignificantDigits - kept)],
+      value.exponent};
 }
 
 DigitText digit_text(std::uint64_t significand) noexcept {

@@ -36,11 +36,9 @@ bool read_back(std::string_view text, double& number) noexcept {
   return read.length != 0 && read.length == text.size() && !read.overflow;
 }
 
-// A trial's text stands for a decimal, digits * 10^exponent, whatever its layout.
-struct Decimal {
-  std::uint64_t digits;
-  int exponent;
-};
+// A trial's text stands for the decimal of its kept digits, digits * 10^exponent,
+// whatever its layout.
+using Decimal = console::KeptDigits;
 
 // The number a trial's text reads back as, from its decimal rather than from the
 // text: exactly where its digits and exponent allow, else from its shortest text
@@ -71,42 +69,6 @@ bool read_back(Decimal trial, bool negative, double& number) noexcept {
   return read_back(std::string_view(text, static_cast<std::size_t>(out - text)), number);
 }
 
-// The second rounding of every trial from one first rounding: the value's 16 digits
-// d0 d1 ... d15 and the integer of the first k of them, so that keeping k digits
-// half away from zero is that integer plus one when d(k) is 5 or more, with no
-// division. The trials keep more digits one after another, so the integer grows
-// by one digit at a time as they ask for it.
-class Trials {
- public:
-  explicit Trials(console::Significant first) noexcept
-      : first_(first), text_(console::digit_text(first.significand)) {}
-
-  // The decimal of the first `kept` significant digits, rounded half away from zero.
-  Decimal kept(int kept) noexcept {
-    if (kept >= console::kSignificantDigits) {
-      return {first_.significand, first_.exponent - (console::kSignificantDigits - 1)};
-    }
-    if (kept < 0) return {0, 0};
-    if (kept < leading_count_) {  // fewer than before: start again
-      leading_ = 0;
-      leading_count_ = 0;
-    }
-    for (; leading_count_ < kept; ++leading_count_)
-      leading_ = leading_ * 10 + digit(leading_count_);
-    return {leading_ + (digit(kept) >= 5), first_.exponent + 1 - kept};
-  }
-
- private:
-  unsigned digit(int index) const noexcept {
-    return static_cast<unsigned>(text_[static_cast<std::size_t>(index)] - '0');
-  }
-
-  console::Significant first_;
-  console::DigitText text_;
-  std::uint64_t leading_ = 0;  // the integer of the first leading_count_ digits
-  int leading_count_ = 0;
-};
-
 template <class Real>
 double read_back_difference(Real value, double number) noexcept {
   if constexpr (std::is_same_v<Real, float>) {
@@ -135,20 +97,21 @@ int kept_digits(char letter, int decimals, int exponent) noexcept {
 
 // Each trial writes the value with a number of decimals and reads the text back.
 // The first rounding of the text, to 16 significant digits, is the same for every
-// trial, so it is done once; a trial is only the second rounding of those digits.
+// trial, so it is done once; a trial is only the second rounding of those digits,
+// on their integer.
 template <class Real>
 std::int16_t search_decimals(Real value, char letter) noexcept {
   if (!std::isfinite(value)) return 0;
   const auto wide = static_cast<double>(value);
   const console::Significant first = console::round_to_significant(std::fabs(wide));
   const bool negative = std::signbit(wide) && wide != 0;  // as the text writes it
-  Trials trials(first);
   // Trials that keep all 16 digits give the same decimal: it is read back once.
   Decimal last{};
   bool tried = false;
   bool last_passed = false;
   for (std::int16_t decimals = 0; decimals <= kMostDecimals; ++decimals) {
-    const Decimal trial = trials.kept(kept_digits(letter, decimals, first.exponent));
+    const Decimal trial =
+        console::keep_digits(first, kept_digits(letter, decimals, first.exponent));
     if (!tried || trial.digits != last.digits || trial.exponent != last.exponent) {
       double number = 0;
       tried = true;
