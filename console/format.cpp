@@ -47,11 +47,11 @@ struct DigitRange {
   std::size_t end = 0;
 };
 
-// Reads a decimal count at `pos`; false when it exceeds kMaxFieldWidth.
-bool read_count(std::string_view fmt, std::size_t& pos, int& count) noexcept {
+// Reads a decimal count at `at`; false when it exceeds kMaxFieldWidth.
+bool read_count(const char*& at, const char* end, int& count) noexcept {
   count = 0;
-  for (; pos < fmt.size() && is_digit(fmt[pos]); ++pos) {
-    count = count * 10 + (fmt[pos] - '0');
+  for (; at != end && is_digit(*at); ++at) {
+    count = count * 10 + (*at - '0');
     if (count > kMaxFieldWidth) return false;
   }
   return true;
@@ -75,32 +75,31 @@ bool set_flag(Conversion& conv, char c) noexcept {
   }
 }
 
+bool serves_letter(const Conversion& conv) noexcept;
+
 // Parses the conversion that follows a '%' (at `pos`) and leaves `pos` after it.
 // False for anything not served, including the flag and conversion pairings that C
 // leaves undefined, so that no text is ever a guess. (hh and ll fail as conversions
 // 'h' and 'l'.)
 bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
-  while (pos < fmt.size() && set_flag(conv, fmt[pos]))
-    ++pos;
-  if (!read_count(fmt, pos, conv.width)) return false;
-  if (pos < fmt.size() && fmt[pos] == '.') {
-    ++pos;
-    if (!read_count(fmt, pos, conv.precision)) return false;
+  const char* at = fmt.data() + pos;
+  const char* const end = fmt.data() + fmt.size();
+  while (at != end && set_flag(conv, *at))
+    ++at;
+  if (!read_count(at, end, conv.width)) return false;
+  if (at != end && *at == '.') {
+    ++at;
+    if (!read_count(at, end, conv.precision)) return false;
   }
-  if (pos < fmt.size() && (fmt[pos] == 'h' || fmt[pos] == 'l' || fmt[pos] == 'L')) {
-    conv.size = fmt[pos++];
-  }
-  if (pos >= fmt.size()) return false;
-  conv.letter = fmt[pos++];
-  return conv.letter == '%' ? conv == Conversion{.letter = '%'} : is_served(conv);
+  if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) conv.size = *at++;
+  if (at == end) return false;
+  conv.letter = *at++;
+  pos = static_cast<std::size_t>(at - fmt.data());
+  return conv.letter == '%' ? conv == Conversion{.letter = '%'} : serves_letter(conv);
 }
 
-}  // namespace
-
-bool is_served(const Conversion& conv) noexcept {
-  if (conv.width < 0 || conv.width > kMaxFieldWidth || conv.precision > kMaxFieldWidth) {
-    return false;
-  }
+// The letter, its size prefix and its flags pair up as the formatter serves them.
+bool serves_letter(const Conversion& conv) noexcept {
   switch (conv.letter) {
     case 'd':
     case 'i':
@@ -121,6 +120,13 @@ bool is_served(const Conversion& conv) noexcept {
     default:
       return false;
   }
+}
+
+}  // namespace
+
+bool is_served(const Conversion& conv) noexcept {
+  return conv.width >= 0 && conv.width <= kMaxFieldWidth && conv.precision <= kMaxFieldWidth &&
+         serves_letter(conv);
 }
 
 bool takes(const Conversion& conv, ArgKind kind) noexcept {
@@ -458,9 +464,12 @@ FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
 // The literal text and the conversions of a format text, in order.
 FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
   for (std::size_t pos = 0; pos < fmt.size();) {
-    const std::size_t percent = fmt.find('%', pos);
-    f.sink.put(fmt.substr(pos, percent - pos));
-    if (percent == std::string_view::npos) break;
+    // A format's literal runs are short: searched in place, not by a call.
+    std::size_t percent = pos;
+    while (percent < fmt.size() && fmt[percent] != '%')
+      ++percent;
+    if (percent > pos) f.sink.put(fmt.substr(pos, percent - pos));
+    if (percent == fmt.size()) break;
     pos = percent + 1;
 
     Conversion conv;
