@@ -209,8 +209,15 @@ Significant round_half_away(Significant value, int kept) noexcept {
 DigitText digit_text(std::uint64_t significand) noexcept {
   COLLET_RULE(significand < kSmallest17Digits);
   DigitText text;
-  put_eight_digits(text.data(), static_cast<std::uint32_t>(significand / 100000000));
-  put_eight_digits(text.data() + 8, static_cast<std::uint32_t>(significand % 100000000));
+  const auto high = static_cast<std::uint32_t>(significand / 100000000);
+  const auto low = static_cast<std::uint32_t>(significand - std::uint64_t{high} * 100000000);
+  put_eight_digits(text.data(), high);
+  // A value kept to eight digits or fewer, as most texts keep it, ends in eight zeros.
+  if (low == 0) {
+    std::memset(text.data() + 8, '0', 8);
+  } else {
+    put_eight_digits(text.data() + 8, low);
+  }
   return text;
 }
 
