@@ -176,6 +176,7 @@ std::optional<Significant> round_by_product(double magnitude) noexcept {
 }  // namespace detail
 
 Significant round_to_significant(double magnitude) noexcept {
+  COLLET_RULE(magnitude >= 0 && magnitude <= std::numeric_limits<double>::max());
   if (magnitude == 0) return {};
   if (const std::optional<Significant> rounded = detail::round_by_product(magnitude)) {
     return *rounded;

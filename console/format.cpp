@@ -17,7 +17,9 @@ namespace {
 // still counted, so that an over-long text is detected at the end, never cut.
 class Sink {
  public:
-  explicit Sink(std::span<char> out) noexcept : out_(out), capacity_(out.size() - 1) {}
+  explicit Sink(std::span<char> out) noexcept : out_(out), capacity_(out.size() - 1) {
+    COLLET_RULE(!out.empty());
+  }
 
   std::size_t size() const noexcept { return size_; }
   bool overflowed() const noexcept { return size_ > capacity_; }
@@ -287,6 +289,7 @@ struct Stage {
 // Lays out rounded digits in the %f or the %e style with `fraction` decimals.
 void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RealDigits& value,
                      RealStyle style, int fraction, bool upper, DigitRange* range) noexcept {
+  COLLET_RULE(fraction >= 0 && fraction <= kMaxFieldWidth);
   const bool point = fraction > 0 || conv.alternate;
   const std::size_t length = (sign != '\0') + point + static_cast<std::size_t>(fraction);
 

@@ -118,7 +118,7 @@ bool is_served(const Conversion& conv) noexcept;
 bool takes(const Conversion& conv, ArgKind kind) noexcept;
 
 // Formats `args` under `fmt` into `out` and terminates the text. On any error the
-// buffer holds the empty text and `size` is 0. `out` must not be empty.
+// buffer holds the empty text and `size` is 0. An empty `out` is refused as too_long.
 //
 // Served: literal text, %%, and the conversions d i u c s e E f F g G, with the flags
 // - + space # 0, a decimal width and a decimal precision, and the size prefixes

@@ -7,7 +7,8 @@
 # stdio (valgrind's callgrind, repeatable on a noisy machine, both with an empty
 # environment) and the write system calls of that run (strace).
 #
-#   BENCH_FILTER   regular expression passed to --benchmark_filter (default: all)
+#   BENCH_FILTER   regular expression passed to --benchmark_filter (default: all but
+#                  the chart, which runs on its own after the others)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,9 +26,15 @@ cmake --build --preset bench -j "$(nproc)"
 
 bin=build/bench/bench
 results=build/bench/results.csv
-"$bin/collet_bench" --benchmark_filter="${BENCH_FILTER:-.}" \
+# The chart's benchmarks count rows, a counter the others lack, which the CSV report
+# cannot hold: they run on their own and are read from the console.
+"$bin/collet_bench" --benchmark_filter="${BENCH_FILTER:--chart/}" \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$results" --benchmark_out_format=csv
+if [[ -z ${BENCH_FILTER:-} ]]; then
+  "$bin/collet_bench" --benchmark_filter='^chart/' \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+fi
 
 # Pairs each of our benchmarks with the C library's for the same case:
 # format/X with snprintf/X, scan/X with sscanf/X. The ratio is C library time over

@@ -139,4 +139,15 @@ TEST(DigitText, SixteenCharactersWithLeadingZeros) {
   }
 }
 
+// The sanitizer and fuzzing builds check the rules the code states: a broken one
+// stops the program with its text instead of going on with a wrong number.
+TEST(StatedRules, ABrokenRuleStopsTheProgramWhereRulesAreChecked) {
+#if defined(COLLET_CHECK_RULES) || !defined(NDEBUG)
+  EXPECT_DEATH(console::digit_text(10000000000000000), "rule broken: significand <");
+  EXPECT_DEATH(console::round_to_significant(-1.0), "rule broken: magnitude >= 0");
+#else
+  GTEST_SKIP() << "this build does not check stated rules";
+#endif
+}
+
 }  // namespace
