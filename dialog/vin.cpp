@@ -53,8 +53,9 @@ void ask_text(char* variable) noexcept {
   std::memcpy(variable, reply.text, line.size() + 1);
 }
 
-// A value of type T: shows the default, reads the reply with `scan_fmt` into a local
-// of the variable's type, and stores that value or else the default.
+// A value of type T: shows the default, reads the reply with `scan_fmt` (and, for a
+// real, the question's unit) into a local of the variable's type, and stores that
+// value or else the default.
 template <class T>
 void ask_value(void* variable, T converted_default, const char* fmt, std::string_view unit,
                std::string_view scan_fmt) noexcept {
@@ -65,7 +66,7 @@ void ask_value(void* variable, T converted_default, const char* fmt, std::string
   T read;
   const bool got_value =
       reply.usable && console::scan(std::string_view(reply.text, reply.size), scan_fmt,
-                                    console::scan_target(&read)) == console::kScanStored;
+                                    console::scan_target(&read), unit) == console::kScanStored;
   std::memcpy(variable, got_value ? &read : &converted_default, sizeof(T));
 }
 
