@@ -107,11 +107,12 @@ std::int64_t far_limited_exponent(std::string_view text) {
 // What the front of a reply (after its sign) holds as a number, before it is read
 // as one: where its parts stand, and which of the kit's shapes it has.
 struct NumberShape {
-  bool found = false;         // digits, with an optional point or decimal comma and exponent
-  bool no_value = false;      // commas or exponents that could mean numbers of different size
-  std::string_view whole;     // the integer digits; with their commas when grouped
-  std::string_view fraction;  // the digits after the point or the decimal comma
-  std::string_view exponent;  // the exponent's sign and digits; empty for none
+  bool found = false;          // digits, with an optional point or decimal comma and exponent
+  bool no_value = false;       // commas that could mean numbers of different size
+  bool two_exponents = false;  // "1e3 E3": a thousand, or a million? No value for a real
+  std::string_view whole;      // the integer digits; with their commas when grouped
+  std::string_view fraction;   // the digits after the point or the decimal comma
+  std::string_view exponent;   // the exponent's sign and digits; empty for none
   bool grouped = false;
   bool decimal_comma = false;
   bool engineering = false;  // the exponent stands after blanks, as " E3"
@@ -189,9 +190,8 @@ NumberShape number_shape(std::string_view text) {
   const std::string_view blanked = skip_blanks(after);
   const std::size_t blanks = after.size() - blanked.size();
   if (const std::size_t spaced = blanks > 0 ? exponent_size(blanked) : 0) {
-    // "1e3 E3": a thousand, or a million?
     if (!shape.exponent.empty()) {
-      shape.no_value = true;
+      shape.two_exponents = true;
       return shape;
     }
     shape.engineering = true;
@@ -645,7 +645,7 @@ int scan_real(std::string_view text, void* address, std::optional<std::uint32_t>
   }
 
   const NumberShape shape = number_shape(text);
-  if (shape.no_value) return kScanNoMatch;
+  if (shape.no_value || shape.two_exponents) return kScanNoMatch;
   const UnitReading unit = shape.found ? unit_of(shape.size) : UnitReading{};
   if (unit.no_value) return kScanNoMatch;
   if (!shape.found || (shape.plain() && !unit.conversion)) {

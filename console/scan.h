@@ -60,7 +60,7 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 //   - Reals only: engineering notation as the display writes it, the number, one
 //     or more blanks, then "E" or "e", an optional sign and digits: "12.345678 E3"
 //     is 12345.678, "123 E-6" 0.000123. An "E" not followed by digits is text after
-//     the number ("8 each" is 8). A number that has an exponent already and then
+//     the number ("8 each" is 8). A real that has an exponent already and then
 //     another one ("1e3 E3") is no value.
 //   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole).
 //   - Reals only, when `unit` is a length unit: a number (or fraction) followed,

@@ -537,8 +537,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // No digits after the E: text after the number.
                     ShapeCase{"8 each", "", 8.0, 8}, ShapeCase{"8 E", "", 8.0, 8},
                     ShapeCase{"8 E+", "", 8.0, 8}, ShapeCase{"8 E 3", "", 8.0, 8},
-                    // Two exponents: a thousand, or a million?
-                    ShapeCase{"1e3 E3", "", kNoValue, kNoValue},
+                    // Two exponents: a thousand, or a million? An integer reads neither.
+                    ShapeCase{"1e3 E3", "", kNoValue, 1},
                     ShapeCase{"12 E3,5", "", kNoValue, kNoValue},
                     ShapeCase{"1 E99999999999999999999", "", kNoValue, 1},
                     ShapeCase{"1 E-99999999999999999999", "", 0.0, 1}));
