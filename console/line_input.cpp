@@ -1,5 +1,7 @@
 #include "console/line_input.h"
 
+#include "console/output.h"
+
 namespace console {
 
 namespace {
@@ -60,6 +62,11 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept {
 }
 
 LineRead read_line(std::span<char> buffer) noexcept {
+  return read_line(stdin, buffer);
+}
+
+LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
+  write_text(prompt);
   return read_line(stdin, buffer);
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <span>
+#include <string_view>
 
 namespace console {
 
@@ -24,5 +25,9 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept;
 
 // The same for standard input.
 LineRead read_line(std::span<char> buffer) noexcept;
+
+// Asks for one reply: writes `prompt` to standard output, then reads one line of
+// standard input into `buffer` as read_line does.
+LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept;
 
 }  // namespace console

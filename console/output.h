@@ -13,8 +13,16 @@ void write_text(std::string_view text) noexcept;
 // Writes the text, then a newline.
 void write_line(std::string_view text) noexcept;
 
-// Whether any text written so far failed to reach standard output (a full disk, a
-// broken device), so that a program never reports success for output that was lost.
+// Writes the text, then a newline, to standard error: messages and errors, kept out
+// of what a script reads from standard output.
+void write_error_line(std::string_view text) noexcept;
+
+// Writes the text to standard error as it stands, for a message built of pieces.
+void write_error(std::string_view text) noexcept;
+
+// Whether any text written so far failed to reach standard output or standard error
+// (a full disk, a broken device), so that a program never reports success for output
+// that was lost.
 bool output_failed() noexcept;
 
 }  // namespace console

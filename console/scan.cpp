@@ -1,6 +1,7 @@
 #include "console/scan.h"
 
 #include "console/exact_ratio.h"
+#include "console/read_real.h"
 
 #include <algorithm>
 #include <array>
@@ -444,14 +445,6 @@ std::optional<std::int64_t> decade(const NumberParts& parts) {
   return -far_limited(zeros) + parts.exponent;
 }
 
-// Whether a number that the parser found out of range is too large for the
-// target rather than too small. Such a number lies dozens of decades away from 1,
-// so its decade decides.
-bool is_too_large(std::string_view number) {
-  const std::optional<std::int64_t> d = decade(number_parts(number));
-  return d && *d > 0;
-}
-
 // The largest finite value as the display writes it: rounded up at its 16th
 // significant digit, 1.797693134862316e308 for a double. That text reads back as
 // the largest value, although it lies beyond it.
@@ -492,21 +485,19 @@ bool within(std::string_view number, LargestShown largest) {
   return true;
 }
 
-// The one place where a number text becomes a real: the value of the longest
-// decimal number (or "inf", "infinity", "nan" in any case) at the front of `text`,
-// rounded once to Real. Nothing when the text starts with no number or the number
-// is beyond the largest finite value as the display writes it; zero when it is
-// below the smallest. No hexadecimal, no locale.
+// The value of the longest decimal number (or "inf", "infinity", "nan" in any
+// case) at the front of `text`, rounded once to Real by the one reader of reals.
+// Nothing when the text starts with no number or the number is beyond the largest
+// finite value as the display writes it; zero when it is below the smallest.
 template <std::floating_point Real>
 std::optional<Real> parse_real(std::string_view text) {
   Real value{};
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (error == std::errc{}) return value;
-  if (error != std::errc::result_out_of_range) return std::nullopt;
-  const std::string_view number(text.data(), static_cast<std::size_t>(end - text.data()));
-  if (!is_too_large(number)) return Real{0};  // the parser reports an underflow so too
-  if (within(number, kLargestShown<Real>)) return std::numeric_limits<Real>::max();
+  const RealRead read = read_real(text, value);
+  if (read.length == 0) return std::nullopt;
+  if (!read.overflow) return value;
+  if (within(text.substr(0, read.length), kLargestShown<Real>)) {
+    return std::numeric_limits<Real>::max();
+  }
   return std::nullopt;
 }
 

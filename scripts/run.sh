@@ -2,7 +2,10 @@
 # Builds the calculator and runs it on this terminal (or on whatever is piped in).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Without the tests: running the calculator needs no test library on the machine.
-cmake --preset release -DCOLLET_TESTS=OFF >/dev/null
-cmake --build --preset release --target collet -j "$(nproc)" >/dev/null
-exec ./build/release/calc/collet
+source scripts/packages.sh
+need_build_tools
+# Its own build directory, without the tests: running the calculator needs no test
+# library on the machine.
+configure_preset run
+cmake --build --preset run --target collet >/dev/null
+exec ./build/run/calc/collet

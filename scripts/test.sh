@@ -8,23 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-# Installs a Debian package only when what it provides is missing.
-apt_updated=no
-install_package() {
-  local sudo=()
-  ((EUID == 0)) || sudo=(sudo)
-  if [[ $apt_updated == no ]]; then
-    "${sudo[@]}" apt-get update -q
-    apt_updated=yes
-  fi
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$@"
-}
-need_command() { command -v "$1" >/dev/null || install_package "$2"; }
-
-need_command cmake cmake
-need_command g++ g++
+source scripts/packages.sh
+need_build_tools
 need_command clang++ clang
 need_command clang-format clang-format
+need_command groff groff-base  # renders the manual page in its test
 if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then
   install_package libgtest-dev
 fi
@@ -43,14 +31,14 @@ git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror
 
 for preset in ci-gcc ci-clang ci-asan; do
   echo "== $preset"
-  cmake --preset "$preset" >/dev/null
+  configure_preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
 
 if [[ ${FUZZ_SECONDS:-60} != 0 ]]; then
   echo "== fuzz"
-  cmake --preset fuzz >/dev/null
+  configure_preset fuzz
   cmake --build --preset fuzz -j "$jobs"
   # The targets over their seed corpora once, then each for its bounded time.
   ctest --preset fuzz -j "$jobs"

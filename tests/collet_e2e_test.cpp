@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_program.h"
+
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <ostream>
 #include <regex>
@@ -142,14 +144,12 @@ Outcome finish(Child& child, bool ended) {
   return outcome;
 }
 
-// All the answers written at once into the pipe, which is then closed.
+// All the answers written at once into the pipe, which is then closed. Standard error
+// shares the pipe, as both share a screen: messages stand where they always stood.
 Outcome run_piped(std::string_view input) {
-  Child child = start_on_pipes();
-  if (child.pid < 0) return {};
-  write_all(child.to_child, input);
-  close_fd(child.to_child);
-  const bool ended = read_to_end(child);
-  return finish(child, ended);
+  test_support::ProgramRun run =
+      test_support::run_program(kCollet, {}, input, {.join_stderr = true});
+  return {std::move(run.out), run.status};
 }
 
 // Writes each reply, with its Enter, only once that reply's prompt is on the screen:
@@ -273,20 +273,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColletOnAFullDisk, DoesNotReportAResultNobodyGot) {
   // Standard output on /dev/full: every write fails, so no result line is written and
-  // the run must not end with the status that says it was.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-  char* const argv[] = {const_cast<char*>(kCollet), nullptr};
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, kCollet, &actions, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int wait_status = 0;
-  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+  // the run must not end with the status that says it was. The message of a job
+  // without a diameter goes to standard error, but the prompts were lost all the same.
+  for (const std::string_view input : {"", "0\n"}) {
+    const test_support::ProgramRun run =
+        test_support::run_program(kCollet, {}, input, {.stdout_path = "/dev/full"});
+    EXPECT_EQ(run.status, 2) << input;
   }
-  ASSERT_TRUE(WIFEXITED(wait_status));
-  EXPECT_EQ(WEXITSTATUS(wait_status), 2);
 }
 
 TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
@@ -298,8 +291,7 @@ TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.output, match, result_line)) << run.output;
   const std::string digits = match[1];
-  double diameter = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), diameter);
+  const double diameter = std::strtod(digits.c_str(), nullptr);
   // The closed form in plain double, with the shop's degree factor: the cosine of the
   // 90 degrees it gives is about -3.49e-15 instead of 0.
   const double t = 90.0 * 0.017453292519943334;
