@@ -1,5 +1,6 @@
 #include "console/line_input.h"
 
+#include "console/line_editor.h"
 #include "console/output.h"
 
 namespace console {
@@ -65,9 +66,36 @@ LineRead read_line(std::span<char> buffer) noexcept {
   return read_line(stdin, buffer);
 }
 
+// Whether the editor can draw the text as its prompt: characters it shows one column
+// each, so that it knows where the reply starts whenever it redraws the line.
+bool editor_draws(std::string_view prompt) noexcept {
+  for (const char c : prompt) {
+    if (c < ' ' || c > '~') return false;
+  }
+  return true;
+}
+
 LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
-  write_text(prompt);
-  return read_line(stdin, buffer);
+  // The editor's prompt is the prompt's last line; what stands before it is written
+  // first. A last line it could not draw is asked as at a terminal without the editor.
+  const std::size_t last_line = prompt.rfind('\n') + 1;  // 0 when the prompt holds no newline
+  if (buffer.empty() || !detail::editing_terminal() || !editor_draws(prompt.substr(last_line))) {
+    write_text(prompt);
+    if (detail::editor_input_ended()) {  // the end of the input stays the end
+      if (!buffer.empty()) buffer[0] = '\0';
+      return {};
+    }
+    return read_line(stdin, buffer);
+  }
+  if (last_line > 0) write_text(prompt.substr(0, last_line));
+
+  buffer[0] = '\0';
+  const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line));
+  if (!edited.got_line) return {};
+  LineCollector line(buffer);
+  for (const char c : edited.text)
+    line.add(c);
+  return line.finish();
 }
 
 }  // namespace console

@@ -1,14 +1,19 @@
 // Console output: every writing call leaves its text on the screen when it returns,
 // so a prompt without a newline is visible before the reply is read, also when the
-// program is driven through pipes.
+// program is driven through pipes. A call hands the system its whole text at once
+// (one write, when the text fits the stream's buffer), never piece by piece.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 namespace console {
 
 // Writes the text as it stands; a '%' in it is never interpreted.
 void write_text(std::string_view text) noexcept;
+
+// Writes the pieces one after another, as one text.
+void write_texts(std::initializer_list<std::string_view> pieces) noexcept;
 
 // Writes the text, then a newline.
 void write_line(std::string_view text) noexcept;

@@ -13,6 +13,8 @@ need_build_tools
 need_command clang++ clang
 need_command clang-format clang-format
 need_command groff groff-base  # renders the manual page in its test
+need_command python3 python3
+need_command strace strace
 if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then
   install_package libgtest-dev
 fi
