@@ -97,12 +97,18 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
 
 struct UsageCase {
   Args args;
-  std::string_view named;  // what the message must name
+  std::string named;  // what the message must name
 };
 
 void PrintTo(const UsageCase& c, std::ostream* os) {
   for (const std::string& arg : c.args)
     *os << '\'' << arg << "' ";
+}
+
+std::string quoted(const std::string& arg) {
+  std::string text = "'";
+  text.append(arg).append("'");
+  return text;
 }
 
 class ColletUsageErrors : public testing::TestWithParam<UsageCase> {};
@@ -154,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"abc", "1", "0"}, "'abc' gives no number of sides"},
                     UsageCase{{"70000", "1", "0"}, "'70000'"},
                     UsageCase{{"6", "x", "0"}, "'x' gives no across-flats dimension"},
-                    UsageCase{{"6", "1", ""}, "'' gives no slot width"}));
+                    UsageCase{{"6", "1", ""}, "'' gives no slot width"},
+                    // Longer than the message is gathered in: still written whole.
+                    UsageCase{{"6", std::string(3000, 'x'), "0"}, quoted(std::string(3000, 'x'))}));
 
 struct JobCase {
   Args job;                // SIDES FLATS SLOT
