@@ -493,6 +493,8 @@ INSTANTIATE_TEST_SUITE_P(
         PipedCase{"70000\n\n\n", "Required collet bore diameter = 0.1958 in", 0},  // default
         PipedCase{"-6\n\n\n", "Required collet bore diameter = 0.2466 in", 0},
         PipedCase{"6\n3/16\n0.045\n", "Required collet bore diameter = 0.1958 in", 0},
+        // A decimal comma, and a slot width in millimetres: 1.143 mm is 0.045 in.
+        PipedCase{"6\n0,1875\n1.143 mm\n", "Required collet bore diameter = 0.1958 in", 0},
         PipedCase{"4\r\n1\r\n0\r\n", "Required collet bore diameter = 1.4142 in", 0},
         // 0.03125 exactly: the tie at the fifth decimal goes away from zero.
         PipedCase{"1\n0.03125\n0\n", "Required collet bore diameter = 0.0313 in", 0},
