@@ -30,7 +30,7 @@ constexpr std::string_view kUsage =
     "section. Without arguments it asks for the number of sides, the across-flats\n"
     "dimension and the slot width, each with its default; with three arguments it\n"
     "writes the result line of that job alone. Dimensions are in inches, read as the\n"
-    "dialog reads a reply: 0.1875, 3/16, 1 1/2.\n"
+    "dialog reads a reply: 0.1875, 3/16, 1 1/2, 0,045, 4.76 mm.\n"
     "\n"
     "  --chart               write a chart of bores: a row per across-flats size,\n"
     "                        a column per number of sides\n"
@@ -98,13 +98,14 @@ int usage_error(const Pieces&... pieces) {
 }
 
 // Arguments are read by the dialog's own reply rule: the number of sides as its
-// question reads it, dimensions as inch replies.
+// question reads it, dimensions as its inch questions do ("0,045", "4.76 mm").
 bool read_sides(std::string_view text, std::int16_t& sides) noexcept {
   return console::scan(text, "%d", console::scan_target(&sides)) == console::kScanStored;
 }
 
 bool read_inches(std::string_view text, double& inches) noexcept {
-  return console::scan(text, "%lf", console::scan_target(&inches)) == console::kScanStored;
+  return console::scan(text, "%lf", console::scan_target(&inches), kDimensionUnit) ==
+         console::kScanStored;
 }
 
 // A negative number where an option could stand ("collet -6 3/16 0.045") starts
