@@ -9,6 +9,7 @@
 
 #include "calc/collet.h"
 #include "console/format.h"
+#include "console/line_input.h"
 #include "console/output.h"
 #include "dialog/dialog.h"
 
@@ -25,11 +26,20 @@ double bore;         // required collet bore diameter, inch
 // decimals stays well inside this.
 constexpr std::size_t kResultLineSize = 512;
 
+// The status of a run that ended with `status`, once everything is written: what
+// never reached the screen or the pipe, or answers a job the input did not fully give,
+// is no success.
+int finished(int status) {
+  if (console::output_failed()) return calc::kExitOutputLost;
+  if (console::input_lost()) return calc::kExitInputLost;
+  return status;
+}
+
 // Every failure line starts with a newline, which ends the prompt line when the
 // answers come from a pipe (typed answers end it with their own Enter).
 int no_diameter(std::string_view why) {
   console::write_line(why);
-  return calc::kExitNoDiameter;
+  return finished(calc::kExitNoDiameter);
 }
 
 }  // namespace
@@ -63,8 +73,7 @@ int run_session() {
     return no_diameter("\nNo bore diameter: the result does not fit the result line.");
   }
   console::write_text({line.data(), written.size});
-  // A result line that never reached the screen or the pipe is no success.
-  return console::output_failed() ? kExitOutputLost : kExitResult;
+  return finished(kExitResult);
 }
 
 }  // namespace calc

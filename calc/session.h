@@ -4,10 +4,13 @@
 
 namespace calc {
 
-// Exit statuses of a run.
+// Exit statuses of a run. When several apply, the lost output wins, then the lost
+// input: a result or message that never arrived, or that answers a job the input did
+// not fully give, is no success.
 inline constexpr int kExitResult = 0;      // the result line was written
 inline constexpr int kExitNoDiameter = 1;  // 0 sides or no finite diameter: a message instead
 inline constexpr int kExitOutputLost = 2;  // standard output failed: the result never arrived
+inline constexpr int kExitInputLost = 3;   // a read error or an endless line ended the input
 
 // Holds the whole dialog on standard input and output and returns the run's exit
 // status.

@@ -7,9 +7,16 @@
 
 namespace console {
 
+// The longest line the reader takes, its line end not counted: 1 MiB, far above any
+// reply a person types or a script writes. A longer line is no reply and ends the
+// input, so that an endless line (a device such as /dev/zero, a runaway pipe) is never
+// drained for ever.
+inline constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
 struct LineRead {
-  bool got_line = false;  // false at the end of the input or on a read error
+  bool got_line = false;  // false at the end of the input, when the input was lost
   bool cut = false;       // the line was longer than the buffer: only its start is kept
+  bool lost = false;      // a read error, or a line longer than kLongestLine
   std::size_t size = 0;   // characters kept, terminator not counted
 };
 
@@ -20,9 +27,23 @@ struct LineRead {
 // flushed first, so the prompt is visible before the reply is typed. An empty buffer,
 // or a null `in`, reads nothing and gives no line. A NUL byte in the line is kept like
 // any other byte; `size` counts it.
+//
+// The end of the input and a read error both give no line; a read error is told
+// apart as `lost`. So is a line longer than kLongestLine, which is read only up to
+// the character past the bound: the stream is left there, and the caller reads no
+// more from it. When no line is given, the buffer holds the empty text.
 LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept;
 
-// The same for standard input.
+// The same for standard input, which stays lost once a read has lost it: from then on
+// no more is read and no line is given, so every later question takes its default.
 LineRead read_line(std::span<char> buffer) noexcept;
+
+// Whether standard input has been lost (a read error, or a line longer than
+// kLongestLine), so that a program never reports success for a job it did not read.
+bool input_lost() noexcept;
+
+// Takes standard input as a new input that has not been lost, for a caller that has
+// just opened a fresh stream on it (the tests and the fuzzer, between inputs).
+void restart_input() noexcept;
 
 }  // namespace console

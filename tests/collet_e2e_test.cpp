@@ -269,22 +269,96 @@ INSTANTIATE_TEST_SUITE_P(
         PipedCase{"0\n\n\n", kZeroSides, 1}, PipedCase{"6\n1e200\n0\n", kNoFinite, 1},
         PipedCase{"\ninf\n\n", kNoFinite, 1}, PipedCase{"\n\nnan\n", kNoFinite, 1}));
 
-TEST(ColletOnAFullDisk, DoesNotReportAResultNobodyGot) {
-  // Standard output on /dev/full: every write fails, so no result line is written and
-  // the run must not end with the status that says it was.
+// The program with standard input opened on `input_path` (closed when null) and
+// standard output on `output_path`, or on a pipe read to its end when that is null.
+Outcome run_on(const char* input_path, const char* output_path) {
+  signal(SIGPIPE, SIG_IGN);
+  int out[2] = {-1, -1};
+  if (output_path == nullptr && pipe2(out, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-  char* const argv[] = {const_cast<char*>(kCollet), nullptr};
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, kCollet, &actions, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int wait_status = 0;
-  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+  if (input_path == nullptr) {
+    posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input_path, O_RDONLY, 0);
   }
-  ASSERT_TRUE(WIFEXITED(wait_status));
-  EXPECT_EQ(WEXITSTATUS(wait_status), 2);
+  if (output_path == nullptr) {
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path, O_WRONLY, 0);
+  }
+  char* const argv[] = {const_cast<char*>(kCollet), nullptr};
+  Child child;
+  if (posix_spawn(&child.pid, kCollet, &actions, nullptr, argv, environ) != 0) child.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close_fd(out[1]);
+  if (child.pid < 0) {
+    close_fd(out[0]);
+    return {};
+  }
+  child.from_child = out[0];
+  const bool ended = output_path != nullptr || read_to_end(child);
+  return finish(child, ended);
+}
+
+// A file that holds `text`, removed with the test.
+class InputFile {
+ public:
+  explicit InputFile(std::string_view text) {
+    const int fd = mkstemp(path_);
+    EXPECT_GE(fd, 0);
+    if (fd < 0) return;
+    write_all(fd, text);
+    close(fd);
+  }
+  ~InputFile() { unlink(path_); }
+  const char* path() const { return path_; }
+
+ private:
+  char path_[32] = "/tmp/collet_input_XXXXXX";
+};
+
+const std::string kTwoMiBLine = std::string(2 << 20, '7') + "\n";
+const std::string kDefaultsResult =
+    std::string(kPipedPrompts) + "\nRequired collet bore diameter = 0.1958 in\n";
+
+// An input that fails, or a line that never ends, takes the defaults for every question
+// still to come, like the end of the input; but the run ends with the status of a lost
+// input, not with that of a result.
+TEST(ColletWithALostInput, TakesTheDefaultsAndSaysTheInputWasLost) {
+  const InputFile long_line(kTwoMiBLine + "4\n1\n0\n");  // the answers after it are not read
+  struct LostCase {
+    const char* what;
+    const char* input_path;
+  };
+  for (const LostCase& c : {LostCase{"a directory", "/"},
+                            {"closed", nullptr},
+                            {"/dev/zero", "/dev/zero"},
+                            {"one 2 MiB line", long_line.path()}}) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = run_on(c.input_path, nullptr);
+    EXPECT_EQ(run.output, kDefaultsResult);
+    EXPECT_EQ(run.status, 3);
+  }
+}
+
+TEST(ColletWithALostInput, ALostInputWinsOverAMissingDiameter) {
+  const InputFile zero_then_long_line("0\n" + kTwoMiBLine);
+  const Outcome run = run_on(zero_then_long_line.path(), nullptr);
+  EXPECT_EQ(run.output, std::string(kPipedPrompts) + "\n" + std::string(kZeroSides) + "\n");
+  EXPECT_EQ(run.status, 3);
+}
+
+// Standard output on /dev/full: every write fails, so neither the result line nor a
+// message is written, and the run must not end with a status that says one was. A lost
+// output wins over every other status.
+TEST(ColletOnAFullDisk, DoesNotReportAResultNobodyGot) {
+  const InputFile zero_sides("0\n");
+  const InputFile long_line(kTwoMiBLine);
+  for (const char* input : {"/dev/null", zero_sides.path(), "/", long_line.path()}) {
+    SCOPED_TRACE(input);
+    EXPECT_EQ(run_on(input, "/dev/full").status, 2);
+  }
 }
 
 TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
