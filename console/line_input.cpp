@@ -1,5 +1,7 @@
 #include "console/line_input.h"
 
+#include "console/output.h"
+
 namespace console {
 
 namespace {
@@ -89,6 +91,11 @@ bool input_lost() noexcept {
 
 void restart_input() noexcept {
   standard_input_lost = false;
+}
+
+LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
+  write_text(prompt);
+  return read_line(buffer);
 }
 
 }  // namespace console

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <span>
+#include <string_view>
 
 namespace console {
 
@@ -37,6 +38,10 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept;
 // The same for standard input, which stays lost once a read has lost it: from then on
 // no more is read and no line is given, so every later question takes its default.
 LineRead read_line(std::span<char> buffer) noexcept;
+
+// Asks for one reply: writes `prompt` to standard output, then reads one line of
+// standard input into `buffer` as read_line(buffer) does.
+LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept;
 
 // Whether standard input has been lost (a read error, or a line longer than
 // kLongestLine), so that a program never reports success for a job it did not read.

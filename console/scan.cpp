@@ -1,6 +1,7 @@
 #include "console/scan.h"
 
 #include "console/exact_ratio.h"
+#include "console/read_real.h"
 
 #include <algorithm>
 #include <charconv>
@@ -214,40 +215,6 @@ Real nearest(const Fraction& fraction) {
 
 // ---- Reals
 
-// Whether a number that the parser found out of range is too large for the
-// target rather than too small. Such a number lies dozens of decades away from 1,
-// so a rough scale decides: the count of its integer digits after leading zeros,
-// or, when it has none, minus the count of zeros after the point; plus its exponent.
-bool is_too_large(std::string_view number) {
-  static constexpr std::uint64_t kFar = std::uint64_t{1}
-                                        << 60;  // beyond any reply; sums stay exact
-  const auto far_limited = [](std::size_t n) {
-    return static_cast<std::int64_t>(std::min<std::uint64_t>(n, kFar));
-  };
-  const std::size_t exponent_at = std::min(number.find_first_of("eE"), number.size());
-  std::string_view mantissa = number.substr(0, exponent_at);
-  mantissa.remove_prefix(std::min(mantissa.find_first_not_of('0'), mantissa.size()));
-
-  std::int64_t scale = far_limited(leading_digits(mantissa).size());
-  if (scale == 0) {
-    if (mantissa.empty()) return false;                    // all zeros
-    const std::string_view fraction = mantissa.substr(1);  // after the point
-    const std::size_t zeros = fraction.find_first_not_of('0');
-    if (zeros == fraction.npos) return false;
-    scale = -far_limited(zeros);
-  }
-  if (exponent_at == number.size()) return scale > 0;
-
-  std::string_view exponent_text = number.substr(exponent_at + 1);
-  const bool negative_exponent = take_sign(exponent_text);
-  std::uint64_t exponent = 0;
-  const auto parsed =
-      std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
-  if (parsed.ec != std::errc{} || exponent > kFar) return !negative_exponent;
-  const auto shift = static_cast<std::int64_t>(exponent);
-  return scale + (negative_exponent ? -shift : shift) > 0;
-}
-
 template <std::floating_point Real>
 int scan_real(std::string_view text, void* address) {
   text = skip_space(text);
@@ -264,22 +231,13 @@ int scan_real(std::string_view text, void* address) {
     return kScanStored;
   }
 
-  // The parser reads the longest prefix that is a decimal number, "inf",
+  // The reader takes the longest prefix that is a decimal number, "inf",
   // "infinity" or "nan", in any case; it reads no hexadecimal and knows no locale.
+  // Beyond the largest finite value there is no value; below the smallest, the
+  // nearest value is zero.
   Real value{};
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (error == std::errc::invalid_argument) return kScanNoMatch;
-  if (error == std::errc::result_out_of_range) {
-    // Beyond the largest finite value: no value. Below the smallest: the nearest
-    // value is zero, which the parser reports the same way.
-    if (is_too_large(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())))) {
-      return kScanNoMatch;
-    }
-    value = 0;
-  } else if (error != std::errc{}) {
-    return kScanNoMatch;
-  }
+  const RealRead read = read_real(text, value);
+  if (read.length == 0 || read.overflow) return kScanNoMatch;
   *static_cast<Real*>(address) = negative ? -value : value;
   return kScanStored;
 }

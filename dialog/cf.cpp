@@ -6,8 +6,7 @@
 
 namespace dialog {
 
-std::int8_t cf(const char* fmt) {
-  const std::string_view format = text_or_empty(fmt);
+std::int8_t type_code(std::string_view format) noexcept {
   const auto holds = [format](std::string_view letters) {
     return format.find_first_of(letters) != std::string_view::npos;
   };
@@ -23,8 +22,13 @@ std::int8_t cf(const char* fmt) {
   if (holds("h")) code -= 2;
   if (holds("lL")) code += code == kFloat ? 1 : 2;
 
-  if (code < 0) console::write_line("cf ERROR");
   return static_cast<std::int8_t>(code);
+}
+
+std::int8_t cf(const char* fmt) {
+  const std::int8_t code = type_code(text_or_empty(fmt));
+  if (code < 0) console::write_line("cf ERROR");
+  return code;
 }
 
 }  // namespace dialog

@@ -1,6 +1,7 @@
-// The stages of a display that follow its first formatting: the engineering rewrite
-// of a real and the digit grouping. Private to the kit; declared here so that they
-// can be tested and fuzzed on their own.
+// The text of a display, and the stages that follow its first formatting: the
+// engineering rewrite of a real and the digit grouping. Private to the kit; declared
+// here so that vin can show a default as vpr does, and so that the stages can be
+// tested and fuzzed on their own.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,21 @@ namespace dialog::detail {
 // with ten decimals and its commas.
 inline constexpr std::size_t kWorkFormatSize = 64;
 inline constexpr std::size_t kOutTextSize = 512;
+
+// What a refused display shows, on a line of its own, in place of the value.
+inline constexpr std::string_view kRefusal = "vpr ERROR";
+
+struct RenderedValue {
+  bool shown = false;    // false: refused, kRefusal stands in place of the value
+  std::size_t size = 0;  // characters of the value's text, terminator not counted
+  bool newline = false;  // the format asks for a newline after the text
+};
+
+// The text vpr shows for the value at `value` of type `code` under `fmt`, label aside,
+// terminated in `out_text`. Refused for a code that names no type, a null `value`,
+// a format whose conversion does not take the type, and a text that does not fit.
+RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t code,
+                           const void* value, const char* fmt) noexcept;
 
 // A real in engineering form: |mantissa| from 1 up to below 1000 (or 0 for a zero),
 // exponent a multiple of 3.

@@ -23,6 +23,10 @@ constexpr std::string_view text_or_empty(const char* text) noexcept {
   return text == nullptr ? std::string_view() : std::string_view(text);
 }
 
+// The type code of `format`, as cf gives it, without cf's message for a format that
+// names no type.
+std::int8_t type_code(std::string_view format) noexcept;
+
 constexpr bool names_a_type(std::int8_t code) noexcept {
   return code >= kCharacter && code <= kDouble;
 }

@@ -1,10 +1,9 @@
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <system_error>
 #include <type_traits>
 
 #include "console/format.h"
+#include "console/read_real.h"
 #include "dialog/dialog.h"
 #include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
@@ -24,8 +23,8 @@ constexpr std::size_t kTrialFormatSize = 8;  // "%.9lf" and its terminator
 // The number a trial text reads back as; false for a text beyond the range of a
 // double, which cannot give the value back.
 bool read_back(std::string_view text, double& number) noexcept {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  return error == std::errc() && end == text.data() + text.size();
+  const console::RealRead read = console::read_real(text, number);
+  return read.length != 0 && read.length == text.size() && !read.overflow;
 }
 
 template <class Real>

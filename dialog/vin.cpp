@@ -6,6 +6,7 @@
 #include "console/output.h"
 #include "console/scan.h"
 #include "dialog/dialog.h"
+#include "dialog/display_stages.h"
 #include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
 
@@ -18,34 +19,54 @@ constexpr std::size_t kReplySize = 256;
 // A text variable takes at most this many characters, its terminator after them.
 constexpr std::size_t kLongestTextReply = 39;
 
+// Room for a whole prompt line: the longest default a display shows, with a prompt
+// and a unit of several hundred characters between them.
+constexpr std::size_t kPromptLineSize = 1024;
+
 struct Reply {
   char text[kReplySize];
   std::size_t size = 0;
   bool usable = false;  // a whole line was read (not cut, not the end of the input)
 };
 
-void read_reply(Reply& reply) noexcept {
-  const console::LineRead read = console::read_line(reply.text);
+// What one question is asked with, and what stands in its brackets.
+struct Question {
+  std::string_view prompt;
+  const char* fmt;
+  std::int8_t code;
+  std::string_view unit;  // written after the default; a text variable shows none
+};
+
+// Writes the prompt line `prompt` " [" `shown` `shown_end`, the unit, "] ? " and reads
+// the reply. The line is composed whole, so that it reaches the console in one piece
+// and a terminal's line editor has all of it as its prompt; a line too long for that
+// is written piece by piece as it stands, and only its closing "] ? " is the prompt
+// the reply is read with.
+void ask(const Question& question, std::string_view shown, std::string_view shown_end,
+         Reply& reply) noexcept {
+  const std::string_view unit_gap = question.unit.empty() ? "" : " ";
+  char line[kPromptLineSize];
+  const console::FormatResult composed = console::format(line, "%s [%s%s%s%s] ? ", question.prompt,
+                                                         shown, shown_end, unit_gap, question.unit);
+  console::LineRead read;
+  if (composed) {
+    read = console::ask_line(std::string_view(line, composed.size), reply.text);
+  } else {
+    for (const std::string_view piece :
+         {question.prompt, std::string_view(" ["), shown, shown_end, unit_gap, question.unit}) {
+      console::write_text(piece);
+    }
+    read = console::ask_line("] ? ", reply.text);
+  }
   reply.size = read.size;
   reply.usable = read.got_line && !read.cut;
 }
 
-// What the prompt line shows after the default: the unit, if any, and "] ? ".
-void write_tail(std::string_view unit) noexcept {
-  if (!unit.empty()) {
-    console::write_text(" ");
-    console::write_text(unit);
-  }
-  console::write_text("] ? ");
-}
-
 // A text variable: its current text is the default, and a reply that fits it
 // replaces it whole, terminator included.
-void ask_text(char* variable) noexcept {
-  console::write_text(variable);
-  console::write_text("] ? ");
+void ask_text(const Question& question, char* variable) noexcept {
   Reply reply;
-  read_reply(reply);
+  ask(question, variable, "", reply);
   const std::string_view line(reply.text, reply.size);
   if (!reply.usable || line.empty() || line.size() > kLongestTextReply ||
       line.find('\0') != std::string_view::npos) {
@@ -54,15 +75,21 @@ void ask_text(char* variable) noexcept {
   std::memcpy(variable, reply.text, line.size() + 1);
 }
 
-// A value of type T: shows the default, reads the reply with `scan_fmt` into a local
-// of the variable's type, and stores that value or else the default.
+// A value of type T: shows the default as a display does, reads the reply with
+// `scan_fmt` into a local of the variable's type, and stores that value or else the
+// default.
 template <class T>
-void ask_value(void* variable, T converted_default, const char* fmt, std::string_view unit,
+void ask_value(const Question& question, void* variable, T converted_default,
                std::string_view scan_fmt) noexcept {
-  vpr("", &converted_default, fmt);
-  write_tail(unit);
+  char shown[detail::kOutTextSize];
+  const detail::RenderedValue rendered =
+      detail::render_value(shown, question.code, &converted_default, question.fmt);
   Reply reply;
-  read_reply(reply);
+  if (rendered.shown) {
+    ask(question, std::string_view(shown, rendered.size), rendered.newline ? "\n" : "", reply);
+  } else {
+    ask(question, detail::kRefusal, "\n", reply);
+  }
   T read;
   const bool got_value =
       reply.usable && console::scan(std::string_view(reply.text, reply.size), scan_fmt,
@@ -110,43 +137,44 @@ bool conversion_fits(std::string_view format, std::int8_t code) noexcept {
 }  // namespace
 
 void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit) {
-  console::write_text(text_or_empty(prompt));
-  console::write_text(" [");
-  const std::int8_t code = cf(fmt);
   const std::string_view format = text_or_empty(fmt);
+  const std::int8_t code = type_code(format);
   if (!names_a_type(code) || value == nullptr || !conversion_fits(format, code)) {
+    console::write_text(text_or_empty(prompt));
+    console::write_text(" [");
+    if (!names_a_type(code)) cf(fmt);  // cf reports the format that names no type
     console::write_line("VIN ERROR");
     return;
   }
 
-  const std::string_view units = text_or_empty(unit);
+  const Question question{text_or_empty(prompt), fmt, code, text_or_empty(unit)};
   switch (code) {
     case kCharacter:
-      return ask_value(value, integer_default<char>(dflt), fmt, units, "%c");
+      return ask_value(question, value, integer_default<char>(dflt), "%c");
     case kText:
-      return ask_text(static_cast<char*>(value));
+      return ask_text({question.prompt, fmt, code, ""}, static_cast<char*>(value));
     case kShort:
-      return ask_value(value, integer_default<std::int16_t>(dflt), fmt, units, "%hd");
+      return ask_value(question, value, integer_default<std::int16_t>(dflt), "%hd");
     case kUnsignedShort:
-      return ask_value(value, integer_default<std::uint16_t>(dflt), fmt, units, "%hu");
+      return ask_value(question, value, integer_default<std::uint16_t>(dflt), "%hu");
     case kInt:
-      return ask_value(value, integer_default<std::int16_t>(dflt), fmt, units, "%d");
+      return ask_value(question, value, integer_default<std::int16_t>(dflt), "%d");
     case kUnsigned:
-      return ask_value(value, integer_default<std::uint16_t>(dflt), fmt, units, "%u");
+      return ask_value(question, value, integer_default<std::uint16_t>(dflt), "%u");
     case kLong:
-      return ask_value(value, integer_default<std::int32_t>(dflt), fmt, units, "%ld");
+      return ask_value(question, value, integer_default<std::int32_t>(dflt), "%ld");
     case kUnsignedLong:
-      return ask_value(value, integer_default<std::uint32_t>(dflt), fmt, units, "%lu");
+      return ask_value(question, value, integer_default<std::uint32_t>(dflt), "%lu");
     default: {
       // The reply is read with the format's own real letter, "%" and it for a
       // float, "%l" and it for a double, with no width or precision.
       const char letter = format[real_letter_at(format)];
       if (code == kFloat) {
         const char scan_fmt[] = {'%', letter};
-        return ask_value(value, nearest_float(dflt), fmt, units, std::string_view(scan_fmt, 2));
+        return ask_value(question, value, nearest_float(dflt), std::string_view(scan_fmt, 2));
       }
       const char scan_fmt[] = {'%', 'l', letter};
-      return ask_value(value, dflt, fmt, units, std::string_view(scan_fmt, 3));
+      return ask_value(question, value, dflt, std::string_view(scan_fmt, 3));
     }
   }
 }

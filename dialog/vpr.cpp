@@ -11,10 +11,6 @@
 namespace dialog {
 namespace {
 
-void refuse() {
-  console::write_line("vpr ERROR");
-}
-
 // Reads the caller's variable in its exact width.
 template <class T>
 T load(const void* value) noexcept {
@@ -64,42 +60,54 @@ console::FormatResult format_value(std::span<char> out_text, std::string_view wo
 
 }  // namespace
 
-void vpr(const char* name, const void* value, const char* fmt) {
-  const std::int8_t code = cf(fmt);
-  if (!names_a_type(code) || value == nullptr) return refuse();
+namespace detail {
 
-  char work_fmt[detail::kWorkFormatSize];
-  char out_text[detail::kOutTextSize];
+RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t code,
+                           const void* value, const char* fmt) noexcept {
+  if (!names_a_type(code) || value == nullptr) return {};
 
+  char work_fmt[kWorkFormatSize];
   const console::FormatResult completed = complete_format(work_fmt, code, value, fmt);
-  if (!completed) return refuse();
+  if (!completed) return {};
   console::FormatResult text =
       format_value(out_text, std::string_view(work_fmt, completed.size), code, value);
-  if (!text) return refuse();
+  if (!text) return {};
 
   if (is_real(code)) {
     const std::string_view format = text_or_empty(fmt);
     const std::string_view trailing = format.substr(real_letter_at(format) + 1);
-    text = detail::rewrite_in_engineering(out_text, work_fmt, code, value, trailing, text);
-    if (!text) return refuse();
+    text = rewrite_in_engineering(out_text, work_fmt, code, value, trailing, text);
+    if (!text) return {};
   }
 
   std::size_t size = text.size;
   if (code > kUnsignedShort &&
-      !detail::group_digits(out_text, size, text.int_digits_begin, text.int_digits_end)) {
-    return refuse();
+      !group_digits(out_text, size, text.int_digits_begin, text.int_digits_end)) {
+    return {};
   }
 
+  const std::string_view shown(out_text.data(), size);
+  const bool newline = text_or_empty(fmt).find('\n') != std::string_view::npos &&
+                       shown.find('\n') == std::string_view::npos;
+  return {.shown = true, .size = size, .newline = newline};
+}
+
+}  // namespace detail
+
+void vpr(const char* name, const void* value, const char* fmt) {
+  const std::int8_t code = cf(fmt);
+  char out_text[detail::kOutTextSize];
+  const detail::RenderedValue rendered = detail::render_value(out_text, code, value, fmt);
   // Nothing is written before the whole text stands: a refusal shows nothing else.
-  const std::string_view shown(out_text, size);
+  if (!rendered.shown) return console::write_line(detail::kRefusal);
+
+  const std::string_view shown(out_text, rendered.size);
   const std::string_view label = text_or_empty(name);
   if (!label.empty()) {
     console::write_text(label);
     console::write_text(" = ");
   }
-  const bool newline_wanted = text_or_empty(fmt).find('\n') != std::string_view::npos &&
-                              shown.find('\n') == std::string_view::npos;
-  if (newline_wanted) {
+  if (rendered.newline) {
     console::write_line(shown);
   } else {
     console::write_text(shown);

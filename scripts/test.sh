@@ -8,21 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-# Installs a Debian package only when what it provides is missing.
-apt_updated=no
-install_package() {
-  local sudo=()
-  ((EUID == 0)) || sudo=(sudo)
-  if [[ $apt_updated == no ]]; then
-    "${sudo[@]}" apt-get update -q
-    apt_updated=yes
-  fi
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$@"
-}
-need_command() { command -v "$1" >/dev/null || install_package "$2"; }
-
-need_command cmake cmake
-need_command g++ g++
+source scripts/packages.sh
+need_build_tools
 need_command clang++ clang
 need_command clang-format clang-format
 if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <ostream>
 #include <regex>
@@ -370,8 +370,7 @@ TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.output, match, result_line)) << run.output;
   const std::string digits = match[1];
-  double diameter = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), diameter);
+  const double diameter = std::strtod(digits.c_str(), nullptr);
   // The closed form in plain double, with the shop's degree factor: the cosine of the
   // 90 degrees it gives is about -3.49e-15 instead of 0.
   const double t = 90.0 * 0.017453292519943334;

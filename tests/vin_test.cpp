@@ -66,6 +66,42 @@ TEST(Vin, WritesPercentSignsAndLongUnitsLiterally) {
   EXPECT_EQ(written, "50% %d [50 " + unit + "] ? ");
 }
 
+TEST(Vin, APromptLineLongerThanItsBufferIsWrittenWhole) {
+  // Prompt, default and unit together of every length around the composed line's
+  // room: each is written as it stands, and the reply is still read.
+  for (const std::size_t prompt_size : {900u, 1009u, 1010u, 3000u}) {
+    SCOPED_TRACE(prompt_size);
+    feed_stdin("42\n");
+    const std::string prompt(prompt_size, 'p');
+    std::int16_t value = 0;
+    const std::string written =
+        capture_stdout([&] { dialog::vin(prompt.c_str(), &value, "d", 1234.0, "mm"); });
+    EXPECT_EQ(written, prompt + " [1,234 mm] ? ");
+    EXPECT_EQ(value, 42);
+  }
+  // The longest default a display shows, with a long unit.
+  feed_stdin("");
+  const std::string unit(600, 'u');
+  double largest = 0;
+  const std::string written = capture_stdout(
+      [&] { dialog::vin("Q", &largest, "lf", std::numeric_limits<double>::max(), unit.c_str()); });
+  EXPECT_EQ(written.substr(0, 7), "Q [179,");
+  // 309 integer digits in 103 groups, and ten decimals, since none fewer reads back.
+  EXPECT_EQ(written.size(), 3 + 309 + 102 + 11 + 1 + unit.size() + 4);
+  EXPECT_EQ(written.substr(written.size() - unit.size() - 16), ".0000000000 " + unit + "] ? ");
+}
+
+TEST(Vin, ARefusedDefaultShowsTheRefusalInsideThePrompt) {
+  // "lf cm" names a character (the c of "cm"), whose display the real conversion it
+  // is completed to refuses; the reply is still read as a character. (With "%" the
+  // format itself would be refused: see below.)
+  feed_stdin("z\n");
+  char letter = 0;
+  EXPECT_EQ(capture_stdout([&] { dialog::vin("Q", &letter, "lf cm", 65.0, "in"); }),
+            "Q [vpr ERROR\n in] ? ");
+  EXPECT_EQ(letter, 'z');
+}
+
 TEST(Vin, SixteenBitIntegers) {
   expect_asked<std::int16_t>({
       {"d", 2.9, "\n", "Q [2] ? ", 2},

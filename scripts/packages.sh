@@ -1,0 +1,22 @@
+# Sourced by the scripts that build: installs a Debian package only when what it
+# provides is missing, apt-get update first. apt's output goes to standard error and
+# it reads nothing, so that answers piped into a script reach the calculator.
+apt_updated=no
+install_package() {
+  local sudo=()
+  ((EUID == 0)) || sudo=(sudo)
+  if [[ $apt_updated == no ]]; then
+    "${sudo[@]}" apt-get update -q </dev/null >&2
+    apt_updated=yes
+  fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$@" </dev/null >&2
+}
+need_command() { command -v "$1" >/dev/null || install_package "$2"; }
+need_file() { [[ -e $1 ]] || install_package "$2"; }
+
+# What every build of the program needs.
+need_build_tools() {
+  need_command cmake cmake
+  need_command g++ g++
+  need_file /usr/include/fast_float/fast_float.h libfast-float-dev
+}
