@@ -67,13 +67,13 @@ void vpr(const char* name, const void* value, const char* fmt);
 // default. Real replies may be fractions of an inch ("3/16", "1-1/2").
 //
 // The caller's side: a text variable holds a terminated text in at least 40 bytes,
-// and takes replies of up to 39 characters (a longer one keeps the old text). A
-// format without "%" names its type by every letter it holds, literal words included:
-// "d sides" names a text and "d deg" a float, so give the unit in `unit`. A format
-// with "%" must also convert the type it names: "%d sides" (a text whose conversion
-// takes an integer) and "%lf cm" (a character) are refused. Refused, with "VIN ERROR"
-// on a line of its own after the prompt, no line read and the variable untouched: such
-// a format, a format that names no type (after "cf ERROR") and a null `value`. A null
+// and takes replies of up to 39 characters (a longer one keeps the old text). Every
+// letter of a format counts for its type, literal words included: "d sides" names a
+// text and "d deg" a float, so give the unit in `unit`. A format with "%" must also
+// have a conversion that takes the type it names: "%d sides" (a text, converted as an
+// integer) and "%lf cm" (a character) are refused. Refused, with "VIN ERROR" on a line
+// of its own after the prompt, no line read and the variable untouched: such a
+// format, a format that names no type (after "cf ERROR") and a null `value`. A null
 // `prompt`, `fmt` or `unit` is the empty text.
 //
 // The end of the input leaves every default. So does a lost input (a read error, or a
