@@ -10,7 +10,7 @@ namespace calc {
 inline constexpr int kExitResult = 0;      // the result line was written
 inline constexpr int kExitNoDiameter = 1;  // 0 sides or no finite diameter: a message instead
 inline constexpr int kExitOutputLost = 2;  // standard output failed: the result never arrived
-inline constexpr int kExitInputLost = 3;   // a read error or an endless line ended the input
+inline constexpr int kExitInputLost = 3;   // a read error or an over-long line ended input
 
 // Holds the whole dialog on standard input and output and returns the run's exit
 // status.
