@@ -1,6 +1,7 @@
-// The collet calculator: one run of its dialog, whose status is the process's.
-#include "calc/session.h"
+// The collet calculator: its command line decides what it does, and the outcome is
+// the process's status.
+#include "calc/command.h"
 
-int main() {
-  return calc::run_session();
+int main(int argc, char** argv) {
+  return calc::run_command(argc, argv);
 }

@@ -22,43 +22,36 @@ double slot;         // width of one collet slot, inch
 double half_angle;   // 180 / sides, degree
 double bore;         // required collet bore diameter, inch
 
+// The result line opens with the empty line that separates it from the dialog; a job
+// given on the command line writes it without that line.
+constexpr std::string_view kResultFormat = "\nRequired collet bore diameter = %.4lf in\n";
+
 // A diameter of the largest double has 309 integer digits: the result line with four
 // decimals stays well inside this.
 constexpr std::size_t kResultLineSize = 512;
 
-// The status of a run that ended with `status`, once everything is written: what
-// never reached the screen or the pipe, or answers a job the input did not fully give,
-// is no success.
-int finished(int status) {
-  if (console::output_failed()) return calc::kExitOutputLost;
-  if (console::input_lost()) return calc::kExitInputLost;
-  return status;
+// Where the answer stands: below the dialog's prompts, or alone.
+enum class Place : std::uint8_t { after_dialog, alone };
+
+// The message goes to standard error, out of what a script reads. After the dialog,
+// standard output first gets the newline that ends the prompt line when the answers
+// come from a pipe (typed answers end it with their own Enter) and opens the empty
+// line before the message: with both streams on one screen or one file, the run reads
+// as it always has.
+int no_diameter(std::string_view why, Place place) {
+  if (place == Place::after_dialog) console::write_text("\n");
+  console::write_error_line(why);
+  return calc::final_status(calc::kExitNoDiameter);
 }
 
-// Every failure line starts with a newline, which ends the prompt line when the
-// answers come from a pipe (typed answers end it with their own Enter).
-int no_diameter(std::string_view why) {
-  console::write_line(why);
-  return finished(calc::kExitNoDiameter);
-}
-
-}  // namespace
-
-namespace calc {
-
-int run_session() {
-  console::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
-
-  dialog::vin("Number of stock polygon sides", &sides, "d", 6.0, "");
-  dialog::vin("Stock across flats dimension", &flats, "lf", 0.1875, "in");
-  dialog::vin("Collet slot width", &slot, "lf", 0.045, "in");
-
-  const BoreResult result = collet_bore({sides, flats, slot});
+int answer(const calc::Job& job, Place place) {
+  using calc::BoreError;
+  const calc::BoreResult result = calc::collet_bore(job);
   switch (result.error) {
     case BoreError::zero_sides:
-      return no_diameter("\nNo bore diameter: the number of sides must not be 0.");
+      return no_diameter("No bore diameter: the number of sides must not be 0.", place);
     case BoreError::no_finite:
-      return no_diameter("\nNo bore diameter: these dimensions give no finite result.");
+      return no_diameter("No bore diameter: these dimensions give no finite result.", place);
     case BoreError::none:
       break;
   }
@@ -66,14 +59,42 @@ int run_session() {
   bore = result.bore.diameter;
 
   std::array<char, kResultLineSize> line;
-  const console::FormatResult written =
-      console::format(line, "\nRequired collet bore diameter = %.4lf in\n", bore);
+  const console::FormatResult written = console::format(line, kResultFormat, bore);
   if (!written) {
     // Cannot happen for a finite diameter; never end silently with a status of success.
-    return no_diameter("\nNo bore diameter: the result does not fit the result line.");
+    return no_diameter("No bore diameter: the result does not fit the result line.", place);
   }
-  console::write_text({line.data(), written.size});
-  return finished(kExitResult);
+  const std::string_view text(line.data(), written.size);
+  console::write_text(place == Place::alone ? text.substr(1) : text);
+  // A result line that never reached the screen or the pipe is no success.
+  return calc::final_status(calc::kExitResult);
+}
+
+}  // namespace
+
+namespace calc {
+
+int final_status(int status) noexcept {
+  if (console::output_failed()) return kExitOutputLost;
+  if (console::input_lost()) return kExitInputLost;
+  return status;
+}
+
+int run_session() {
+  console::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
+
+  dialog::vin("Number of stock polygon sides", &sides, "d", kDefaultSides, "");
+  dialog::vin("Stock across flats dimension", &flats, "lf", kDefaultFlats, "in");
+  dialog::vin("Collet slot width", &slot, "lf", kDefaultSlot, "in");
+
+  return answer({sides, flats, slot}, Place::after_dialog);
+}
+
+int answer_job(const Job& job) {
+  sides = job.sides;
+  flats = job.flats;
+  slot = job.slot;
+  return answer(job, Place::alone);
 }
 
 }  // namespace calc

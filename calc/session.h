@@ -1,19 +1,42 @@
 // One run of the calculator on the console: the heading, the three questions, the
-// calculation and the result line.
+// calculation and the result line; and the answer to a job given on the command line.
 #pragma once
+
+#include "calc/collet.h"
 
 namespace calc {
 
-// Exit statuses of a run. When several apply, the lost output wins, then the lost
-// input: a result or message that never arrived, or that answers a job the input did
-// not fully give, is no success.
-inline constexpr int kExitResult = 0;      // the result line was written
-inline constexpr int kExitNoDiameter = 1;  // 0 sides or no finite diameter: a message instead
-inline constexpr int kExitOutputLost = 2;  // standard output failed: the result never arrived
-inline constexpr int kExitInputLost = 3;   // a read error or an over-long line ended input
+// Exit statuses of a run.
+// 0: the result was written (the result line, a chart, the help or version text).
+inline constexpr int kExitResult = 0;
+// 1: 0 sides or no finite diameter: a message instead of the result line.
+inline constexpr int kExitNoDiameter = 1;
+// 2: standard output or standard error failed: what the run said never arrived.
+inline constexpr int kExitOutputLost = 2;
+// 3: standard input was lost (a read error, or a line longer than the line reader
+// takes, ended it): the questions still to come took their defaults.
+inline constexpr int kExitInputLost = 3;
+// 64: the command line asks for nothing this program does (an unknown option, a bad
+// option value, an argument that gives no value, the wrong number of arguments).
+inline constexpr int kExitUsage = 64;
+
+// The dialog's defaults, which also stand for a chart's slot width.
+inline constexpr double kDefaultSides = 6.0;
+inline constexpr double kDefaultFlats = 0.1875;
+inline constexpr double kDefaultSlot = 0.045;
+
+// The status a run ends with, given the one it means to end with: output that was
+// lost wins over every other outcome, since nobody got the answer; then input that
+// was lost, since the answer is to a job the input did not fully give.
+int final_status(int status) noexcept;
 
 // Holds the whole dialog on standard input and output and returns the run's exit
 // status.
 int run_session();
+
+// Works out one job given on the command line: writes the result line alone (no
+// heading, no empty line before it) or the message why there is no diameter, on
+// standard error, and returns the run's exit status.
+int answer_job(const Job& job);
 
 }  // namespace calc

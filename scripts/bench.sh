@@ -59,3 +59,16 @@ row "  empty main, C, libc shared" "$(instructions "$bin/empty_main_c")"
 row "  empty main, C, -static" "$(instructions "$bin/empty_main_c_static")"
 row "  empty main, C++ runtime shared" "$(instructions "$bin/empty_main_cxx_dynamic")"
 row "  empty main, -static-libstdc++ -static-libgcc" "$(instructions "$bin/empty_main_cxx_static")"
+
+# The longest chart collet writes, 10,000 rows, as a whole process into a pipe and
+# into /dev/null.
+flats=1/64:10000/64:1/64
+echo
+echo "== a 10,000-row bore chart, whole process"
+if command -v hyperfine >/dev/null; then
+  hyperfine --warmup 3 --style basic \
+    "build/bench/calc/collet --chart --flats $flats >/dev/null" \
+    "build/bench/calc/collet --chart --csv --flats $flats | cat >/dev/null"
+else
+  time build/bench/calc/collet --chart --flats "$flats" >/dev/null
+fi

@@ -18,5 +18,12 @@ need_file() { [[ -e $1 ]] || install_package "$2"; }
 need_build_tools() {
   need_command cmake cmake
   need_command g++ g++
+  need_command ninja ninja-build
   need_file /usr/include/fast_float/fast_float.h libfast-float-dev
+}
+
+# Configures a preset's build directory, afresh when it was configured otherwise
+# before (an older tree built with another generator).
+configure_preset() {
+  cmake --preset "$1" >/dev/null 2>&1 || cmake --preset "$1" --fresh >/dev/null
 }

@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 need_build_tools
-# Without the tests: running the calculator needs no test library on the machine.
-cmake --preset release -DCOLLET_TESTS=OFF >/dev/null
-cmake --build --preset release --target collet -j "$(nproc)" >/dev/null
-exec ./build/release/calc/collet
+# Its own build directory, without the tests: running the calculator needs no test
+# library on the machine.
+configure_preset run
+cmake --build --preset run --target collet >/dev/null
+exec ./build/run/calc/collet

@@ -12,6 +12,9 @@ source scripts/packages.sh
 need_build_tools
 need_command clang++ clang
 need_command clang-format clang-format
+need_command groff groff-base  # renders the manual page in its test
+need_command python3 python3
+need_command strace strace
 if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then
   install_package libgtest-dev
 fi
@@ -30,14 +33,14 @@ git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror
 
 for preset in ci-gcc ci-clang ci-asan; do
   echo "== $preset"
-  cmake --preset "$preset" >/dev/null
+  configure_preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
 
 if [[ ${FUZZ_SECONDS:-60} != 0 ]]; then
   echo "== fuzz"
-  cmake --preset fuzz >/dev/null
+  configure_preset fuzz
   cmake --build --preset fuzz -j "$jobs"
   # The targets over their seed corpora once, then each for its bounded time.
   ctest --preset fuzz -j "$jobs"

@@ -10,15 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_program.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 extern char** environ;
 
@@ -142,14 +147,12 @@ Outcome finish(Child& child, bool ended) {
   return outcome;
 }
 
-// All the answers written at once into the pipe, which is then closed.
+// All the answers written at once into the pipe, which is then closed. Standard error
+// shares the pipe, as both share a screen: messages stand where they always stood.
 Outcome run_piped(std::string_view input) {
-  Child child = start_on_pipes();
-  if (child.pid < 0) return {};
-  write_all(child.to_child, input);
-  close_fd(child.to_child);
-  const bool ended = read_to_end(child);
-  return finish(child, ended);
+  test_support::ProgramRun run =
+      test_support::run_program(kCollet, {}, input, {.join_stderr = true});
+  return {std::move(run.out), run.status};
 }
 
 // Writes each reply, with its Enter, only once that reply's prompt is on the screen:
@@ -269,38 +272,6 @@ INSTANTIATE_TEST_SUITE_P(
         PipedCase{"0\n\n\n", kZeroSides, 1}, PipedCase{"6\n1e200\n0\n", kNoFinite, 1},
         PipedCase{"\ninf\n\n", kNoFinite, 1}, PipedCase{"\n\nnan\n", kNoFinite, 1}));
 
-// The program with standard input opened on `input_path` (closed when null) and
-// standard output on `output_path`, or on a pipe read to its end when that is null.
-Outcome run_on(const char* input_path, const char* output_path) {
-  signal(SIGPIPE, SIG_IGN);
-  int out[2] = {-1, -1};
-  if (output_path == nullptr && pipe2(out, O_CLOEXEC) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (input_path == nullptr) {
-    posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input_path, O_RDONLY, 0);
-  }
-  if (output_path == nullptr) {
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path, O_WRONLY, 0);
-  }
-  char* const argv[] = {const_cast<char*>(kCollet), nullptr};
-  Child child;
-  if (posix_spawn(&child.pid, kCollet, &actions, nullptr, argv, environ) != 0) child.pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  close_fd(out[1]);
-  if (child.pid < 0) {
-    close_fd(out[0]);
-    return {};
-  }
-  child.from_child = out[0];
-  const bool ended = output_path != nullptr || read_to_end(child);
-  return finish(child, ended);
-}
-
 // A file that holds `text`, removed with the test.
 class InputFile {
  public:
@@ -319,45 +290,54 @@ class InputFile {
 };
 
 const std::string kTwoMiBLine = std::string(2 << 20, '7') + "\n";
-const std::string kDefaultsResult =
-    std::string(kPipedPrompts) + "\nRequired collet bore diameter = 0.1958 in\n";
 
 // An input that fails, or a line that never ends, takes the defaults for every question
 // still to come, like the end of the input; but the run ends with the status of a lost
 // input, not with that of a result.
 TEST(ColletWithALostInput, TakesTheDefaultsAndSaysTheInputWasLost) {
   const InputFile long_line(kTwoMiBLine + "4\n1\n0\n");  // the answers after it are not read
+  const std::string defaults_result =
+      std::string(kPipedPrompts) + "\nRequired collet bore diameter = 0.1958 in\n";
   struct LostCase {
     const char* what;
-    const char* input_path;
+    test_support::Streams streams;
   };
-  for (const LostCase& c : {LostCase{"a directory", "/"},
-                            {"closed", nullptr},
-                            {"/dev/zero", "/dev/zero"},
-                            {"one 2 MiB line", long_line.path()}}) {
+  for (const LostCase& c : {LostCase{"a directory", {.stdin_path = "/"}},
+                            {"closed", {.close_stdin = true}},
+                            {"/dev/zero", {.stdin_path = "/dev/zero"}},
+                            {"one 2 MiB line", {.stdin_path = long_line.path()}}}) {
     SCOPED_TRACE(c.what);
-    const Outcome run = run_on(c.input_path, nullptr);
-    EXPECT_EQ(run.output, kDefaultsResult);
+    const test_support::ProgramRun run = test_support::run_program(kCollet, {}, "", c.streams);
+    EXPECT_EQ(run.out, defaults_result);
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 3);
   }
 }
 
 TEST(ColletWithALostInput, ALostInputWinsOverAMissingDiameter) {
   const InputFile zero_then_long_line("0\n" + kTwoMiBLine);
-  const Outcome run = run_on(zero_then_long_line.path(), nullptr);
-  EXPECT_EQ(run.output, std::string(kPipedPrompts) + "\n" + std::string(kZeroSides) + "\n");
+  const test_support::ProgramRun run = test_support::run_program(
+      kCollet, {}, "", {.stdin_path = zero_then_long_line.path(), .join_stderr = true});
+  EXPECT_EQ(run.out, std::string(kPipedPrompts) + "\n" + std::string(kZeroSides) + "\n");
   EXPECT_EQ(run.status, 3);
 }
 
-// Standard output on /dev/full: every write fails, so neither the result line nor a
-// message is written, and the run must not end with a status that says one was. A lost
-// output wins over every other status.
 TEST(ColletOnAFullDisk, DoesNotReportAResultNobodyGot) {
-  const InputFile zero_sides("0\n");
+  // Standard output on /dev/full: every write fails, so no result line is written and
+  // the run must not end with the status that says it was. The message of a job
+  // without a diameter goes to standard error, but the prompts were lost all the same.
+  // A lost output wins over every other status, a lost input's too.
   const InputFile long_line(kTwoMiBLine);
-  for (const char* input : {"/dev/null", zero_sides.path(), "/", long_line.path()}) {
-    SCOPED_TRACE(input);
-    EXPECT_EQ(run_on(input, "/dev/full").status, 2);
+  struct FullDiskCase {
+    std::string_view input;
+    const char* stdin_path;  // instead of `input`
+  };
+  for (const FullDiskCase& c :
+       {FullDiskCase{"", nullptr}, {"0\n", nullptr}, {"", "/"}, {"", long_line.path()}}) {
+    SCOPED_TRACE(c.stdin_path != nullptr ? c.stdin_path : c.input);
+    const test_support::ProgramRun run = test_support::run_program(
+        kCollet, {}, c.input, {.stdin_path = c.stdin_path, .stdout_path = "/dev/full"});
+    EXPECT_EQ(run.status, 2);
   }
 }
 
@@ -378,6 +358,39 @@ TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
       2 * std::hypot(0.045 / 2, (0.1875 / 2 - (0.045 / 2) * std::sin(t)) / std::cos(t));
   EXPECT_NEAR(diameter, expected, 1e-14 * expected);
   EXPECT_NEAR(diameter, 4.08e13, 0.005e13);
+}
+
+// What the system is asked to write, as strace logs it: the heading, each prompt line
+// and the result line in one write each, so that a prompt never reaches a pipe or a
+// terminal in pieces.
+TEST(ColletOnPipes, WritesEachLineOfTheDialogInOneWrite) {
+  const std::string log = testing::TempDir() + "collet_writes.log";
+  const std::string command = "printf '8\\n1\\n0.1\\n' | strace -o '" + log +
+                              "' -e trace=write -e signal=none -s 200 '" + kCollet +
+                              "' | cat >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  std::ifstream calls(log);
+  std::vector<std::string> written;
+  for (std::string line; std::getline(calls, line);) {
+    if (line.starts_with("write(1, ")) written.push_back(line);
+  }
+  std::remove(log.c_str());
+  // strace writes a newline as \n and ends the line with the byte count.
+  const auto call = [](std::string_view text) {
+    std::string escaped;
+    for (const char c : text)
+      escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+    const std::string count = std::to_string(text.size());
+    return "write(1, \"" + escaped + "\", " + count + ") = " + count;
+  };
+  EXPECT_EQ(written, (std::vector<std::string>{
+                         call("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"),
+                         call("Number of stock polygon sides [6] ? "),
+                         call("Stock across flats dimension [0.1875 in] ? "),
+                         call("Collet slot width [0.045 in] ? "),
+                         call("\nRequired collet bore diameter = 1.0458 in\n"),
+                     }));
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "calc/collet.h"
+#include "calc/command.h"
 #include "calc/session.h"
 #include "console/format.h"
 #include "console/line_input.h"
@@ -372,6 +374,33 @@ TEST_F(NoHeap, WholeSession) {
   EXPECT_EQ(counted, 0u);
   EXPECT_EQ(with_result, calc::kExitResult);
   EXPECT_EQ(without_result, calc::kExitNoDiameter);
+}
+
+// The command line: a job given as arguments, and a chart of the most rows, which is
+// made a row at a time in one buffer whatever its length.
+TEST_F(NoHeap, CommandLine) {
+  std::vector<std::vector<std::string>> commands = {
+      {"collet", "-6", "1 1/2", "1/32"},
+      {"collet", "--chart", "--csv", "--sides", "4,6,8,0,2", "--flats", "1/64:10000/64:1/64",
+       "--slot", "1/32"},
+      {"collet", "--chart", "--flats", "1e300:1.5e300:1e299"},
+  };
+  std::vector<std::vector<char*>> argvs;
+  for (std::vector<std::string>& command : commands) {
+    std::vector<char*>& argv = argvs.emplace_back();
+    for (std::string& arg : command)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+  }
+  std::vector<int> statuses;
+  statuses.reserve(argvs.size());
+  const std::size_t counted = allocations_during([&] {
+    for (std::vector<char*>& argv : argvs) {
+      statuses.push_back(calc::run_command(static_cast<int>(argv.size()) - 1, argv.data()));
+    }
+  });
+  EXPECT_EQ(counted, 0u);
+  EXPECT_EQ(statuses, std::vector<int>(argvs.size(), calc::kExitResult));
 }
 
 }  // namespace

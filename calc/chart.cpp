@@ -1,0 +1,210 @@
+#include "calc/chart.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
+
+#include "calc/collet.h"
+#include "calc/session.h"
+#include "console/format.h"
+#include "console/output.h"
+#include "dialog/dialog.h"
+
+namespace calc {
+namespace {
+
+// A billionth of a step: far below any step a chart is made with, far above the
+// rounding of a double quotient of a few thousand steps.
+constexpr double kRowTolerance = 1e-9;
+
+// The text chart's columns: the fraction left in 10 characters, the decimal size
+// right in 10, the bores right in 12 each. A blank opens every column after the
+// first, so that a number too long for its column still stands apart.
+constexpr std::string_view kTextFraction = "%-10s";
+constexpr std::string_view kTextSize = " %9.4lf";
+constexpr std::string_view kTextBore = " %11.4lf";
+constexpr std::string_view kTextNoBore = " %11s";
+constexpr std::string_view kTextSides = " %5d sides";
+constexpr std::string_view kTextOneSide = " %6d side";
+// The bore as the result line writes it, four decimals.
+constexpr std::string_view kCsvNumber = "%.4lf";
+
+// Room for a fraction: a 32-bit whole number, a blank and "127/128".
+constexpr std::size_t kFractionSize = 24;
+// Room for a slot width with up to ten decimals and 309 integer digits.
+constexpr std::size_t kWidthTextSize = 336;
+
+// One line made piece by piece in a caller's buffer. A piece that does not fit makes
+// the whole line fail: it is never cut.
+class Line {
+ public:
+  explicit Line(std::span<char> out) noexcept : out_(out) {}
+
+  template <class... Values>
+  void add(std::string_view fmt, const Values&... values) noexcept {
+    if (failed_ || size_ >= out_.size()) {
+      failed_ = true;
+      return;
+    }
+    const console::FormatResult made = console::format(out_.subspan(size_), fmt, values...);
+    failed_ = !made;
+    size_ += made.size;
+  }
+
+  // Drops the blanks of empty cells at the end of a text row.
+  void trim_blanks() noexcept {
+    while (!failed_ && size_ > 0 && out_[size_ - 1] == ' ')
+      --size_;
+  }
+
+  // The line's length, 0 when a piece did not fit.
+  std::size_t size() const noexcept { return failed_ ? 0 : size_; }
+
+ private:
+  std::span<char> out_;
+  std::size_t size_ = 0;
+  bool failed_ = false;
+};
+
+// A width as the dialog shows a default: the fewest decimals that read back.
+std::string_view exact_width(double inches, std::span<char> out) noexcept {
+  std::array<char, 16> fmt;
+  const std::int16_t decimals = dialog::ndp(&inches, "lf");
+  const console::FormatResult made_fmt = console::format(fmt, "%%.%dlf", decimals);
+  if (!made_fmt) return {};
+  const console::FormatResult made = console::format(out, fmt.data(), inches);
+  return {out.data(), made.size};
+}
+
+// "side" for one and minus one, "sides" for every other count.
+std::string_view side_word(std::int16_t sides) noexcept {
+  return sides == 1 || sides == -1 ? "side" : "sides";
+}
+
+// Cannot happen with the line's room for the largest numbers; a chart cut short never
+// ends with a status of success.
+int line_does_not_fit() {
+  console::write_error_line("collet: a line of the chart does not fit its buffer.");
+  return final_status(kExitNoDiameter);
+}
+
+std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
+  return std::span(chart.sides).first(chart.columns);
+}
+
+}  // namespace
+
+RowCount count_rows(const SizeRange& range) noexcept {
+  if (!std::isfinite(range.from) || !std::isfinite(range.to) || !std::isfinite(range.step)) {
+    return {0, RangeError::not_finite};
+  }
+  if (range.step == 0) return {0, RangeError::zero_step};
+  // Steps from the first size to the last; infinite when the span overflows.
+  const double steps = (range.to - range.from) / range.step + kRowTolerance;
+  if (steps < 0) return {0, RangeError::empty};
+  if (steps >= static_cast<double>(kChartRowsMax)) return {0, RangeError::too_many_rows};
+  return {static_cast<std::size_t>(steps) + 1, RangeError::none};
+}
+
+double size_at(const SizeRange& range, std::size_t row) noexcept {
+  return std::fma(static_cast<double>(row), range.step, range.from);
+}
+
+std::size_t format_fraction(double inches, std::span<char> out) noexcept {
+  // In 128ths, exactly: the factor is a power of two.
+  const double finest = std::fabs(inches) * kFinestFraction;
+  constexpr double kWholeLimit = 2147483648.0 * kFinestFraction;
+  if (out.empty() || !(finest < kWholeLimit) || finest != std::trunc(finest)) {
+    if (!out.empty()) out[0] = '\0';
+    return 0;
+  }
+  const auto parts = static_cast<std::int64_t>(finest);
+  const auto whole = static_cast<std::int32_t>(parts / kFinestFraction);
+  auto numerator = static_cast<std::int32_t>(parts % kFinestFraction);
+  std::int32_t denominator = kFinestFraction;
+  const std::int32_t common = std::gcd(numerator, denominator);
+  numerator /= common;
+  denominator /= common;
+
+  Line line(out);
+  if (inches < 0) line.add("-");
+  if (whole != 0 || numerator == 0) line.add("%ld", whole);
+  if (whole != 0 && numerator != 0) line.add(" ");
+  if (numerator != 0) line.add("%ld/%ld", numerator, denominator);
+  return line.size();
+}
+
+std::size_t format_chart_header(const Chart& chart, std::span<char> out) noexcept {
+  std::array<char, kWidthTextSize> slot_text;
+  const std::string_view slot = exact_width(chart.slot, slot_text);
+  Line line(out);
+  if (chart.form == ChartForm::csv) {
+    line.add("Across flats,Across flats (in),Slot (in)");
+    for (const std::int16_t sides : columns_of(chart)) {
+      line.add(",Bore %d %s (in)", sides, side_word(sides));
+    }
+    line.add("\r\n");
+    return line.size();
+  }
+  line.add("Collet bore diameter in inches for a slot width of %s in\n", slot);
+  line.add("%-20s", "Across flats (in)");
+  for (const std::int16_t sides : columns_of(chart)) {
+    line.add(side_word(sides) == "side" ? kTextOneSide : kTextSides, sides);
+  }
+  line.add("\n");
+  return line.size();
+}
+
+std::size_t format_chart_row(const Chart& chart, std::size_t row, std::span<char> out) noexcept {
+  const double flats = size_at(chart.flats, row);
+  std::array<char, kFractionSize> fraction;
+  format_fraction(flats, fraction);
+  const bool csv = chart.form == ChartForm::csv;
+
+  Line line(out);
+  if (csv) {
+    std::array<char, kWidthTextSize> slot_text;
+    line.add("%s,", fraction.data());
+    line.add(kCsvNumber, flats);
+    line.add(",%s", exact_width(chart.slot, slot_text));
+  } else {
+    line.add(kTextFraction, fraction.data());
+    line.add(kTextSize, flats);
+  }
+  for (const std::int16_t sides : columns_of(chart)) {
+    const BoreResult bore = collet_bore({sides, flats, chart.slot});
+    const bool has_bore = bore.error == BoreError::none;
+    if (csv) {
+      line.add(",");
+      if (has_bore) line.add(kCsvNumber, bore.bore.diameter);
+    } else if (has_bore) {
+      line.add(kTextBore, bore.bore.diameter);
+    } else {
+      line.add(kTextNoBore, "");
+    }
+  }
+  if (csv) {
+    line.add("\r\n");
+  } else {
+    line.trim_blanks();
+    line.add("\n");
+  }
+  return line.size();
+}
+
+int write_chart(const Chart& chart) {
+  std::array<char, kChartLineSize> line;
+  const std::size_t header = format_chart_header(chart, line);
+  if (header == 0) return line_does_not_fit();
+  console::write_text({line.data(), header});
+  // Once output fails (a full disk) the rest of the chart would be lost as well.
+  for (std::size_t row = 0; row < chart.rows && !console::output_failed(); ++row) {
+    const std::size_t size = format_chart_row(chart, row, line);
+    if (size == 0) return line_does_not_fit();
+    console::write_text({line.data(), size});
+  }
+  return final_status(kExitResult);
+}
+
+}  // namespace calc

@@ -1,0 +1,85 @@
+// A bore chart for a set of collets: one row per across-flats size, one column per
+// number of sides, each cell the bore to four decimals as the result line writes it.
+// Rows are made one at a time into a fixed buffer, so a chart of any length takes
+// the same memory.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace calc {
+
+inline constexpr std::size_t kChartColumnsMax = 32;
+inline constexpr std::size_t kChartRowsMax = 10000;
+// Sizes are shown as fractions of an inch down to 128ths, the finest a shop's rule
+// and drill charts go; other sizes have only their decimal.
+inline constexpr std::int32_t kFinestFraction = 128;
+
+// Across-flats sizes from `from` by `step` up to `to` (down, for a negative step).
+struct SizeRange {
+  double from;
+  double to;
+  double step;
+};
+
+enum class RangeError : std::uint8_t {
+  none,
+  not_finite,     // a bound or the step is infinite or not a number
+  zero_step,      // a step of 0 never reaches the end
+  empty,          // the step leads away from `to`
+  too_many_rows,  // more than kChartRowsMax sizes
+};
+
+struct RowCount {
+  std::size_t rows;
+  RangeError error;
+};
+
+// How many sizes the range holds. The last size counts when it lies within a
+// billionth of a step of `to`, so that decimal steps such as 0.1 reach their end
+// although their sum in binary falls just short of it.
+RowCount count_rows(const SizeRange& range) noexcept;
+
+// The size of row `row`, formed afresh from `from` with one rounding, so that no
+// error builds up over a long chart.
+double size_at(const SizeRange& range, std::size_t row) noexcept;
+
+// Writes `inches` as the reduced fraction of an inch it is ("3/16", "1", "1 1/16",
+// "-3/8", "0") into `out` and returns its length; 0, and the empty text, when it is
+// no whole number of 128ths or its whole inches exceed a 32-bit integer.
+std::size_t format_fraction(double inches, std::span<char> out) noexcept;
+
+enum class ChartForm : std::uint8_t {
+  text,  // aligned columns for the screen or the printer
+  csv,   // RFC 4180: comma-separated fields, CRLF after each record, a header record
+};
+
+struct Chart {
+  std::array<std::int16_t, kChartColumnsMax> sides{};
+  std::size_t columns = 0;  // how many of `sides` are used
+  SizeRange flats{};
+  std::size_t rows = 0;  // as count_rows gives it for `flats`
+  double slot = 0;
+  ChartForm form = ChartForm::text;
+};
+
+// Room for the longest line a chart can have: every number in it may be the largest
+// double with all its integer digits.
+inline constexpr std::size_t kChartLineSize = (kChartColumnsMax + 3) * 336;
+
+// The chart's header: for text, a line naming the slot width and the unit, then the
+// column headings; for CSV, the header record. Returns the length of the text made
+// in `out`, 0 when it does not fit.
+std::size_t format_chart_header(const Chart& chart, std::span<char> out) noexcept;
+
+// Row `row` of the chart, with its line end. A cell with no diameter is empty.
+// Returns the length of the text made in `out`, 0 when it does not fit.
+std::size_t format_chart_row(const Chart& chart, std::size_t row, std::span<char> out) noexcept;
+
+// Writes the whole chart to standard output, a row at a time, and returns the run's
+// exit status.
+int write_chart(const Chart& chart);
+
+}  // namespace calc

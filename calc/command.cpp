@@ -1,0 +1,291 @@
+#include "calc/command.h"
+
+#include <getopt.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "calc/chart.h"
+#include "calc/collet.h"
+#include "calc/session.h"
+#include "console/output.h"
+#include "console/scan.h"
+
+#ifndef COLLET_VERSION
+#error "the build defines COLLET_VERSION as the project's version"
+#endif
+
+namespace calc {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: collet\n"
+    "       collet SIDES FLATS SLOT\n"
+    "       collet --chart [--sides LIST] [--flats FROM:TO:STEP] [--slot WIDTH] [--csv]\n"
+    "\n"
+    "Works out the bore a slotted collet needs to hold bar stock of regular polygon\n"
+    "section. Without arguments it asks for the number of sides, the across-flats\n"
+    "dimension and the slot width, each with its default; with three arguments it\n"
+    "writes the result line of that job alone. Dimensions are in inches, read as the\n"
+    "dialog reads a reply: 0.1875, 3/16, 1 1/2.\n"
+    "\n"
+    "  --chart               write a chart of bores: a row per across-flats size,\n"
+    "                        a column per number of sides\n"
+    "  --sides LIST          numbers of sides, comma-separated (default 4,6,8)\n"
+    "  --flats FROM:TO:STEP  across-flats sizes (default 1/16:1:1/16)\n"
+    "  --slot WIDTH          slot width (default 0.045)\n"
+    "  --csv                 write the chart as CSV (RFC 4180)\n"
+    "  -h, --help            show this help and exit\n"
+    "  -V, --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 result written, 1 no diameter, 2 output failed, 64 usage error.\n";
+
+constexpr std::string_view kVersion = "collet " COLLET_VERSION "\n";
+
+// Long options without a short form have codes past every character.
+enum Option : int {
+  kHelp = 'h',
+  kVersionOption = 'V',
+  kChart = 256,
+  kSides,
+  kFlats,
+  kSlot,
+  kCsv,
+};
+
+constexpr option kOptions[] = {
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersionOption},
+    {"chart", no_argument, nullptr, kChart},
+    {"sides", required_argument, nullptr, kSides},
+    {"flats", required_argument, nullptr, kFlats},
+    {"slot", required_argument, nullptr, kSlot},
+    {"csv", no_argument, nullptr, kCsv},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "+": options come before the job, so that the job's values are never taken for
+// options; ":": a missing option value is told apart from an unknown option.
+constexpr const char* kShortOptions = "+:hV";
+
+std::string_view name_of(int code) noexcept {
+  for (const option& o : kOptions) {
+    if (o.name != nullptr && o.val == code) return o.name;
+  }
+  return "";
+}
+
+// Whether a long option's argument ("--s", "--s=4") abbreviates more than one name.
+bool is_ambiguous(std::string_view arg) noexcept {
+  const std::string_view given = arg.substr(2, arg.find('=') - 2);
+  int matches = 0;
+  for (const option& o : kOptions) {
+    if (o.name != nullptr && std::string_view(o.name).starts_with(given)) ++matches;
+  }
+  return matches > 1;
+}
+
+// One line on standard error naming what is wrong, with the hint where to look.
+int usage_error(std::initializer_list<std::string_view> pieces) {
+  console::write_error("collet: ");
+  for (const std::string_view piece : pieces)
+    console::write_error(piece);
+  console::write_error_line("; try 'collet --help'");
+  return final_status(kExitUsage);
+}
+
+// Arguments are read by the dialog's own reply rule: the number of sides as its
+// question reads it, dimensions as inch replies.
+bool read_sides(std::string_view text, std::int16_t& sides) noexcept {
+  return console::scan(text, "%d", console::scan_target(&sides)) == console::kScanStored;
+}
+
+bool read_inches(std::string_view text, double& inches) noexcept {
+  return console::scan(text, "%lf", console::scan_target(&inches)) == console::kScanStored;
+}
+
+// A negative number where an option could stand ("collet -6 3/16 0.045") starts
+// the job: no option begins with a digit or a point.
+bool starts_a_negative_number(std::string_view arg) noexcept {
+  return arg.size() > 1 && arg[0] == '-' && ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.');
+}
+
+// Splits `text` at every `separator` into `pieces` and returns how many pieces the
+// text has, which may be more than `pieces` holds.
+std::size_t split(std::string_view text, char separator,
+                  std::span<std::string_view> pieces) noexcept {
+  std::size_t count = 0;
+  for (std::size_t start = 0;; ++count) {
+    const std::size_t end = text.find(separator, start);
+    if (count < pieces.size()) {
+      pieces[count] = text.substr(start, end == std::string_view::npos ? end : end - start);
+    }
+    if (end == std::string_view::npos) return count + 1;
+    start = end + 1;
+  }
+}
+
+static_assert(kChartColumnsMax == 32 && kChartRowsMax == 10000, "the messages name the limits");
+
+int read_sides_list(std::string_view list, Chart& chart) {
+  std::array<std::string_view, kChartColumnsMax> pieces;
+  const std::size_t count = split(list, ',', pieces);
+  if (count > pieces.size()) {
+    return usage_error({"--sides '", list, "': more than 32 numbers of sides"});
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!read_sides(pieces[i], chart.sides[i])) {
+      return usage_error({"--sides '", list, "': '", pieces[i], "' gives no number of sides"});
+    }
+  }
+  chart.columns = count;
+  return kExitResult;
+}
+
+std::string_view range_fault(RangeError error) noexcept {
+  switch (error) {
+    case RangeError::not_finite:
+      return "the sizes and the step must be finite";
+    case RangeError::zero_step:
+      return "a step of 0 never reaches TO";
+    case RangeError::empty:
+      return "the step leads away from TO: no sizes";
+    case RangeError::too_many_rows:
+      return "more than 10000 rows";
+    case RangeError::none:
+      break;
+  }
+  return "";
+}
+
+int read_flats_range(std::string_view text, Chart& chart) {
+  std::array<std::string_view, 3> pieces;
+  if (split(text, ':', pieces) != pieces.size()) {
+    return usage_error({"--flats '", text, "' is not FROM:TO:STEP"});
+  }
+  double* const bounds[] = {&chart.flats.from, &chart.flats.to, &chart.flats.step};
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (!read_inches(pieces[i], *bounds[i])) {
+      return usage_error({"--flats '", text, "': '", pieces[i], "' gives no size"});
+    }
+  }
+  const RowCount count = count_rows(chart.flats);
+  if (count.error != RangeError::none) {
+    return usage_error({"--flats '", text, "': ", range_fault(count.error)});
+  }
+  chart.rows = count.rows;
+  return kExitResult;
+}
+
+// The chart a plain --chart writes: 4, 6 and 8 sides, 1/16 to 1 in by 1/16, the
+// dialog's default slot.
+Chart default_chart() noexcept {
+  Chart chart;
+  chart.sides[0] = 4;
+  chart.sides[1] = 6;
+  chart.sides[2] = 8;
+  chart.columns = 3;
+  chart.flats = {1.0 / 16, 1.0, 1.0 / 16};
+  chart.rows = count_rows(chart.flats).rows;
+  chart.slot = kDefaultSlot;
+  return chart;
+}
+
+// A job given as three arguments; each must give a value, since in a script a typo
+// must not quietly become the default.
+int run_job(char* const* values) {
+  Job job{};
+  if (!read_sides(values[0], job.sides)) {
+    return usage_error({"'", values[0], "' gives no number of sides"});
+  }
+  if (!read_inches(values[1], job.flats)) {
+    return usage_error({"'", values[1], "' gives no across-flats dimension"});
+  }
+  if (!read_inches(values[2], job.slot)) {
+    return usage_error({"'", values[2], "' gives no slot width"});
+  }
+  return answer_job(job);
+}
+
+int write_text(std::string_view text) {
+  console::write_text(text);
+  return final_status(kExitResult);
+}
+
+// Names the option getopt_long refused: a long one by its whole argument, or by its
+// name when it lacks its value or was given one it does not take, a short one by its
+// letter.
+int refused_option(char* const* argv, bool missing_value) {
+  const std::string_view long_name = name_of(optopt);
+  if (missing_value) return usage_error({"option '--", long_name, "' needs a value"});
+  if (optopt == 0) {
+    const std::string_view arg = argv[optind - 1];
+    const std::string_view kind = is_ambiguous(arg) ? "ambiguous" : "unrecognized";
+    return usage_error({kind, " option '", arg, "'"});
+  }
+  if (!long_name.empty()) return usage_error({"option '--", long_name, "' takes no value"});
+  const char short_name[] = {'-', static_cast<char>(optopt)};
+  return usage_error({"unrecognized option '", {short_name, 2}, "'"});
+}
+
+}  // namespace
+
+int run_command(int argc, char** argv) {
+  if (argc <= 1) return run_session();
+
+  Chart chart = default_chart();
+  bool charting = false;
+  int chart_option = 0;  // one chart option given, for the message when --chart is not
+  opterr = 0;            // every message is our own, one line with the hint
+  optind = 1;            // from the first argument, also when called again
+  while (optind < argc && !starts_a_negative_number(argv[optind])) {
+    const int code = getopt_long(argc, argv, kShortOptions, kOptions, nullptr);
+    if (code == -1) break;
+    int status = kExitResult;
+    switch (code) {
+      case kHelp:
+        return write_text(kUsage);
+      case kVersionOption:
+        return write_text(kVersion);
+      case kChart:
+        charting = true;
+        break;
+      case kSides:
+        status = read_sides_list(optarg, chart);
+        break;
+      case kFlats:
+        status = read_flats_range(optarg, chart);
+        break;
+      case kSlot:
+        if (!read_inches(optarg, chart.slot)) {
+          status = usage_error({"--slot '", optarg, "' gives no slot width"});
+        }
+        break;
+      case kCsv:
+        chart.form = ChartForm::csv;
+        break;
+      case ':':
+        return refused_option(argv, true);
+      default:
+        return refused_option(argv, false);
+    }
+    if (status != kExitResult) return status;
+    if (code != kChart) chart_option = code;
+  }
+
+  const int values = argc - optind;
+  if (charting) {
+    if (values != 0) return usage_error({"a chart takes no job values: '", argv[optind], "'"});
+    return write_chart(chart);
+  }
+  if (chart_option != 0) return usage_error({"'--", name_of(chart_option), "' goes with --chart"});
+  if (values == 0) return run_session();
+  if (values != 3) return usage_error({"a job is three values: SIDES FLATS SLOT"});
+  return run_job(argv + optind);
+}
+
+}  // namespace calc

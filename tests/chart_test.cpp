@@ -1,0 +1,93 @@
+// The chart's sizes and their fractions: how many rows a range holds, and the
+// reduced fraction of a size.
+#include "calc/chart.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+using calc::RangeError;
+
+TEST(ChartRows, CountTheSizesFromFirstToLast) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Row {
+    calc::SizeRange range;
+    std::size_t rows;
+    RangeError error;
+  };
+  const Row rows[] = {
+      {{1.0 / 16, 1, 1.0 / 16}, 16, RangeError::none},
+      {{1.0 / 16, 1, 1.0 / 32}, 31, RangeError::none},
+      {{0.1, 1, 0.1}, 10, RangeError::none},  // 0.9 / 0.1 falls just short of 9 in binary
+      {{0.1, 1.05, 0.1}, 10, RangeError::none},
+      {{1, 1, 0.5}, 1, RangeError::none},
+      {{1, 1, -0.5}, 1, RangeError::none},
+      {{1, 0, -0.25}, 5, RangeError::none},  // a range may run downwards
+      {{0, 9999, 1}, 10000, RangeError::none},
+      {{0, 10000, 1}, 0, RangeError::too_many_rows},
+      {{0, 1, 1e-300}, 0, RangeError::too_many_rows},
+      {{-1.7e308, 1.7e308, 1}, 0, RangeError::too_many_rows},  // the span overflows
+      {{0, 1, 0}, 0, RangeError::zero_step},
+      {{1, 0, 0.25}, 0, RangeError::empty},
+      {{0, 1, -0.25}, 0, RangeError::empty},
+      {{0, kInf, 1}, 0, RangeError::not_finite},
+      {{0, 1, std::numeric_limits<double>::quiet_NaN()}, 0, RangeError::not_finite},
+  };
+  for (const Row& row : rows) {
+    const calc::RowCount count = calc::count_rows(row.range);
+    EXPECT_EQ(count.rows, row.rows)
+        << row.range.from << ":" << row.range.to << ":" << row.range.step;
+    EXPECT_EQ(count.error, row.error)
+        << row.range.from << ":" << row.range.to << ":" << row.range.step;
+  }
+}
+
+TEST(ChartRows, EachSizeIsFormedFromTheFirstWithoutDrift) {
+  // Ten thousand additions of 0.1 drift by about 2e-12; one multiply-add stays the
+  // nearest double to 0.1 + 9999 * 0.1.
+  const calc::SizeRange range{0.1, 1000, 0.1};
+  EXPECT_EQ(calc::size_at(range, 9999), 1000.0);
+  EXPECT_EQ(calc::size_at(range, 4), 0.5);
+  EXPECT_EQ(calc::size_at({1, 0, -0.25}, 4), 0.0);
+}
+
+TEST(ChartFractions, ReducedToTheirLowestTerms) {
+  struct Row {
+    double inches;
+    std::string_view text;
+  };
+  const Row rows[] = {
+      {0.0625, "1/16"},
+      {0.1875, "3/16"},
+      {0.5, "1/2"},
+      {1, "1"},
+      {1.0625, "1 1/16"},
+      {2.75, "2 3/4"},
+      {-0.375, "-3/8"},
+      {-1.5, "-1 1/2"},
+      {0, "0"},
+      {-0.0, "0"},
+      {1.0 / 128, "1/128"},
+      {127.0 / 128, "127/128"},
+      {2147483647, "2147483647"},
+      // No whole number of 128ths, or whole inches past 32 bits: no fraction.
+      {1.0 / 256, ""},
+      {0.1, ""},
+      {2147483648.0, ""},
+      {std::numeric_limits<double>::infinity(), ""},
+      {std::numeric_limits<double>::quiet_NaN(), ""},
+  };
+  for (const Row& row : rows) {
+    std::array<char, 24> out;
+    out.fill('x');
+    const std::size_t size = calc::format_fraction(row.inches, out);
+    EXPECT_EQ(std::string_view(out.data(), size), row.text) << row.inches;
+    EXPECT_EQ(out[size], '\0') << row.inches;
+  }
+}
+
+}  // namespace
