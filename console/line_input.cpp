@@ -1,5 +1,6 @@
 #include "console/line_input.h"
 
+#include "console/line_editor.h"
 #include "console/output.h"
 
 namespace console {
@@ -93,9 +94,42 @@ void restart_input() noexcept {
   standard_input_lost = false;
 }
 
+// Whether the editor can draw the text as its prompt: characters it shows one column
+// each, so that it knows where the reply starts whenever it redraws the line.
+bool editor_draws(std::string_view prompt) noexcept {
+  for (const char c : prompt) {
+    if (c < ' ' || c > '~') return false;
+  }
+  return true;
+}
+
 LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
-  write_text(prompt);
-  return read_line(buffer);
+  // The editor's prompt is the prompt's last line; what stands before it is written
+  // first. A last line it could not draw is asked as at a terminal without the editor.
+  const std::size_t last_line = prompt.rfind('\n') + 1;  // 0 when the prompt holds no newline
+  if (standard_input_lost || buffer.empty() || !detail::editing_terminal() ||
+      !editor_draws(prompt.substr(last_line))) {
+    write_text(prompt);
+    if (detail::editor_input_ended()) {  // the end of the input stays the end
+      if (!buffer.empty()) buffer[0] = '\0';
+      return {};
+    }
+    return read_line(buffer);
+  }
+  if (last_line > 0) write_text(prompt.substr(0, last_line));
+
+  buffer[0] = '\0';
+  const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line));
+  if (!edited.got_line) return {};
+  LineCollector line(buffer);
+  for (const char c : edited.text)
+    line.add(c);
+  if (line.too_long()) {  // a paste past the bound ends the input, as it does on a stream
+    buffer[0] = '\0';
+    standard_input_lost = true;
+    return {.lost = true};
+  }
+  return line.finish();
 }
 
 }  // namespace console

@@ -40,7 +40,13 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept;
 LineRead read_line(std::span<char> buffer) noexcept;
 
 // Asks for one reply: writes `prompt` to standard output, then reads one line of
-// standard input into `buffer` as read_line(buffer) does.
+// standard input into `buffer` as read_line(buffer) does. When standard input and output are
+// a terminal that the line editor drives, the line is read through the editor
+// instead, with the prompt's last line as the editor's prompt: the arrow keys and the
+// usual control keys edit the reply, Up and Down recall the replies of this run, and
+// Ctrl-D on an empty line ends the input. A line longer than the buffer keeps what
+// fits and is marked cut, and one longer than kLongestLine loses the input, as
+// read_line does.
 LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept;
 
 // Whether standard input has been lost (a read error, or a line longer than

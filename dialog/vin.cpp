@@ -76,8 +76,8 @@ void ask_text(const Question& question, char* variable) noexcept {
 }
 
 // A value of type T: shows the default as a display does, reads the reply with
-// `scan_fmt` into a local of the variable's type, and stores that value or else the
-// default.
+// `scan_fmt` (and, for a real, the question's unit) into a local of the variable's
+// type, and stores that value or else the default.
 template <class T>
 void ask_value(const Question& question, void* variable, T converted_default,
                std::string_view scan_fmt) noexcept {
@@ -91,9 +91,9 @@ void ask_value(const Question& question, void* variable, T converted_default,
     ask(question, detail::kRefusal, "\n", reply);
   }
   T read;
-  const bool got_value =
-      reply.usable && console::scan(std::string_view(reply.text, reply.size), scan_fmt,
-                                    console::scan_target(&read)) == console::kScanStored;
+  const bool got_value = reply.usable && console::scan(std::string_view(reply.text, reply.size),
+                                                       scan_fmt, console::scan_target(&read),
+                                                       question.unit) == console::kScanStored;
   std::memcpy(variable, got_value ? &read : &converted_default, sizeof(T));
 }
 
