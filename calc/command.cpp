@@ -41,7 +41,8 @@ constexpr std::string_view kUsage =
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "Exit status: 0 result written, 1 no diameter, 2 output failed, 64 usage error.\n";
+    "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 input lost,\n"
+    "64 usage error.\n";
 
 constexpr std::string_view kVersion = "collet " COLLET_VERSION "\n";
 

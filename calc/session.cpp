@@ -9,6 +9,7 @@
 
 #include "calc/collet.h"
 #include "console/format.h"
+#include "console/line_input.h"
 #include "console/output.h"
 #include "dialog/dialog.h"
 
@@ -74,7 +75,9 @@ int answer(const calc::Job& job, Place place) {
 namespace calc {
 
 int final_status(int status) noexcept {
-  return console::output_failed() ? kExitOutputLost : status;
+  if (console::output_failed()) return kExitOutputLost;
+  if (console::input_lost()) return kExitInputLost;
+  return status;
 }
 
 int run_session() {
