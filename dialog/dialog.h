@@ -88,9 +88,17 @@ void vpr(const char* name, const void* value, const char* fmt);
 // console::read_value (console/scan.h).
 //
 // The caller's side: a text variable holds a terminated text in at least 40 bytes,
-// and takes replies of up to 39 characters (a longer one keeps the old text). For a
-// format that names no type it writes "cf ERROR" and "VIN ERROR" and reads nothing;
-// for a null `value`, "VIN ERROR". A null `prompt`, `fmt` or `unit` is the empty text.
+// and takes replies of up to 39 characters (a longer one keeps the old text). Every
+// letter of a format counts for its type, literal words included: "d sides" names a
+// text and "d deg" a float, so give the unit in `unit`. A format with "%" must also
+// have a conversion that takes the type it names: "%d sides" (a text, converted as an
+// integer) and "%lf cm" (a character) are refused. Refused, with "VIN ERROR" on a line
+// of its own after the prompt, no line read and the variable untouched: such a
+// format, a format that names no type (after "cf ERROR") and a null `value`. A null
+// `prompt`, `fmt` or `unit` is the empty text.
+//
+// The end of the input leaves every default. So does a lost input (a read error, or a
+// line longer than 1 MiB, which ends the input), which console::input_lost() reports.
 void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit);
 
 }  // namespace dialog

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,11 +95,12 @@ TEST(Vin, APromptLineLongerThanItsBufferIsWrittenWhole) {
 }
 
 TEST(Vin, ARefusedDefaultShowsTheRefusalInsideThePrompt) {
-  // "%lf cm" names a character (the c of "cm"), whose display the real conversion
-  // refuses; the reply is still read as a character.
+  // "lf cm" names a character (the c of "cm"), whose display the real conversion it
+  // is completed to refuses; the reply is still read as a character. (With "%" the
+  // format itself would be refused: see below.)
   feed_stdin("z\n");
   char letter = 0;
-  EXPECT_EQ(capture_stdout([&] { dialog::vin("Q", &letter, "%lf cm", 65.0, "in"); }),
+  EXPECT_EQ(capture_stdout([&] { dialog::vin("Q", &letter, "lf cm", 65.0, "in"); }),
             "Q [vpr ERROR\n in] ? ");
   EXPECT_EQ(letter, 'z');
 }
@@ -228,6 +230,43 @@ TEST(Vin, AFormatNamingNoTypeReadsNothing) {
   EXPECT_EQ(value, 7);  // the line was left for this question
 
   EXPECT_EQ(capture_stdout([&] { dialog::vin("Q", nullptr, "d", 1.0, ""); }), "Q [VIN ERROR\n");
+}
+
+// A format with "%" whose literal words make cf name another type than its conversion
+// converts: "%d sides" is a text, "%d deg" and "%u deg" floats, "%lf cm" a character.
+// The variable, in a heap block of exactly each width a caller may give, is never
+// touched and the reply line is left for the next question.
+TEST(Vin, RefusesAConversionThatDoesNotTakeTheNamedType) {
+  constexpr unsigned char kPattern = 0xa5;
+  for (const char* fmt : {"%d sides", "%d deg", "%lf cm", "%u deg"}) {
+    for (const std::size_t width : {1, 2, 4, 8, 40}) {
+      SCOPED_TRACE(std::string("fmt '") + fmt + "', width " + std::to_string(width));
+      feed_stdin("123\n");
+      const std::unique_ptr<unsigned char[]> variable(new unsigned char[width]);
+      std::memset(variable.get(), kPattern, width);
+      const std::string written =
+          capture_stdout([&] { dialog::vin("Q", variable.get(), fmt, 7.0, "in"); });
+      EXPECT_EQ(written, "Q [VIN ERROR\n");
+      for (std::size_t i = 0; i < width; ++i)
+        EXPECT_EQ(variable[i], kPattern) << "byte " << i;
+      std::int16_t next = 0;  // the line is still there for the next question
+      capture_stdout([&] { dialog::vin("Q", &next, "d", 1.0, ""); });
+      EXPECT_EQ(next, 123);
+    }
+  }
+}
+
+TEST(Vin, AConversionThatTakesTheNamedTypeReads) {
+  feed_stdin("-123\nxyz\n");
+  const std::unique_ptr<std::int16_t> short_value(new std::int16_t(0));
+  const std::unique_ptr<char> letter(new char('#'));
+  const std::string written = capture_stdout([&] {
+    dialog::vin("Q", short_value.get(), "%hd", 7.0, "");
+    dialog::vin("Q", letter.get(), "%c", 65.0, "");
+  });
+  EXPECT_EQ(written, "Q [7] ? Q [A] ? ");
+  EXPECT_EQ(*short_value, -123);
+  EXPECT_EQ(*letter, 'x');
 }
 
 TEST(Vin, StoresOnlyTheVariablesWidth) {
