@@ -430,4 +430,16 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
           .int_digits_end = range.end};
 }
 
+bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept {
+  for (std::size_t percent = fmt.find('%'); percent != std::string_view::npos;
+       percent = fmt.find('%', percent)) {
+    std::size_t pos = percent + 1;
+    Conversion conv;
+    if (!parse_conversion(fmt, pos, conv)) return false;
+    if (conv.letter != '%') return takes(conv, kind);
+    percent = pos;
+  }
+  return false;
+}
+
 }  // namespace console

@@ -546,20 +546,80 @@ INSTANTIATE_TEST_SUITE_P(
         PipedCase{"70000\n\n\n", "Required collet bore diameter = 0.1958 in", 0},  // default
         PipedCase{"-6\n\n\n", "Required collet bore diameter = 0.2466 in", 0},
         PipedCase{"6\n3/16\n0.045\n", "Required collet bore diameter = 0.1958 in", 0},
+        // A decimal comma, and a slot width in millimetres: 1.143 mm is 0.045 in.
+        PipedCase{"6\n0,1875\n1.143 mm\n", "Required collet bore diameter = 0.1958 in", 0},
         PipedCase{"4\r\n1\r\n0\r\n", "Required collet bore diameter = 1.4142 in", 0},
         // 0.03125 exactly: the tie at the fifth decimal goes away from zero.
         PipedCase{"1\n0.03125\n0\n", "Required collet bore diameter = 0.0313 in", 0},
         PipedCase{"0\n\n\n", kZeroSides, 1}, PipedCase{"6\n1e200\n0\n", kNoFinite, 1},
         PipedCase{"\ninf\n\n", kNoFinite, 1}, PipedCase{"\n\nnan\n", kNoFinite, 1}));
 
+// A file that holds `text`, removed with the test.
+class InputFile {
+ public:
+  explicit InputFile(std::string_view text) {
+    const int fd = mkstemp(path_);
+    EXPECT_GE(fd, 0);
+    if (fd < 0) return;
+    write_all(fd, text);
+    close(fd);
+  }
+  ~InputFile() { unlink(path_); }
+  const char* path() const { return path_; }
+
+ private:
+  char path_[32] = "/tmp/collet_input_XXXXXX";
+};
+
+const std::string kTwoMiBLine = std::string(2 << 20, '7') + "\n";
+
+// An input that fails, or a line that never ends, takes the defaults for every question
+// still to come, like the end of the input; but the run ends with the status of a lost
+// input, not with that of a result.
+TEST(ColletWithALostInput, TakesTheDefaultsAndSaysTheInputWasLost) {
+  const InputFile long_line(kTwoMiBLine + "4\n1\n0\n");  // the answers after it are not read
+  const std::string defaults_result =
+      std::string(kPipedPrompts) + "\nRequired collet bore diameter = 0.1958 in\n";
+  struct LostCase {
+    const char* what;
+    test_support::Streams streams;
+  };
+  for (const LostCase& c : {LostCase{"a directory", {.stdin_path = "/"}},
+                            {"closed", {.close_stdin = true}},
+                            {"/dev/zero", {.stdin_path = "/dev/zero"}},
+                            {"one 2 MiB line", {.stdin_path = long_line.path()}}}) {
+    SCOPED_TRACE(c.what);
+    const test_support::ProgramRun run = test_support::run_program(kCollet, {}, "", c.streams);
+    EXPECT_EQ(run.out, defaults_result);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 3);
+  }
+}
+
+TEST(ColletWithALostInput, ALostInputWinsOverAMissingDiameter) {
+  const InputFile zero_then_long_line("0\n" + kTwoMiBLine);
+  const test_support::ProgramRun run = test_support::run_program(
+      kCollet, {}, "", {.stdin_path = zero_then_long_line.path(), .join_stderr = true});
+  EXPECT_EQ(run.out, std::string(kPipedPrompts) + "\n" + std::string(kZeroSides) + "\n");
+  EXPECT_EQ(run.status, 3);
+}
+
 TEST(ColletOnAFullDisk, DoesNotReportAResultNobodyGot) {
   // Standard output on /dev/full: every write fails, so no result line is written and
   // the run must not end with the status that says it was. The message of a job
   // without a diameter goes to standard error, but the prompts were lost all the same.
-  for (const std::string_view input : {"", "0\n"}) {
-    const test_support::ProgramRun run =
-        test_support::run_program(kCollet, {}, input, {.stdout_path = "/dev/full"});
-    EXPECT_EQ(run.status, 2) << input;
+  // A lost output wins over every other status, a lost input's too.
+  const InputFile long_line(kTwoMiBLine);
+  struct FullDiskCase {
+    std::string_view input;
+    const char* stdin_path;  // instead of `input`
+  };
+  for (const FullDiskCase& c :
+       {FullDiskCase{"", nullptr}, {"0\n", nullptr}, {"", "/"}, {"", long_line.path()}}) {
+    SCOPED_TRACE(c.stdin_path != nullptr ? c.stdin_path : c.input);
+    const test_support::ProgramRun run = test_support::run_program(
+        kCollet, {}, c.input, {.stdin_path = c.stdin_path, .stdout_path = "/dev/full"});
+    EXPECT_EQ(run.status, 2);
   }
 }
 

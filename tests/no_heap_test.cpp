@@ -244,6 +244,7 @@ TEST_F(NoHeap, Scanner) {
   double d = 0;
   // More digits than any double holds: a parser that copies them out allocates.
   const std::string long_number = "0." + std::string(300, '1') + "e-5";
+  const std::string long_length = "0," + std::string(700, '7') + " m";  // converted
   const std::size_t counted = allocations_during([&] {
     console::scan(" x", "%c", console::scan_target(&c));
     console::scan("  -12abc", "%hd", console::scan_target(&s));
@@ -260,6 +261,13 @@ TEST_F(NoHeap, Scanner) {
     console::scan("   ", "%lf", console::scan_target(&d));
     console::scan("abc", "%lf", console::scan_target(&d));
     console::scan("1", "%x", console::scan_target(&d));
+    console::scan("-2,147,483,648", "%ld", console::scan_target(&l));
+    console::scan("12,345.678", "%lf", console::scan_target(&d));
+    console::scan("0,045", "%f", console::scan_target(&f));
+    console::scan("12.345678 E3", "%lf", console::scan_target(&d));
+    console::scan("4.76 mm", "%lf", console::scan_target(&d), "in");
+    console::scan("3/16\"", "%f", console::scan_target(&f), "mm");
+    console::read_value(long_length, console::scan_target(&d), "ft");
   });
   EXPECT_EQ(counted, 0u);
 }
