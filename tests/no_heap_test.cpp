@@ -4,6 +4,7 @@
 // extreme values, refused formats, overlong and missing replies.
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -355,6 +356,36 @@ TEST_F(NoHeap, ValueInput) {
     dialog::vin("No type", &d, "x", 0.0, "");
   });
   EXPECT_EQ(counted, 0u);
+}
+
+// A terminal the line editor does not drive reads its replies as a pipe does. The
+// replies are typed into a pseudo-terminal ahead; the Ctrl-D after them ends the input.
+TEST_F(NoHeap, ValueInputOnADumbTerminal) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(setenv("TERM", "dumb", 1), 0);
+  const std::string typed = "warm-up\n8\n3/16\n\x04";
+  ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  ASSERT_NE(std::freopen(ttyname(slave), "r", stdin), nullptr);
+  ASSERT_EQ(dup2(slave, STDOUT_FILENO), STDOUT_FILENO);
+  std::array<char, 16> line;
+  ASSERT_NE(std::fgets(line.data(), line.size(), stdin), nullptr);  // the stream's buffer
+
+  std::int16_t sides = 0;
+  double flats = 0;
+  double slot = 0;
+  const std::size_t counted = allocations_during([&] {
+    dialog::vin("Number of stock polygon sides", &sides, "d", 6.0, "");
+    dialog::vin("Stock across flats dimension", &flats, "lf", 0.1875, "in");
+    dialog::vin("Collet slot width", &slot, "lf", 0.045, "in");
+  });
+  EXPECT_EQ(counted, 0u);
+  EXPECT_EQ(sides, 8);
+  EXPECT_EQ(flats, 0.1875);
+  EXPECT_EQ(slot, 0.045);
+  close(slave);
+  close(master);
 }
 
 TEST_F(NoHeap, Calculation) {
