@@ -515,4 +515,21 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
   return finish(out, f, error);
 }
 
+std::optional<Conversion> first_conversion(std::string_view fmt) noexcept {
+  for (std::size_t percent = fmt.find('%'); percent != std::string_view::npos;
+       percent = fmt.find('%', percent)) {
+    std::size_t pos = percent + 1;
+    Conversion conv;
+    if (!parse_conversion(fmt, pos, conv)) return std::nullopt;
+    if (conv.letter != '%') return conv;
+    percent = pos;
+  }
+  return std::nullopt;
+}
+
+bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept {
+  const std::optional<Conversion> conv = first_conversion(fmt);
+  return conv && takes(*conv, kind);
+}
+
 }  // namespace console

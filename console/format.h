@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -135,6 +136,16 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
 // as bad_format.
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
                        std::string_view rest = {}) noexcept;
+
+// The first conversion of `fmt`, past its literal text and any "%%", as the
+// formatter parses it; nothing for a format that holds none or whose first
+// conversion is not served.
+std::optional<Conversion> first_conversion(std::string_view fmt) noexcept;
+
+// Whether the first conversion of `fmt`, past its literal text and any "%%", is one
+// the formatter serves and takes a value of `kind`, as format_to decides it for an
+// argument of that kind. False for a format that holds no conversion.
+bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept;
 
 template <class... Values>
 FormatResult format(std::span<char> out, std::string_view fmt, const Values&... values) noexcept {
