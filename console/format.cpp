@@ -515,6 +515,23 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
   return finish(out, f, error);
 }
 
+FormatResult join_texts(std::span<char> out,
+                        std::initializer_list<std::string_view> pieces) noexcept {
+  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  Formatting f(out, {});
+  for (const std::string_view piece : pieces)
+    f.sink.put(piece);
+  return finish(out, f, FormatError::none);
+}
+
+std::optional<Conversion> read_conversion(std::string_view spec, std::size_t& end) noexcept {
+  std::size_t pos = 0;
+  Conversion conv;
+  if (!parse_conversion(spec, pos, conv) || conv.letter == '%') return std::nullopt;
+  end = pos;
+  return conv;
+}
+
 std::optional<Conversion> first_conversion(std::string_view fmt) noexcept {
   for (std::size_t percent = fmt.find('%'); percent != std::string_view::npos;
        percent = fmt.find('%', percent)) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -137,6 +138,11 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
                        std::string_view rest = {}) noexcept;
 
+// The conversion that `spec` spells from its start, as after a '%' ("5.2lf in" is
+// width 5, precision 2, size 'l' and letter 'f'), with `end` set past it; nothing
+// when it is not one the formatter serves.
+std::optional<Conversion> read_conversion(std::string_view spec, std::size_t& end) noexcept;
+
 // The first conversion of `fmt`, past its literal text and any "%%", as the
 // formatter parses it; nothing for a format that holds none or whose first
 // conversion is not served.
@@ -146,6 +152,11 @@ std::optional<Conversion> first_conversion(std::string_view fmt) noexcept;
 // the formatter serves and takes a value of `kind`, as format_to decides it for an
 // argument of that kind. False for a format that holds no conversion.
 bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept;
+
+// The pieces one after another, as "%s%s..." would write them, with no format to
+// parse: into `out`, terminated, or refused as too_long when they do not fit.
+FormatResult join_texts(std::span<char> out,
+                        std::initializer_list<std::string_view> pieces) noexcept;
 
 template <class... Values>
 FormatResult format(std::span<char> out, std::string_view fmt, const Values&... values) noexcept {

@@ -47,8 +47,8 @@ void ask(const Question& question, std::string_view shown, std::string_view show
          Reply& reply) noexcept {
   const std::string_view unit_gap = question.unit.empty() ? "" : " ";
   char line[kPromptLineSize];
-  const console::FormatResult composed = console::format(line, "%s [%s%s%s%s] ? ", question.prompt,
-                                                         shown, shown_end, unit_gap, question.unit);
+  const console::FormatResult composed = console::join_texts(
+      line, {question.prompt, " [", shown, shown_end, unit_gap, question.unit, "] ? "});
   console::LineRead read;
   if (composed) {
     read = console::ask_line(std::string_view(line, composed.size), reply.text);

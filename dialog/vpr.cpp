@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -29,21 +30,27 @@ console::FormatResult first_text(std::span<char> out_text, std::int8_t code, con
                                  std::string_view format) noexcept {
   constexpr std::size_t kLongestFormat = detail::kWorkFormatSize - 1;
   constexpr console::FormatResult kTooLong{.error = console::FormatError::too_long};
+  const console::Arg variable = with_variable_type(code, [value]<class T>(std::type_identity<T>) {
+    if constexpr (std::is_same_v<T, char*>) {
+      return console::make_arg(static_cast<const char*>(value));
+    } else {
+      return console::make_arg(load<T>(value));
+    }
+  });
   if (format.find('%') != std::string_view::npos) {
     if (format.size() > kLongestFormat) return kTooLong;
-    return with_variable_type(code, [&]<class T>(std::type_identity<T>) {
-      if constexpr (std::is_same_v<T, char*>) {
-        return console::format(out_text, format, static_cast<const char*>(value));
-      } else {
-        return console::format(out_text, format, load<T>(value));
-      }
-    });
+    return console::format_to(out_text, format, std::span(&variable, 1));
   }
   if (!is_real(code)) {
-    char work_fmt[detail::kWorkFormatSize];
-    const console::FormatResult completed = console::format(work_fmt, "%%%s", format);
-    if (!completed) return completed;
-    return first_text(out_text, code, value, std::string_view(work_fmt, completed.size));
+    // "%" and the letters: the conversion they spell, then the text after it.
+    if (1 + format.size() > kLongestFormat) return kTooLong;
+    std::size_t end = 0;
+    const std::optional<console::Conversion> conversion = console::read_conversion(format, end);
+    if (!conversion) {
+      out_text[0] = '\0';
+      return {.error = console::FormatError::bad_format};
+    }
+    return console::format_to(out_text, *conversion, variable, format.substr(end));
   }
 
   const std::string_view from_letter = format.substr(real_letter_at(format));
@@ -54,9 +61,7 @@ console::FormatResult first_text(std::span<char> out_text, std::int8_t code, con
   if (completed_size > kLongestFormat) return kTooLong;
   const console::Conversion conversion{
       .precision = decimals, .size = code == kDouble ? 'l' : '\0', .letter = from_letter.front()};
-  const console::Arg real = code == kFloat ? console::make_arg(load<float>(value))
-                                           : console::make_arg(load<double>(value));
-  return console::format_to(out_text, conversion, real, from_letter.substr(1));
+  return console::format_to(out_text, conversion, variable, from_letter.substr(1));
 }
 
 }  // namespace

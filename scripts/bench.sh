@@ -124,12 +124,12 @@ row "  empty main, -static-libstdc++ -static-libgcc" "$(instructions "$bin/empty
 echo
 echo "== write system calls of one run, answers and output on pipes (strace)"
 strace_log=$(mktemp)
-printf '%s' "$answers" | strace -o "$strace_log" -e trace=write -e signal=none \
+printf '%s' "$answers" | strace -o "$strace_log" -e trace=write,writev -e signal=none \
   build/bench/calc/collet | cat >/dev/null
-echo "collet: $(grep -c '^write(1,' "$strace_log") writes"
-printf '%s' "$answers" | strace -o "$strace_log" -e trace=write -e signal=none \
+echo "collet: $(grep -cE '^writev?\(1,' "$strace_log") writes"
+printf '%s' "$answers" | strace -o "$strace_log" -e trace=write,writev -e signal=none \
   "$bin/baseline_dialog_static" | cat >/dev/null
-echo "baseline_dialog_static: $(grep -c '^write(1,' "$strace_log") writes"
+echo "baseline_dialog_static: $(grep -cE '^writev?\(1,' "$strace_log") writes"
 rm -f "$strace_log"
 
 # The longest chart collet writes, 10,000 rows, as a whole process into a pipe and

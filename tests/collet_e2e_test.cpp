@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -645,35 +646,51 @@ TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
 // What the system is asked to write, as strace logs it: the heading, each prompt line
 // and the result line in one write each, so that a prompt never reaches a pipe or a
 // terminal in pieces.
+// The text one write or writev call of strace's log hands to standard output: its
+// quoted strings joined, with strace's \n, \" and \\ read back; nothing for a call
+// to another descriptor.
+std::optional<std::string> text_written(std::string_view call) {
+  if (!call.starts_with("write(1, ") && !call.starts_with("writev(1, ")) return std::nullopt;
+  const std::size_t result = call.rfind(") = ");
+  std::string text;
+  bool quoted = false;
+  for (std::size_t i = call.find('('); i < result; ++i) {
+    const char c = call[i];
+    if (!quoted) {
+      quoted = c == '"';
+    } else if (c == '"') {
+      quoted = false;
+    } else if (c == '\\' && i + 1 < result) {
+      const char escaped = call[++i];
+      text += escaped == 'n' ? '\n' : escaped;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 TEST(ColletOnPipes, WritesEachLineOfTheDialogInOneWrite) {
   // The process id keeps this log apart from the same test's run under memcheck,
   // which ctest may run at the same time.
   const std::string log = testing::TempDir() + "collet_writes." + std::to_string(getpid()) + ".log";
   const std::string command = "printf '8\\n1\\n0.1\\n' | strace -o '" + log +
-                              "' -e trace=write -e signal=none -s 200 '" + kCollet +
+                              "' -e trace=write,writev -e signal=none -s 200 '" + kCollet +
                               "' | cat >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   std::ifstream calls(log);
   std::vector<std::string> written;
   for (std::string line; std::getline(calls, line);) {
-    if (line.starts_with("write(1, ")) written.push_back(line);
+    if (const std::optional<std::string> text = text_written(line)) written.push_back(*text);
   }
   std::remove(log.c_str());
-  // strace writes a newline as \n and ends the line with the byte count.
-  const auto call = [](std::string_view text) {
-    std::string escaped;
-    for (const char c : text)
-      escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-    const std::string count = std::to_string(text.size());
-    return "write(1, \"" + escaped + "\", " + count + ") = " + count;
-  };
   EXPECT_EQ(written, (std::vector<std::string>{
-                         call("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"),
-                         call("Number of stock polygon sides [6] ? "),
-                         call("Stock across flats dimension [0.1875 in] ? "),
-                         call("Collet slot width [0.045 in] ? "),
-                         call("\nRequired collet bore diameter = 1.0458 in\n"),
+                         "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n",
+                         "Number of stock polygon sides [6] ? ",
+                         "Stock across flats dimension [0.1875 in] ? ",
+                         "Collet slot width [0.045 in] ? ",
+                         "\nRequired collet bore diameter = 1.0458 in\n",
                      }));
 }
 
