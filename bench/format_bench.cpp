@@ -1,9 +1,16 @@
 // Our formatter against the C library's snprintf, conversion by conversion, each
-// over the same fixed set of values. The benchmark names pair up as format/X and
-// snprintf/X; scripts/bench.sh prints their ratios.
+// over the same fixed set of values, and for the real conversions also against
+// std::to_chars, {fmt} and double-conversion with the same precision (which round
+// the binary value half to even, not by the shop's rule: they are yardsticks of
+// speed only). The benchmark names pair up as format/X with snprintf/X, to_chars/X,
+// fmt/X and double_conversion/X; scripts/bench.sh prints their ratios.
 #include <benchmark/benchmark.h>
 
+#include <double-conversion/double-conversion.h>
+#include <fmt/format.h>
+
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -60,6 +67,55 @@ void c_library(benchmark::State& state, const char* fmt, const std::array<T, N>&
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * N));
 }
 
+// A real conversion as the other libraries name it.
+struct RealCase {
+  const char* fmt;             // ours and snprintf's
+  std::chars_format to_chars;  // to_chars' style
+  const char* fmt_library;     // {fmt}'s replacement field
+  int precision;
+};
+
+template <class Write>
+void each_real(benchmark::State& state, Write write) {
+  std::array<char, 128> out;
+  for (auto _ : state) {
+    for (const double v : kReals) {
+      benchmark::DoNotOptimize(write(out, v));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kReals.size()));
+}
+
+void standard_to_chars(benchmark::State& state, RealCase c) {
+  each_real(state, [c](std::array<char, 128>& out, double v) {
+    return std::to_chars(out.data(), out.data() + out.size(), v, c.to_chars, c.precision).ptr;
+  });
+}
+
+void fmt_library(benchmark::State& state, RealCase c) {
+  each_real(state, [c](std::array<char, 128>& out, double v) {
+    return fmt::format_to_n(out.data(), out.size(), fmt::runtime(c.fmt_library), v).size;
+  });
+}
+
+void double_conversion_library(benchmark::State& state, RealCase c) {
+  using double_conversion::DoubleToStringConverter;
+  const DoubleToStringConverter& converter = DoubleToStringConverter::EcmaScriptConverter();
+  const char style = c.fmt[std::string_view(c.fmt).find_first_of("efg")];
+  each_real(state, [&converter, c, style](std::array<char, 128>& out, double v) {
+    double_conversion::StringBuilder builder(out.data(), static_cast<int>(out.size()));
+    if (style == 'f') {
+      converter.ToFixed(v, c.precision, &builder);
+    } else if (style == 'e') {
+      converter.ToExponential(v, c.precision, &builder);
+    } else {
+      converter.ToPrecision(v, c.precision, &builder);
+    }
+    return builder.position();
+  });
+}
+
 template <class T, std::size_t N>
 void register_pair(const char* fmt, const std::array<T, N>& values) {
   benchmark::RegisterBenchmark(("format/" + std::string(fmt)).c_str(), ours<T, N>, fmt, values);
@@ -67,11 +123,19 @@ void register_pair(const char* fmt, const std::array<T, N>& values) {
                                values);
 }
 
+void register_real(const RealCase& c) {
+  register_pair(c.fmt, kReals);
+  const std::string name(c.fmt);
+  benchmark::RegisterBenchmark(("to_chars/" + name).c_str(), standard_to_chars, c);
+  benchmark::RegisterBenchmark(("fmt/" + name).c_str(), fmt_library, c);
+  benchmark::RegisterBenchmark(("double_conversion/" + name).c_str(), double_conversion_library, c);
+}
+
 const bool registered = [] {
-  register_pair("%.4f", kReals);
-  register_pair("%.10lf", kReals);
-  register_pair("%e", kReals);
-  register_pair("%g", kReals);
+  register_real({"%.4f", std::chars_format::fixed, "{:.4f}", 4});
+  register_real({"%.10lf", std::chars_format::fixed, "{:.10f}", 10});
+  register_real({"%e", std::chars_format::scientific, "{:e}", 6});
+  register_real({"%g", std::chars_format::general, "{:g}", 6});
   register_pair("%d", kShorts);
   register_pair("%ld", kLongs);
   return true;

@@ -18,11 +18,15 @@ namespace {
 // rounding of a double quotient of a few thousand steps.
 constexpr double kRowTolerance = 1e-9;
 
-// The text chart's column widths: fraction (left-aligned), decimal size, bores.
+// The text chart's columns: the fraction left in 10 characters, the decimal size
+// right in 10, the bores right in 12 each. A blank opens every column after the
+// first, so that a number too long for its column still stands apart.
 constexpr std::string_view kTextFraction = "%-10s";
-constexpr std::string_view kTextSize = "%10.4lf";
-constexpr std::string_view kTextBore = "%12.4lf";
-constexpr std::string_view kTextNoBore = "%12s";
+constexpr std::string_view kTextSize = " %9.4lf";
+constexpr std::string_view kTextBore = " %11.4lf";
+constexpr std::string_view kTextNoBore = " %11s";
+constexpr std::string_view kTextSides = " %5d sides";
+constexpr std::string_view kTextOneSide = " %6d side";
 // The bore as the result line writes it, four decimals.
 constexpr std::string_view kCsvNumber = "%.4lf";
 
@@ -146,7 +150,7 @@ std::size_t format_chart_header(const Chart& chart, std::span<char> out) noexcep
   line.add("Collet bore diameter in inches for a slot width of %s in\n", slot);
   line.add("%-20s", "Across flats (in)");
   for (const std::int16_t sides : columns_of(chart)) {
-    line.add(side_word(sides) == "side" ? "%7d side" : "%6d sides", sides);
+    line.add(side_word(sides) == "side" ? kTextOneSide : kTextSides, sides);
   }
   line.add("\n");
   return line.size();

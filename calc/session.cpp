@@ -9,6 +9,7 @@
 
 #include "calc/collet.h"
 #include "console/format.h"
+#include "console/line_input.h"
 #include "console/output.h"
 #include "dialog/dialog.h"
 
@@ -74,15 +75,17 @@ int answer(const calc::Job& job, Place place) {
 namespace calc {
 
 int final_status(int status) noexcept {
-  return console::output_failed() ? kExitOutputLost : status;
+  if (console::output_failed()) return kExitOutputLost;
+  if (console::input_lost()) return kExitInputLost;
+  return status;
 }
 
 int run_session() {
   console::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
 
   dialog::vin("Number of stock polygon sides", &sides, "d", kDefaultSides, "");
-  dialog::vin("Stock across flats dimension", &flats, "lf", kDefaultFlats, "in");
-  dialog::vin("Collet slot width", &slot, "lf", kDefaultSlot, "in");
+  dialog::vin("Stock across flats dimension", &flats, "lf", kDefaultFlats, kDimensionUnit);
+  dialog::vin("Collet slot width", &slot, "lf", kDefaultSlot, kDimensionUnit);
 
   return answer({sides, flats, slot}, Place::after_dialog);
 }

@@ -26,7 +26,7 @@ install(FILES ${PROJECT_BINARY_DIR}/collet-config.cmake
         DESTINATION ${config_dir})
 
 # A C program links the kit with the C++ compiler's runtime as well; a static kit
-# also needs its console layer. The runtime is what this compiler links implicitly,
+# also needs its console layer and the line editor. The runtime is what this compiler links implicitly,
 # less what every C link has anyway.
 set(cxx_runtime ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
 list(REMOVE_ITEM cxx_runtime c gcc gcc_s gcc_eh)
@@ -35,9 +35,11 @@ list(TRANSFORM cxx_runtime PREPEND -l)
 list(JOIN cxx_runtime " " COLLET_PC_LIBS_PRIVATE)
 if(BUILD_SHARED_LIBS)
   set(COLLET_PC_LIBS "-lcollet_dialog")
-  set(COLLET_PC_LIBS_PRIVATE "")  # the shared kit names its own runtime
+  set(COLLET_PC_LIBS_PRIVATE "")  # the shared kit names its own runtime and line editor
+  set(COLLET_PC_REQUIRES_PRIVATE "")
 else()
   set(COLLET_PC_LIBS "-lcollet_dialog -lcollet_console")
+  set(COLLET_PC_REQUIRES_PRIVATE "libedit tinfo")
 endif()
 # Relocatable like the CMake package: the prefix is found from the file's own place.
 set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -2,175 +2,178 @@
 
 #include <bit>
 #include <charconv>
-#include <cmath>
-#include <cstdint>
+#include <climits>
 #include <cstring>
-#include <optional>
-#include <string_view>
+#include <limits>
+
+#include "console/powers_of_ten.h"
+#include "console/rule_check.h"
 
 namespace console {
 namespace {
 
-constexpr DecimalDigits kZero{
-    .digits = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'},
-    .exponent = 0};
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
+              "the first rounding takes a double apart as a 64-bit IEEE number");
+static_assert(sizeof(std::uint64_t) * CHAR_BIT == 64);
 
-// Digits generated beyond the 16 kept ones to decide the first rounding. A correctly
-// rounded tail of eight digits above "50000000" means the exact tail is above one
-// half, below it means below; only a tail of exactly "50000000" leaves it open.
-constexpr int kDecidingDigits = 8;
-constexpr std::string_view kAmbiguousTail = "50000000";
+__extension__ using Uint128 = unsigned __int128;
+static_assert(sizeof(Uint128) * CHAR_BIT == 128, "the first rounding needs 128-bit products");
+
+constexpr std::uint64_t kSmallest16Digits = kPowersOfTenBelow2To64[kSignificantDigits - 1];
+constexpr std::uint64_t kSmallest17Digits = kPowersOfTenBelow2To64[kSignificantDigits];
 
 // A double's exact decimal expansion never has more significant digits than this.
 constexpr int kExactPrecision = 767;
 
-// Adds one unit in the place of digits[last], carrying leftwards. Digits after
-// `last` must already be zero. A carry out of the leading digit leaves 1000...0 and
-// raises the exponent.
-void add_unit_at(DecimalDigits& value, int last) noexcept {
-  for (int i = last; i >= 0; --i) {
-    char& digit = value.digits[static_cast<unsigned>(i)];
-    if (digit != '9') {
-      ++digit;
-      return;
-    }
-    digit = '0';
+// floor(e * log10(2)) and floor(k * log2(10)) by integer products, exact over the
+// exponents of a double and the table (scripts/make_powers_of_ten.py checks both).
+constexpr int floor_log10_of_power_of_two(int e) noexcept {
+  return (e * 78913) >> 18;
+}
+constexpr int floor_log2_of_power_of_ten(int k) noexcept {
+  return (k * 1741647) >> 19;
+}
+
+Significant carried(std::uint64_t significand, int exponent) noexcept {
+  // A rounding up from 9999999999999999 gives 10^16: one digit more, so one decade up.
+  if (significand == kSmallest17Digits) return {kSmallest16Digits, exponent + 1};
+  return {significand, exponent};
+}
+
+// Two digits at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  value.digits[0] = '1';
-  ++value.exponent;
-}
-
-// The rare open case: writes the exact expansion and reads the first dropped digit.
-// Kept out of line so that its large buffer is not on the common path's stack.
-[[gnu::noinline]] bool exact_tail_reaches_half(double magnitude) noexcept {
-  char text[kExactPrecision + 16];
-  std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
-                kExactPrecision);
-  // "d.ddd...": significant digit i (from 0) stands at text[i + 1] for i >= 1.
-  return text[kSignificantDigits + 1] >= '5';
-}
-
-// The common range, decided exactly in integers. For a value x = m * 2^e from 1e-4
-// up to below 1e16, in decade d, the 16 digits are the integer part of
-// x * 10^(15 - d) = m * 10^(15 - d) * 2^e: a product below 2^117 shifted by fewer
-// than 71 bits, exact in 128 bits, and the bits shifted out decide the half-up
-// rounding with no further digits. That is much cheaper than generating 24 digits,
-// and it covers the values a shop program meets.
-__extension__ using Uint128 = unsigned __int128;
-
-constexpr int kLargestScale = 19;  // 10^19 is the largest power of ten below 2^64
-constexpr auto kPowersOfTen = [] {
-  std::array<std::uint64_t, kLargestScale + 1> powers{1};
-  for (std::size_t i = 1; i < powers.size(); ++i)
-    powers[i] = powers[i - 1] * 10;
-  return powers;
+  return pairs;
 }();
-constexpr std::uint64_t kSmallest16Digits = kPowersOfTen[kSignificantDigits - 1];
-constexpr std::uint64_t kSmallest17Digits = kPowersOfTen[kSignificantDigits];
 
-// log10(2). A power of two and a power of ten other than 1 are never within 4.5e-4
-// decades of each other in a double's range, so the floor of a product with it is
-// exact.
-constexpr double kDecadesPerBit = 0.30102999566398120;
-
-std::optional<DecimalDigits> round_in_integers(double magnitude) noexcept {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-  const auto biased = static_cast<int>(bits >> 52);
-  if (biased == 0) return std::nullopt;  // subnormal: far outside the range
-  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  const int e = biased - 1075;
-
-  // 2^(e+52) <= x < 2^(e+53), so the decade is this estimate or the next one up.
-  const int estimate = static_cast<int>(std::floor((e + 52) * kDecadesPerBit));
-  for (int decade = estimate + 1; decade >= estimate; --decade) {
-    const int scale = kSignificantDigits - 1 - decade;
-    if (scale < 0 || scale > kLargestScale) return std::nullopt;
-    const Uint128 scaled = Uint128{m} * kPowersOfTen[static_cast<std::size_t>(scale)];
-
-    Uint128 whole = scaled;
-    bool round_up = false;
-    if (e > 0) {
-      whole = scaled << e;
-    } else if (e < 0) {
-      const int shift = -e;
-      whole = scaled >> shift;
-      const Uint128 dropped = scaled & ((Uint128{1} << shift) - 1);
-      round_up = dropped >= (Uint128{1} << (shift - 1));
-    }
-    // Judged on the integer part: a value just below a power of ten belongs to the
-    // lower decade even when its rounding carries up to that power.
-    if (whole < kSmallest16Digits) continue;
-
-    auto digits = static_cast<std::uint64_t>(whole) + round_up;
-    int exponent = decade;
-    if (digits == kSmallest17Digits) {
-      digits = kSmallest16Digits;
-      ++exponent;
-    }
-    DecimalDigits value;
-    std::to_chars(value.digits.data(), value.digits.data() + kSignificantDigits, digits);
-    value.exponent = exponent;
-    return value;
-  }
-  return std::nullopt;
+// Writes the eight digits of a number below 10^8, leading zeros included.
+void put_eight_digits(char* out, std::uint32_t value) noexcept {
+  const std::uint32_t high = value / 10000;
+  const std::uint32_t low = value % 10000;
+  std::memcpy(out, &kDigitPairs[2 * (high / 100)], 2);
+  std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
+  std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
+  std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
 }
 
 }  // namespace
 
-DecimalDigits round_to_significant(double magnitude) noexcept {
-  if (magnitude == 0) return kZero;
-  if (const std::optional<DecimalDigits> exact = round_in_integers(magnitude)) return *exact;
+namespace detail {
 
-  // "d.<23 digits>e<sign><exponent>": 24 correctly rounded significant digits.
-  constexpr int kPrecision = kSignificantDigits + kDecidingDigits - 1;
-  char text[kPrecision + 16];
-  const char* const end =
-      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kPrecision)
-          .ptr;
+// With x = m * 2^e and the decade d of x, y = x * 10^(15 - d) holds the 16 digits
+// in its integer part, and floor(2y) = 2n + b, where n is the truncation and b the
+// half-up decision. 2y is formed as the significand (its leading bit moved to bit
+// 63) times the table's 128-bit significand of 10^(15 - d), a 192-bit product of
+// which the top word holds floor(2y). An inexact table entry is too large by less
+// than one unit, so the product is too large by less than the significand: the
+// fraction below 2y's binary point decides floor(2y) unless it is smaller than
+// that. The decade is estimated from the binary exponent and may be one too low;
+// y then has 17 digits and is rounded on its last one.
+std::optional<Significant> round_by_product(double magnitude) noexcept {
+  COLLET_RULE(magnitude > 0 && magnitude <= std::numeric_limits<double>::max());
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  // A subnormal has no hidden bit and the exponent of the smallest normal numbers.
+  const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int e = (biased == 0 ? 1 : biased) - 1075;
 
-  DecimalDigits value;
-  value.digits[0] = text[0];
-  std::memcpy(value.digits.data() + 1, text + 2, kSignificantDigits - 1);
+  const int width = std::bit_width(m);
+  const int leading_bit = e + width - 1;  // 2^leading_bit <= x < 2^(leading_bit + 1)
+  const int decade = floor_log10_of_power_of_two(leading_bit);
+  const int k = kSignificantDigits - 1 - decade;
+  COLLET_RULE(k >= detail::kSmallestPowerOfTen && k <= detail::kLargestPowerOfTen);
+  const PowerOfTen& power = kPowersOfTen[k - detail::kSmallestPowerOfTen];
 
-  const char* exponent_text = text + kPrecision + 3;  // past "d.", the digits and 'e'
+  const std::uint64_t normalised = m << (64 - width);
+  const Uint128 low = Uint128{normalised} * power.low;
+  const Uint128 high = Uint128{normalised} * power.high;
+  const Uint128 upper = high + (low >> 64);  // bits 64 to 191 of the product
+  const auto top = static_cast<std::uint64_t>(upper >> 64);
+  const auto middle = static_cast<std::uint64_t>(upper);
+  const auto bottom = static_cast<std::uint64_t>(low);
+
+  // 2y = product * 2^(q + e2 - 62): the binary point stands `shift` bits into the top word.
+  const int shift = 62 - (floor_log2_of_power_of_ten(k) - 127) - leading_bit - 128;
+  COLLET_RULE(shift >= 4 && shift < 64);
+  const std::uint64_t twice = top >> shift;  // floor(2y)
+  const bool exact_power = k >= 0 && k <= detail::kLargestExactPowerOfTen;
+  const bool fraction_small =
+      (top & ((std::uint64_t{1} << shift) - 1)) == 0 && middle == 0 && bottom < normalised;
+  if (!exact_power && fraction_small) return std::nullopt;
+
+  std::uint64_t significand = 0;
+  int exponent = decade;
+  if (twice >= 2 * kSmallest17Digits) {
+    // Seventeen digits: y / 10 has the 16, and y's last digit alone decides the half.
+    const std::uint64_t whole = twice >> 1;
+    significand = whole / 10 + (whole % 10 >= 5);
+    ++exponent;
+  } else {
+    significand = (twice >> 1) + (twice & 1);
+  }
+  const Significant rounded = carried(significand, exponent);
+  COLLET_RULE(rounded.significand >= kSmallest16Digits && rounded.significand < kSmallest17Digits);
+  return rounded;
+}
+
+// The rare undecided product: the whole expansion, and its 17th digit decides.
+// Kept out of line so that its large buffer is not on the common path's stack.
+[[gnu::noinline]] Significant round_exactly(double magnitude) noexcept {
+  COLLET_RULE(magnitude > 0 && magnitude <= std::numeric_limits<double>::max());
+  // "d.<767 digits>e<sign><exponent>"
+  char text[kExactPrecision + 16];
+  const char* const end = std::to_chars(text, text + sizeof text, magnitude,
+                                        std::chars_format::scientific, kExactPrecision)
+                              .ptr;
+  std::uint64_t significand = static_cast<std::uint64_t>(text[0] - '0');
+  for (int i = 1; i < kSignificantDigits; ++i)
+    significand = significand * 10 + static_cast<std::uint64_t>(text[i + 1] - '0');
+  const bool round_up = text[kSignificantDigits + 1] >= '5';
+
+  const char* exponent_text = text + kExactPrecision + 3;  // past "d.", the digits and 'e'
   const bool negative_exponent = *exponent_text++ == '-';
   int exponent = 0;
   for (; exponent_text < end; ++exponent_text)
     exponent = exponent * 10 + (*exponent_text - '0');
-  value.exponent = negative_exponent ? -exponent : exponent;
-
-  // The tail against "50000000": its first digit decides unless that is a 5; after
-  // a 5, any digit that is not zero means above one half.
-  const char* tail = text + kSignificantDigits + 1;
-  bool round_up = tail[0] > kAmbiguousTail[0];
-  if (tail[0] == kAmbiguousTail[0]) {
-    round_up = std::memcmp(tail + 1, kAmbiguousTail.data() + 1, kDecidingDigits - 1) != 0 ||
-               exact_tail_reaches_half(magnitude);
-  }
-  if (round_up) add_unit_at(value, kSignificantDigits - 1);
-  return value;
+  return carried(significand + round_up, negative_exponent ? -exponent : exponent);
 }
 
-void round_half_away(DecimalDigits& value, int kept) noexcept {
-  if (value.is_zero() || kept >= kSignificantDigits) return;
-  if (kept < 0) {
-    value = kZero;
-    return;
-  }
+}  // namespace detail
 
-  const auto first_dropped = static_cast<std::size_t>(kept);
-  const bool round_up = value.digits[first_dropped] >= '5';
-  std::memset(value.digits.data() + first_dropped, '0', kSignificantDigits - first_dropped);
-  if (!round_up) {
-    if (kept == 0) value = kZero;
-  } else if (kept == 0) {
-    // Every digit was dropped and the first of them was 5 or more: one unit in the
-    // place just above the leading digit.
-    value.digits[0] = '1';
-    ++value.exponent;
-  } else {
-    add_unit_at(value, kept - 1);
+Significant round_to_significant(double magnitude) noexcept {
+  if (magnitude == 0) return {};
+  if (const std::optional<Significant> rounded = detail::round_by_product(magnitude)) {
+    return *rounded;
   }
+  return detail::round_exactly(magnitude);
+}
+
+Significant round_half_away(Significant value, int kept) noexcept {
+  if (value.is_zero() || kept >= kSignificantDigits) return value;
+  if (kept < 0) return {};
+  // The dropped digits are the remainder by `unit`; a half of it or more rounds up.
+  const std::uint64_t unit =
+      kPowersOfTenBelow2To64[static_cast<std::size_t>(kSignificantDigits - kept)];
+  const std::uint64_t kept_digits =
+      value.significand / unit + (value.significand % unit >= unit / 2);
+  if (kept_digits == 0) return {};
+  if (kept_digits == kPowersOfTenBelow2To64[static_cast<std::size_t>(kept)]) {
+    return {kSmallest16Digits, value.exponent + 1};  // 99.95 kept to three: 100.0
+  }
+  return {kept_digits * unit, value.exponent};
+}
+
+DigitText digit_text(std::uint64_t significand) noexcept {
+  COLLET_RULE(significand < kSmallest17Digits);
+  DigitText text;
+  put_eight_digits(text.data(), static_cast<std::uint32_t>(significand / 100000000));
+  put_eight_digits(text.data() + 8, static_cast<std::uint32_t>(significand % 100000000));
+  return text;
 }
 
 }  // namespace console

@@ -5,34 +5,62 @@
 // is rounded to the number of digits a conversion keeps, half away from zero. Doing
 // the second step on the 16 digits, not on the binary value, is what makes '%.2f' of
 // 0.125 read "0.13" and '%.20f' of 0.1 read "0.10000000000000000000".
+//
+// Both steps work on the 16 digits as one integer; they become characters only at
+// the end, all 16 at once.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 namespace console {
 
 inline constexpr int kSignificantDigits = 16;
 
-// A magnitude as significant digits: d0.d1d2...d15 times ten to `exponent`, every
-// digit past the 16th being zero. Zero is all '0' with exponent 0.
-struct DecimalDigits {
-  std::array<char, kSignificantDigits> digits;  // ASCII '0'..'9'
+// A magnitude as 16 significant digits d0.d1...d15 times ten to `exponent`, held as
+// the integer d0d1...d15 (from 10^15 up to below 10^16), every digit past the 16th
+// being zero. Zero is the significand 0 with exponent 0.
+struct Significant {
+  std::uint64_t significand = 0;
   int exponent = 0;
 
-  constexpr char digit(int index) const noexcept {
-    return index >= 0 && index < kSignificantDigits ? digits[static_cast<unsigned>(index)] : '0';
-  }
-  constexpr bool is_zero() const noexcept { return digits[0] == '0'; }
+  constexpr bool is_zero() const noexcept { return significand == 0; }
+  friend constexpr bool operator==(const Significant&, const Significant&) = default;
 };
 
 // The first rounding: a finite, non-negative magnitude to 16 significant digits,
 // half up on its exact value.
-DecimalDigits round_to_significant(double magnitude) noexcept;
+Significant round_to_significant(double magnitude) noexcept;
 
-// The second rounding, in place: keeps the first `kept` significant digits (any
-// count; none or fewer is allowed) and rounds half away from zero on the first
-// dropped one. A carry out of the leading digit raises the exponent; a value that
-// rounds away entirely becomes zero.
-void round_half_away(DecimalDigits& value, int kept) noexcept;
+// The second rounding: keeps the first `kept` significant digits (any count; none
+// or fewer is allowed) and rounds half away from zero on the dropped ones. A carry
+// out of the leading digit raises the exponent; a value that rounds away entirely
+// becomes zero.
+Significant round_half_away(Significant value, int kept) noexcept;
+
+// The 16 digits of a significant as characters '0' to '9' (all '0' for zero).
+using DigitText = std::array<char, kSignificantDigits>;
+DigitText digit_text(std::uint64_t significand) noexcept;
+
+// 10^0 to 10^19, every power of ten a 64-bit integer holds.
+inline constexpr auto kPowersOfTenBelow2To64 = [] {
+  std::array<std::uint64_t, 20> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+namespace detail {
+
+// The two ways of the first rounding, apart so that each can be tested on its own.
+// The product of the significand with a rounded-up power of ten decides almost every
+// value; it gives nothing when the product lies too close below a rounding boundary
+// for the table's error to be ruled out. The exact way writes the whole decimal
+// expansion and is used only then.
+std::optional<Significant> round_by_product(double magnitude) noexcept;
+Significant round_exactly(double magnitude) noexcept;
+
+}  // namespace detail
 
 }  // namespace console

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "console/decimal_digits.h"
+#include "console/rule_check.h"
 
 namespace console {
 namespace {
@@ -231,18 +232,40 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
   std::copy_n(digits, digit_count, out);
 }
 
-// Writes the digits of `value` with indices [first, first + count), those before
-// the leading digit and past the 16 significant ones being zeros.
-char* put_digits(char* out, const DecimalDigits& value, int first, int count) noexcept {
-  for (int i = first; i < first + count; ++i)
-    *out++ = value.digit(i);
-  return out;
+// The digits of a rounded value, as characters, with its decimal exponent.
+struct RealDigits {
+  DigitText text;
+  int exponent;
+};
+
+RealDigits real_digits(Significant value) noexcept {
+  return {digit_text(value.significand), value.exponent};
+}
+
+// Writes the digits with indices [first, first + count), those before the leading
+// digit and past the 16 significant ones being zeros: at most three runs, each
+// written whole.
+char* put_digits(char* out, const DigitText& digits, int first, int count) noexcept {
+  COLLET_RULE(count >= 0);
+  const int end = first + count;
+  int at = first;
+  if (at < 0) {
+    const int zeros = std::min(end, 0) - at;
+    out = std::fill_n(out, zeros, '0');
+    at += zeros;
+  }
+  if (at < end && at < kSignificantDigits) {
+    const int known = std::min(end, kSignificantDigits) - at;
+    out = std::copy_n(digits.data() + at, known, out);
+    at += known;
+  }
+  return std::fill_n(out, end - at, '0');
 }
 
 enum class RealStyle : std::uint8_t { fixed, exponent };
 
 // Lays out rounded digits in the %f or the %e style with `fraction` decimals.
-void put_real_digits(Sink& sink, const Conversion& conv, char sign, const DecimalDigits& value,
+void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RealDigits& value,
                      RealStyle style, int fraction, bool upper, DigitRange* range) noexcept {
   const bool point = fraction > 0 || conv.alternate;
   const std::size_t length = (sign != '\0') + point + static_cast<std::size_t>(fraction);
@@ -253,9 +276,9 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const Decima
     char* out =
         open_number(sink, conv, sign, conv.zero_pad, length + integer_size, integer_size, range);
     if (out == nullptr) return;
-    out = put_digits(out, value, value.exponent + 1 - integer_digits, integer_digits);
+    out = put_digits(out, value.text, value.exponent + 1 - integer_digits, integer_digits);
     if (point) *out++ = '.';
-    put_digits(out, value, value.exponent + 1, fraction);
+    put_digits(out, value.text, value.exponent + 1, fraction);
     return;
   }
 
@@ -271,18 +294,20 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const Decima
 
   char* out = open_number(sink, conv, sign, conv.zero_pad, length + 1 + exponent_size, 1, range);
   if (out == nullptr) return;
-  *out++ = value.digit(0);
+  *out++ = value.text[0];
   if (point) *out++ = '.';
-  out = put_digits(out, value, 1, fraction);
+  out = put_digits(out, value.text, 1, fraction);
   std::copy_n(exponent_text, exponent_size, out);
 }
 
-// Index of the last non-zero digit among the first `count`, or -1 for none.
-int last_nonzero_digit(const DecimalDigits& value, int count) noexcept {
-  for (int i = std::min(count, kSignificantDigits) - 1; i >= 0; --i) {
-    if (value.digits[static_cast<unsigned>(i)] != '0') return i;
-  }
-  return -1;
+// How many of the leading `count` significant digits it takes to reach the last
+// one that is not zero.
+int digits_to_last_nonzero(std::uint64_t significand, int count) noexcept {
+  if (significand == 0) return 0;
+  int digits = kSignificantDigits;
+  for (; significand % 10 == 0; significand /= 10)
+    --digits;
+  return std::min(digits, count);
 }
 
 void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
@@ -305,34 +330,35 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
   }
 
   const int precision = conv.precision < 0 ? 6 : conv.precision;
-  DecimalDigits digits = round_to_significant(std::fabs(value));
+  const Significant first = round_to_significant(std::fabs(value));
 
   switch (style) {
     case 'f': {
-      round_half_away(digits, digits.exponent + 1 + precision);
-      put_real_digits(sink, conv, sign, digits, RealStyle::fixed, precision, upper, range);
+      const Significant kept = round_half_away(first, first.exponent + 1 + precision);
+      put_real_digits(sink, conv, sign, real_digits(kept), RealStyle::fixed, precision, upper,
+                      range);
       return;
     }
     case 'e': {
-      round_half_away(digits, precision + 1);
-      put_real_digits(sink, conv, sign, digits, RealStyle::exponent, precision, upper, range);
+      const Significant kept = round_half_away(first, precision + 1);
+      put_real_digits(sink, conv, sign, real_digits(kept), RealStyle::exponent, precision, upper,
+                      range);
       return;
     }
     default: {
       // %g: the style follows the exponent of the value rounded to P digits; both
       // styles then show those same P digits, so no second rounding is needed.
       const int significant = precision == 0 ? 1 : precision;
-      round_half_away(digits, significant);
-      const int exponent = digits.exponent;
+      const Significant kept = round_half_away(first, significant);
+      const int exponent = kept.exponent;
       const bool fixed = significant > exponent && exponent >= -4;
       int fraction = fixed ? significant - 1 - exponent : significant - 1;
       if (!conv.alternate) {
-        const int last = last_nonzero_digit(digits, significant);
-        const int needed = fixed ? last - exponent : last;
-        fraction = std::min(fraction, std::max(needed, 0));
+        const int needed = digits_to_last_nonzero(kept.significand, significant) - 1;
+        fraction = std::min(fraction, std::max(fixed ? needed - exponent : needed, 0));
       }
-      put_real_digits(sink, conv, sign, digits, fixed ? RealStyle::fixed : RealStyle::exponent,
-                      fraction, upper, range);
+      put_real_digits(sink, conv, sign, real_digits(kept),
+                      fixed ? RealStyle::fixed : RealStyle::exponent, fraction, upper, range);
       return;
     }
   }
@@ -402,6 +428,18 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
           .error = FormatError::none,
           .int_digits_begin = range.begin,
           .int_digits_end = range.end};
+}
+
+bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept {
+  for (std::size_t percent = fmt.find('%'); percent != std::string_view::npos;
+       percent = fmt.find('%', percent)) {
+    std::size_t pos = percent + 1;
+    Conversion conv;
+    if (!parse_conversion(fmt, pos, conv)) return false;
+    if (conv.letter != '%') return takes(conv, kind);
+    percent = pos;
+  }
+  return false;
 }
 
 }  // namespace console

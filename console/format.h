@@ -103,6 +103,11 @@ struct FormatResult {
 FormatResult format_to(std::span<char> out, std::string_view fmt,
                        std::span<const Arg> args) noexcept;
 
+// Whether the first conversion of `fmt`, past its literal text and any "%%", is one
+// the formatter serves and takes a value of `kind`, as format_to decides it for an
+// argument of that kind. False for a format that holds no conversion.
+bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept;
+
 template <class... Values>
 FormatResult format(std::span<char> out, std::string_view fmt, const Values&... values) noexcept {
   const std::array<Arg, sizeof...(Values)> args{make_arg(values)...};

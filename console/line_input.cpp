@@ -1,10 +1,14 @@
 #include "console/line_input.h"
 
+#include "console/line_editor.h"
 #include "console/output.h"
 
 namespace console {
 
 namespace {
+
+// Set once a read of standard input is lost; see input_lost().
+bool standard_input_lost = false;
 
 // Collects the characters of one line into the buffer, keeping room for the
 // terminator; whatever does not fit is counted as cut and dropped.
@@ -13,12 +17,16 @@ class LineCollector {
   explicit LineCollector(std::span<char> buffer) noexcept : buffer_(buffer) {}
 
   void add(char c) noexcept {
+    ++length_;
     if (result_.size + 1 < buffer_.size()) {
       buffer_[result_.size++] = c;
     } else {
       result_.cut = true;
     }
   }
+
+  // The line so far, its dropped characters included, is past the bound.
+  bool too_long() const noexcept { return length_ > kLongestLine; }
 
   LineRead finish() noexcept {
     buffer_[result_.size] = '\0';
@@ -29,6 +37,7 @@ class LineCollector {
  private:
   std::span<char> buffer_;
   LineRead result_;
+  std::size_t length_ = 0;
 };
 
 }  // namespace
@@ -37,6 +46,7 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept {
   std::fflush(stdout);
   if (in == nullptr || buffer.empty()) return {};
   buffer[0] = '\0';
+  constexpr LineRead kLost{.lost = true};
 
   LineCollector line(buffer);
   bool read_anything = false;
@@ -48,9 +58,10 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept {
     if (c == EOF) {
       if (std::ferror(in) || !read_anything) {
         buffer[0] = '\0';  // no line: the buffer holds an empty text
-        return {};
+        return std::ferror(in) ? kLost : LineRead{};
       }
       if (held_cr) line.add('\r');
+      if (line.too_long()) break;
       return line.finish();
     }
     read_anything = true;
@@ -58,16 +69,70 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept {
     if (held_cr) line.add('\r');
     held_cr = c == '\r';
     if (!held_cr) line.add(static_cast<char>(c));
+    if (line.too_long()) break;
   }
+  buffer[0] = '\0';
+  return kLost;
 }
 
 LineRead read_line(std::span<char> buffer) noexcept {
-  return read_line(stdin, buffer);
+  if (standard_input_lost) {
+    std::fflush(stdout);
+    if (!buffer.empty()) buffer[0] = '\0';
+    return {.lost = true};
+  }
+  const LineRead read = read_line(stdin, buffer);
+  standard_input_lost = read.lost;
+  return read;
+}
+
+bool input_lost() noexcept {
+  return standard_input_lost;
+}
+
+void restart_input() noexcept {
+  standard_input_lost = false;
+}
+
+// Whether the editor can draw the text as its prompt: characters it shows one column
+// each, so that it knows where the reply starts whenever it redraws the line.
+bool editor_draws(std::string_view prompt) noexcept {
+  for (const char c : prompt) {
+    if (c < ' ' || c > '~') return false;
+  }
+  return true;
 }
 
 LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
-  write_text(prompt);
-  return read_line(stdin, buffer);
+  // The editor's prompt is the prompt's last line; what stands before it is written
+  // first. A last line it could not draw is asked as at a terminal without the editor.
+  const std::size_t last_line = prompt.rfind('\n') + 1;  // 0 when the prompt holds no newline
+  if (standard_input_lost || buffer.empty() || !detail::editing_terminal() ||
+      !editor_draws(prompt.substr(last_line))) {
+    write_text(prompt);
+    if (detail::editor_input_ended()) {  // the end of the input stays the end
+      if (!buffer.empty()) buffer[0] = '\0';
+      return {};
+    }
+    return read_line(buffer);
+  }
+  if (last_line > 0) write_text(prompt.substr(0, last_line));
+
+  buffer[0] = '\0';
+  const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line));
+  if (!edited.got_line) {
+    standard_input_lost = standard_input_lost || edited.error;
+    return {.lost = edited.error};
+  }
+  LineCollector line(buffer);
+  for (const char c : edited.text)
+    line.add(c);
+  if (line.too_long()) {  // a paste past the bound ends the input, as it does on a stream
+    buffer[0] = '\0';
+    standard_input_lost = true;
+    return {.lost = true};
+  }
+  return line.finish();
 }
 
 }  // namespace console

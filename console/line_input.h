@@ -8,9 +8,16 @@
 
 namespace console {
 
+// The longest line the reader takes, its line end not counted: 1 MiB, far above any
+// reply a person types or a script writes. A longer line is no reply and ends the
+// input, so that an endless line (a device such as /dev/zero, a runaway pipe) is never
+// drained for ever.
+inline constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
 struct LineRead {
-  bool got_line = false;  // false at the end of the input or on a read error
+  bool got_line = false;  // false at the end of the input, when the input was lost
   bool cut = false;       // the line was longer than the buffer: only its start is kept
+  bool lost = false;      // a read error, or a line longer than kLongestLine
   std::size_t size = 0;   // characters kept, terminator not counted
 };
 
@@ -21,13 +28,33 @@ struct LineRead {
 // flushed first, so the prompt is visible before the reply is typed. An empty buffer,
 // or a null `in`, reads nothing and gives no line. A NUL byte in the line is kept like
 // any other byte; `size` counts it.
+//
+// The end of the input and a read error both give no line; a read error is told
+// apart as `lost`. So is a line longer than kLongestLine, which is read only up to
+// the character past the bound: the stream is left there, and the caller reads no
+// more from it. When no line is given, the buffer holds the empty text.
 LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept;
 
-// The same for standard input.
+// The same for standard input, which stays lost once a read has lost it: from then on
+// no more is read and no line is given, so every later question takes its default.
 LineRead read_line(std::span<char> buffer) noexcept;
 
 // Asks for one reply: writes `prompt` to standard output, then reads one line of
-// standard input into `buffer` as read_line does.
+// standard input into `buffer` as read_line(buffer) does. When standard input and output are
+// a terminal that the line editor drives, the line is read through the editor
+// instead, with the prompt's last line as the editor's prompt: the arrow keys and the
+// usual control keys edit the reply, Up and Down recall the replies of this run, and
+// Ctrl-D on an empty line ends the input. A line longer than the buffer keeps what
+// fits and is marked cut, and one longer than kLongestLine loses the input, as
+// read_line does.
 LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept;
+
+// Whether standard input has been lost (a read error, or a line longer than
+// kLongestLine), so that a program never reports success for a job it did not read.
+bool input_lost() noexcept;
+
+// Takes standard input as a new input that has not been lost, for a caller that has
+// just opened a fresh stream on it (the tests and the fuzzer, between inputs).
+void restart_input() noexcept;
 
 }  // namespace console

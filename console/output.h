@@ -1,8 +1,12 @@
 // Console output: every writing call leaves its text on the screen when it returns,
 // so a prompt without a newline is visible before the reply is read, also when the
-// program is driven through pipes.
+// program is driven through pipes. A call hands the system its whole text at once
+// (one write, when the text fits the stream's buffer), never piece by piece.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace console {
@@ -10,15 +14,21 @@ namespace console {
 // Writes the text as it stands; a '%' in it is never interpreted.
 void write_text(std::string_view text) noexcept;
 
+// Writes the pieces one after another, as one text.
+void write_texts(std::initializer_list<std::string_view> pieces) noexcept;
+
 // Writes the text, then a newline.
 void write_line(std::string_view text) noexcept;
 
-// Writes the text, then a newline, to standard error: messages and errors, kept out
-// of what a script reads from standard output.
-void write_error_line(std::string_view text) noexcept;
+// Writes the pieces one after another, as one text, to standard error: messages and
+// errors, kept out of what a script reads from standard output. Standard error has
+// no buffer of its own, so a text of up to kErrorTextSize characters is gathered
+// first and written at once; a longer one is written whole, piece by piece.
+void write_error_texts(std::span<const std::string_view> pieces) noexcept;
+inline constexpr std::size_t kErrorTextSize = 1024;
 
-// Writes the text to standard error as it stands, for a message built of pieces.
-void write_error(std::string_view text) noexcept;
+// Writes the text, then a newline, to standard error.
+void write_error_line(std::string_view text) noexcept;
 
 // Whether any text written so far failed to reach standard output or standard error
 // (a full disk, a broken device), so that a program never reports success for output

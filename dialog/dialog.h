@@ -95,12 +95,41 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // low bits; of a float the nearest float (an infinity beyond the float range); a
 // text variable shows and keeps its current text. A reply that is empty, unreadable, out of the
 // variable's range, longer than 255 characters, or missing at the end of the input leaves the
-// default. Real replies may be fractions of an inch ("3/16", "1-1/2").
+// default.
+//
+// A numeric reply reads as what it says, and every default shown reads back as itself:
+//
+//   reply            question            stores
+//   65,535           "u"                 65535      digit groups as the display writes them
+//   12,345.678       "lf"                12345.678
+//   0,045            "lf"                0.045      a decimal comma
+//   6,5              "d"                 6          an integer stops at the comma, as at a point
+//   12.345678 E3     "lf"                12345.678  engineering notation, for reals
+//   3/16, 1 1/2      "lf"                0.1875, 1.5
+//   5 mm, 4.76mm     "lf", unit "in"     5/25.4, 4.76/25.4   converted exactly, for reals
+//   3/16"            "lf", unit "mm"     4.7625
+//   1,23,456  1,,5   any                 the default: commas that fit neither reading
+//   5 ft 3 in        "lf", unit "mm"     the default: more after a unit other than the question's
+//
+// Units convert when the question's `unit` and the reply's are both lengths: in, inch,
+// inches, " (inch), mm, cm, m (and their spelled names), ft, foot, feet, ' (foot), in
+// any letter case; an inch is 25.4 mm exactly, and the converted value is rounded once,
+// correctly, to the variable's type. A reply in the question's own unit, or with other
+// text after its number ("12abc" is 12), reads as it stands. The whole rule is
+// console::read_value (console/scan.h).
 //
 // The caller's side: a text variable holds a terminated text in at least 40 bytes,
-// and takes replies of up to 39 characters (a longer one keeps the old text). For a
-// format that names no type it writes "cf ERROR" and "VIN ERROR" and reads nothing;
-// for a null `value`, "VIN ERROR". A null `prompt`, `fmt` or `unit` is the empty text.
+// and takes replies of up to 39 characters (a longer one keeps the old text). Every
+// letter of a format counts for its type, literal words included: "d sides" names a
+// text and "d deg" a float, so give the unit in `unit`. A format with "%" must also
+// have a conversion that takes the type it names: "%d sides" (a text, converted as an
+// integer) and "%lf cm" (a character) are refused. Refused, with "VIN ERROR" on a line
+// of its own after the prompt, no line read and the variable untouched: such a
+// format, a format that names no type (after "cf ERROR") and a null `value`. A null
+// `prompt`, `fmt` or `unit` is the empty text.
+//
+// The end of the input leaves every default. So does a lost input (a read error, or a
+// line longer than 1 MiB, which ends the input), which console::input_lost() reports.
 COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, double dflt,
                            const char* unit);
 

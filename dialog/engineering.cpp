@@ -53,7 +53,7 @@ console::FormatResult write_engineering(std::span<char> out_text, std::span<char
                                         Real value, const char* type_format,
                                         std::string_view trailing) noexcept {
   const Engineering<Real> engineering = scale(value);
-  const std::int16_t decimals = ndp(&engineering.mantissa, type_format);
+  const std::int16_t decimals = fewest_decimals(engineering.mantissa, 'f');
 
   // e.g. "%.6lf E%-d in": the mantissa with its decimals, " E", the exponent with
   // no sign for positive values and no padding, then the caller's trailing text.

@@ -35,4 +35,12 @@ constexpr bool is_real(std::int8_t code) noexcept {
   return code == kFloat || code == kDouble;
 }
 
+// ndp's search for a variable of `code` (a float for kFloat, else a double) and a
+// real conversion letter, for the kit's routines that have classified the format
+// already; 0 for a null `value` or a letter that is no real letter.
+std::int16_t fewest_decimals(std::int8_t code, const void* value, char letter) noexcept;
+// The same for a real at hand, as the engineering rewrite has its mantissa.
+std::int16_t fewest_decimals(float value, char letter) noexcept;
+std::int16_t fewest_decimals(double value, char letter) noexcept;
+
 }  // namespace dialog

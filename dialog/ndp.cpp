@@ -1,8 +1,9 @@
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
 
-#include "console/format.h"
+#include "console/decimal_digits.h"
 #include "console/read_real.h"
 #include "dialog/dialog.h"
 #include "dialog/kit_support.h"
@@ -15,16 +16,55 @@ constexpr std::int16_t kMostDecimals = 9;
 constexpr std::int16_t kNoCountPasses = 10;
 constexpr double kTolerance = 1e-9;
 
-// Room for any double under "%.9lf": 309 integer digits, a sign, the point and nine
-// decimals, so that no trial is ever refused for its size.
-constexpr std::size_t kTrialTextSize = 400;
-constexpr std::size_t kTrialFormatSize = 8;  // "%.9lf" and its terminator
+// Every whole number up to 2^53 and every power of ten up to 10^22 is a double, so
+// a product or quotient of two of them is the correctly rounded value of the
+// decimal, as reading its text would give.
+constexpr std::uint64_t kLargestExactInteger = std::uint64_t{1} << 53;
+constexpr int kLargestExactPowerOfTen = 22;
+constexpr auto kExactPowersOfTen = [] {
+  std::array<double, kLargestExactPowerOfTen + 1> powers{1.0};
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    powers[i] = powers[i - 1] * 10.0;
+  return powers;
+}();
 
-// The number a trial text reads back as; false for a text beyond the range of a
-// double, which cannot give the value back.
+// The number a text reads back as; false for a text beyond the range of a double,
+// which cannot give the value back.
 bool read_back(std::string_view text, double& number) noexcept {
   const console::RealRead read = console::read_real(text, number);
   return read.length != 0 && read.length == text.size() && !read.overflow;
+}
+
+// The number the text of a trial reads back as. The text of the rounded digits
+// `trial` stands for the decimal trial.significand * 10^(trial.exponent - 15),
+// whatever its layout, so the decimal is read instead of the text: exactly where
+// its digits and exponent allow, else from its shortest text ("1875e-4").
+bool read_back(console::Significant trial, bool negative, double& number) noexcept {
+  std::uint64_t digits = trial.significand;
+  int exponent = trial.exponent - (console::kSignificantDigits - 1);
+  if (digits == 0) {
+    number = negative ? -0.0 : 0.0;
+    return true;
+  }
+  for (; digits % 10 == 0; digits /= 10)
+    ++exponent;
+  if (digits <= kLargestExactInteger && exponent >= -kLargestExactPowerOfTen &&
+      exponent <= kLargestExactPowerOfTen) {
+    const double power = kExactPowersOfTen[static_cast<std::size_t>(std::abs(exponent))];
+    const double magnitude =
+        exponent >= 0 ? static_cast<double>(digits) * power : static_cast<double>(digits) / power;
+    number = negative ? -magnitude : magnitude;
+    return true;
+  }
+  // "-", at most 16 digits, then "e", a sign and at most three digits.
+  char text[24];
+  char* const exponent_room = text + sizeof text - 5;
+  char* out = text;
+  if (negative) *out++ = '-';
+  out = std::to_chars(out, exponent_room, digits).ptr;
+  *out++ = 'e';
+  out = std::to_chars(out, text + sizeof text, exponent).ptr;
+  return read_back(std::string_view(text, static_cast<std::size_t>(out - text)), number);
 }
 
 template <class Real>
@@ -37,18 +77,36 @@ double read_back_difference(Real value, double number) noexcept {
   }
 }
 
+// How many significant digits a trial with `decimals` keeps of a value whose
+// leading digit stands at 10^exponent: decimals after the point for f, after the
+// mantissa's point for e, significant digits for g (a precision of 0 being 1).
+int kept_digits(char letter, int decimals, int exponent) noexcept {
+  switch (letter) {
+    case 'f':
+    case 'F':
+      return exponent + 1 + decimals;
+    case 'e':
+    case 'E':
+      return decimals + 1;
+    default:
+      return decimals == 0 ? 1 : decimals;
+  }
+}
+
+// Each trial writes the value with a number of decimals and reads the text back.
+// The first rounding of the text, to 16 significant digits, is the same for every
+// trial, so it is done once; a trial is only the second rounding of those digits.
 template <class Real>
-std::int16_t fewest_decimals(Real value, const char* size_prefix, char letter) noexcept {
+std::int16_t search_decimals(Real value, char letter) noexcept {
   if (!std::isfinite(value)) return 0;
+  const auto wide = static_cast<double>(value);
+  const console::Significant first = console::round_to_significant(std::fabs(wide));
+  const bool negative = std::signbit(wide) && wide != 0;  // as the text writes it
   for (std::int16_t decimals = 0; decimals <= kMostDecimals; ++decimals) {
-    char trial_fmt[kTrialFormatSize];
-    const console::FormatResult built =
-        console::format(trial_fmt, "%%.%d%s%c", decimals, size_prefix, letter);
-    char trial[kTrialTextSize];
-    const console::FormatResult text =
-        console::format(trial, std::string_view(trial_fmt, built.size), value);
+    const console::Significant trial =
+        console::round_half_away(first, kept_digits(letter, decimals, first.exponent));
     double number = 0;
-    if (!built || !text || !read_back(std::string_view(trial, text.size), number)) continue;
+    if (!read_back(trial, negative, number)) continue;
     if (read_back_difference(value, number) < kTolerance) return decimals;
   }
   return kNoCountPasses;
@@ -56,21 +114,31 @@ std::int16_t fewest_decimals(Real value, const char* size_prefix, char letter) n
 
 }  // namespace
 
+std::int16_t fewest_decimals(std::int8_t code, const void* value, char letter) noexcept {
+  if (value == nullptr || kRealLetters.find(letter) == std::string_view::npos) return 0;
+  if (code == kFloat) {
+    float real;
+    std::memcpy(&real, value, sizeof real);
+    return search_decimals(real, letter);
+  }
+  double real;
+  std::memcpy(&real, value, sizeof real);
+  return search_decimals(real, letter);
+}
+
+std::int16_t fewest_decimals(float value, char letter) noexcept {
+  return search_decimals(value, letter);
+}
+std::int16_t fewest_decimals(double value, char letter) noexcept {
+  return search_decimals(value, letter);
+}
+
 std::int16_t ndp(const void* value, const char* fmt) {
   const std::int8_t code = cf(fmt);
   const std::string_view format = text_or_empty(fmt);
   const std::size_t letter_at = real_letter_at(format);
-  if (value == nullptr || letter_at == std::string_view::npos) return 0;
-  const char letter = format[letter_at];
-
-  if (code == kFloat) {
-    float real;
-    std::memcpy(&real, value, sizeof real);
-    return fewest_decimals(real, "", letter);
-  }
-  double real;
-  std::memcpy(&real, value, sizeof real);
-  return fewest_decimals(real, code == kDouble ? "l" : "", letter);
+  if (letter_at == std::string_view::npos) return 0;
+  return fewest_decimals(code, value, format[letter_at]);
 }
 
 }  // namespace dialog

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/format.h"
 #include "console/line_input.h"
 #include "console/output.h"
 #include "console/scan.h"
@@ -39,7 +40,7 @@ struct Question {
 // Writes the prompt line `prompt` " [" `shown` `shown_end`, the unit, "] ? " and reads
 // the reply. The line is composed whole, so that it reaches the console in one piece
 // and a terminal's line editor has all of it as its prompt; a line too long for that
-// is written piece by piece as it stands, and only its closing "] ? " is the prompt
+// is written from its pieces as it stands, and only its closing "] ? " is the prompt
 // the reply is read with.
 void ask(const Question& question, std::string_view shown, std::string_view shown_end,
          Reply& reply) noexcept {
@@ -51,10 +52,7 @@ void ask(const Question& question, std::string_view shown, std::string_view show
   if (composed) {
     read = console::ask_line(std::string_view(line, composed.size), reply.text);
   } else {
-    for (const std::string_view piece :
-         {question.prompt, std::string_view(" ["), shown, shown_end, unit_gap, question.unit}) {
-      console::write_text(piece);
-    }
+    console::write_texts({question.prompt, " [", shown, shown_end, unit_gap, question.unit});
     read = console::ask_line("] ? ", reply.text);
   }
   reply.size = read.size;
@@ -75,8 +73,8 @@ void ask_text(const Question& question, char* variable) noexcept {
 }
 
 // A value of type T: shows the default as a display does, reads the reply with
-// `scan_fmt` into a local of the variable's type, and stores that value or else the
-// default.
+// `scan_fmt` (and, for a real, the question's unit) into a local of the variable's
+// type, and stores that value or else the default.
 template <class T>
 void ask_value(const Question& question, void* variable, T converted_default,
                std::string_view scan_fmt) noexcept {
@@ -90,9 +88,9 @@ void ask_value(const Question& question, void* variable, T converted_default,
     ask(question, detail::kRefusal, "\n", reply);
   }
   T read;
-  const bool got_value =
-      reply.usable && console::scan(std::string_view(reply.text, reply.size), scan_fmt,
-                                    console::scan_target(&read)) == console::kScanStored;
+  const bool got_value = reply.usable && console::scan(std::string_view(reply.text, reply.size),
+                                                       scan_fmt, console::scan_target(&read),
+                                                       question.unit) == console::kScanStored;
   std::memcpy(variable, got_value ? &read : &converted_default, sizeof(T));
 }
 
@@ -102,12 +100,43 @@ T integer_default(double dflt) noexcept {
   return static_cast<T>(truncate_to_int64(dflt));
 }
 
+// The kind of value a variable of `code` (0 to 9) holds, as the formatter names it.
+console::ArgKind value_kind(std::int8_t code) noexcept {
+  switch (code) {
+    case kCharacter:
+      return console::ArgKind::character;
+    case kText:
+      return console::ArgKind::text;
+    case kShort:
+    case kInt:
+      return console::ArgKind::int16;
+    case kUnsignedShort:
+    case kUnsigned:
+      return console::ArgKind::uint16;
+    case kLong:
+      return console::ArgKind::int32;
+    case kUnsignedLong:
+      return console::ArgKind::uint32;
+    default:
+      return console::ArgKind::real;
+  }
+}
+
+// A format with "%" says by its conversion what it converts, while its literal words
+// may make `cf` name another type ("%d sides" is a text): the reply is then read only
+// when the conversion takes the type the variable is given, never into a variable of
+// another width.
+bool conversion_fits(std::string_view format, std::int8_t code) noexcept {
+  return format.find('%') == std::string_view::npos ||
+         console::first_conversion_takes(format, value_kind(code));
+}
+
 }  // namespace
 
 void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit) {
   const std::string_view format = text_or_empty(fmt);
   const std::int8_t code = type_code(format);
-  if (!names_a_type(code) || value == nullptr) {
+  if (!names_a_type(code) || value == nullptr || !conversion_fits(format, code)) {
     console::write_text(text_or_empty(prompt));
     console::write_text(" [");
     if (!names_a_type(code)) cf(fmt);  // cf reports the format that names no type

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -23,13 +24,12 @@ T load(const void* value) noexcept {
 // letters, and for a real the decimals ndp finds, as "%.4lf" for "lf" or "Lf". What
 // a bare real format holds before its conversion letter is not carried over.
 console::FormatResult complete_format(std::span<char> work_fmt, std::int8_t code, const void* value,
-                                      const char* fmt) noexcept {
-  const std::string_view format = text_or_empty(fmt);
+                                      std::string_view format) noexcept {
   if (format.find('%') != std::string_view::npos) return console::format(work_fmt, "%s", format);
   if (!is_real(code)) return console::format(work_fmt, "%%%s", format);
 
-  const std::int16_t decimals = ndp(value, fmt);
   const std::string_view from_letter = format.substr(real_letter_at(format));
+  const std::int16_t decimals = fewest_decimals(code, value, from_letter.front());
   return console::format(work_fmt, "%%.%d%s%s", decimals, code == kDouble ? "l" : "", from_letter);
 }
 
@@ -67,7 +67,8 @@ RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t c
   if (!names_a_type(code) || value == nullptr) return {};
 
   char work_fmt[kWorkFormatSize];
-  const console::FormatResult completed = complete_format(work_fmt, code, value, fmt);
+  const console::FormatResult completed =
+      complete_format(work_fmt, code, value, text_or_empty(fmt));
   if (!completed) return {};
   console::FormatResult text =
       format_value(out_text, std::string_view(work_fmt, completed.size), code, value);
@@ -101,17 +102,12 @@ void vpr(const char* name, const void* value, const char* fmt) {
   // Nothing is written before the whole text stands: a refusal shows nothing else.
   if (!rendered.shown) return console::write_line(detail::kRefusal);
 
+  // The label, the text and its newline go to the console as one text.
   const std::string_view shown(out_text, rendered.size);
+  const std::string_view newline = rendered.newline ? "\n" : "";
   const std::string_view label = text_or_empty(name);
-  if (!label.empty()) {
-    console::write_text(label);
-    console::write_text(" = ");
-  }
-  if (rendered.newline) {
-    console::write_line(shown);
-  } else {
-    console::write_text(shown);
-  }
+  if (label.empty()) return console::write_texts({shown, newline});
+  console::write_texts({label, " = ", shown, newline});
 }
 
 }  // namespace dialog

@@ -1,9 +1,11 @@
 // The calculator's whole session, then a question of every type code, on arbitrary
 // standard-input bytes: NUL bytes, overlong lines, CR, no final newline, the end of
-// the input in the middle of a line. Standard input is a memory file holding the
-// fuzz input; what the dialog writes goes to /dev/null. Each variable of the type-code
-// questions sits in a heap block of exactly its width, and the session's own are
-// globals, which the address sanitizer fences too: a store past any is reported.
+// the input in the middle of a line. Each input is written to a memory file and
+// standard input is opened afresh on it, so the dialog reads every input from its
+// first byte and nothing of the one before. What the dialog writes goes to /dev/null.
+// Each variable of the type-code questions sits in a heap block of exactly its width,
+// and the session's own are globals, which the address sanitizer fences too: a store
+// past any is reported.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <memory>
 
 #include "calc/session.h"
+#include "console/line_input.h"
 #include "dialog/dialog.h"
 #include "fuzz/fuzz_input.h"
 
@@ -21,15 +24,23 @@ namespace {
 
 using fuzz::require;
 
-// Standard input reads `size` bytes of `data` from their start.
+// The memory file that holds the current input.
+int input_fd = -1;
+
+// Standard input becomes a new stream reading `size` bytes of `data` from their start.
+// Rewinding the old stream is not enough: when the start of the file is still in its
+// buffer, the C library serves the old bytes from there.
 void feed_stdin(const std::uint8_t* data, std::size_t size) {
-  require(ftruncate(STDIN_FILENO, 0) == 0);
+  require(ftruncate(input_fd, 0) == 0);
   for (std::size_t done = 0; done < size;) {
-    const ssize_t n = pwrite(STDIN_FILENO, data + done, size - done, static_cast<off_t>(done));
+    const ssize_t n = pwrite(input_fd, data + done, size - done, static_cast<off_t>(done));
     require(n > 0);
     done += static_cast<std::size_t>(n);
   }
-  std::rewind(stdin);  // drops what the stream still buffers from the last input
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", input_fd);
+  require(std::freopen(path, "r", stdin) != nullptr);
+  console::restart_input();
 }
 
 template <class T>
@@ -38,10 +49,12 @@ std::unique_ptr<T> variable() {
 }
 
 // The calculator's own session, from its heading to its exit status. Its output
-// goes to /dev/null, which never fails, so only the two statuses of a run remain.
-void collet_session() {
+// goes to /dev/null, which never fails, and a memory file never fails a read, so its
+// input is lost only by a line longer than the line reader takes.
+void collet_session(std::size_t input_size) {
   const int status = calc::run_session();
-  require(status == calc::kExitResult || status == calc::kExitNoDiameter);
+  require(status == calc::kExitResult || status == calc::kExitNoDiameter ||
+          (status == calc::kExitInputLost && input_size > console::kLongestLine));
 }
 
 // One question of every type code, with defaults that need the conversion rules:
@@ -61,21 +74,24 @@ void every_type_code() {
   dialog::vin("Double", variable<double>().get(), "%8.2lE\n", 1e300,
               "a unit of thirty-four characters..");
   dialog::vin("No type", variable<double>().get(), "x", 0.0, "");
+  // Literal words that name another type than the conversion: refused, nothing read.
+  dialog::vin("Sides", variable<std::int16_t>().get(), "%d sides", 6.0, "");
+  dialog::vin("Angle", variable<std::uint16_t>().get(), "%u deg", 90.0, "");
+  dialog::vin("Length", variable<double>().get(), "%lf cm", 2.5, "");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const int fd = memfd_create("fuzz-stdin", 0);
-  require(fd >= 0 && dup2(fd, STDIN_FILENO) == STDIN_FILENO);
-  if (fd != STDIN_FILENO) close(fd);
+  input_fd = memfd_create("fuzz-stdin", 0);
+  require(input_fd >= 0);
   require(std::freopen("/dev/null", "w", stdout) != nullptr);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   feed_stdin(data, size);
-  collet_session();
+  collet_session(size);
   every_type_code();
   return 0;
 }

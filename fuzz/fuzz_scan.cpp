@@ -3,11 +3,17 @@
 // result is one of sscanf's three, nothing is stored unless a value was, a format
 // that does not agree with the target stores nothing, a reply of white space alone
 // ends the text, an integer reply gives the value and range that strtoll reads, and
-// a plain decimal real reply the value that strtod or strtof reads.
+// a plain decimal real reply the value that strtod or strtof reads. Replies with
+// commas, engineering exponents or length units store only a value that one of the
+// text's readings denotes: the C library's value of the text with its commas
+// dropped, or with its comma as the point, the blanks before an exponent dropped,
+// and for a length question multiplied by the factor of a unit.
 //
-// Input: scan format index (1 byte), target kind (1 byte), then the reply.
+// Input: scan format index (1 byte), target kind and question unit (1 byte: the
+// kind is the byte modulo 7, the unit the rest), then the reply.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/scan.h"
 #include "fuzz/fuzz_input.h"
@@ -53,6 +60,17 @@ constexpr std::array kFormats = {
 constexpr std::array kKinds = {Kind::character, Kind::int16,  Kind::uint16, Kind::int32,
                                Kind::uint32,    Kind::real32, Kind::real64};
 
+// Question units: none, lengths (with their size in millimetres), and another kind.
+struct QuestionUnit {
+  std::string_view name;
+  long double millimetres;  // 0 for a unit that is no length
+};
+constexpr std::array kUnits = {QuestionUnit{"", 0},     QuestionUnit{"in", 25.4L},
+                               QuestionUnit{"mm", 1},   QuestionUnit{"ft", 304.8L},
+                               QuestionUnit{"m", 1000}, QuestionUnit{"deg", 0}};
+// The sizes of every length unit a reply may name, in millimetres.
+constexpr std::array<long double, 5> kLengths = {25.4L, 1, 10, 1000, 304.8L};
+
 std::size_t width_of(Kind kind) {
   switch (kind) {
     case Kind::character:
@@ -86,33 +104,137 @@ std::optional<std::int64_t> signed_reading(std::string_view reply, std::int64_t 
   return value;
 }
 
-// A plain decimal reply (no fraction, no hexadecimal) must give the value the C
-// library reads, correctly rounded to the target's type: none when the library
-// finds no number or overflows, the nearest value (a zero or a subnormal included)
-// otherwise.
-template <class Real>
-void check_real(std::string_view reply, int result, const std::uint8_t* target) {
-  if (reply.find_first_of("/xX") != std::string_view::npos) return;
+// The texts a reply may denote a number by: itself; with the commas among its first
+// digits dropped; with its first comma as the point; each also with the blanks before an "e" or "E"
+// and digits dropped.
+std::vector<std::string> readings(std::string_view reply) {
   const std::string text(reply);
-  char* end = nullptr;
-  errno = 0;
-  Real expected;
+  // Commas dropped from the run of digits and commas where the number starts.
+  std::size_t start = 0;
+  while (start < text.size() &&
+         (is_c_space(text[start]) || text[start] == '+' || text[start] == '-')) {
+    ++start;
+  }
+  std::size_t run_end = start;
+  while (run_end < text.size() &&
+         (text[run_end] == ',' || std::isdigit(static_cast<unsigned char>(text[run_end])))) {
+    ++run_end;
+  }
+  std::string run = text.substr(start, run_end - start);
+  std::erase(run, ',');
+  const std::string without_commas = text.substr(0, start) + run + text.substr(run_end);
+  std::string comma_as_point = text;
+  if (const std::size_t comma = text.find(','); comma != std::string::npos) {
+    comma_as_point[comma] = '.';
+  }
+  std::vector<std::string> all = {text, without_commas, comma_as_point};
+  for (std::size_t i = 0, n = all.size(); i < n; ++i) {
+    const std::string& t = all[i];
+    for (std::size_t at = 0; at < t.size(); ++at) {
+      if (t[at] != ' ' && t[at] != '\t') continue;
+      std::size_t end = at;
+      while (end < t.size() && (t[end] == ' ' || t[end] == '\t'))
+        ++end;
+      std::size_t digit = end + 1;
+      if (digit < t.size() && (t[digit] == '+' || t[digit] == '-')) ++digit;
+      if (end < t.size() && (t[end] == 'e' || t[end] == 'E') && digit < t.size() &&
+          std::isdigit(static_cast<unsigned char>(t[digit]))) {
+        all.push_back(t.substr(0, at) + t.substr(end));
+        break;
+      }
+    }
+  }
+  return all;
+}
+
+bool has_new_shape(std::string_view reply) {
+  const std::vector<std::string> texts = readings(reply);
+  return std::any_of(texts.begin() + 1, texts.end(),
+                     [&](const std::string& t) { return t != reply; });
+}
+
+// Whether `stored` is within two units in the last place of `exact`.
+template <class Real>
+bool near(Real stored, long double exact) {
+  if (std::isnan(stored) || std::isnan(exact)) return std::isnan(stored) && std::isnan(exact);
+  if (std::isinf(stored) || std::isinf(exact)) return static_cast<long double>(stored) == exact;
+  const long double spacing = std::max<long double>(
+      std::nextafter(std::fabs(stored), std::numeric_limits<Real>::infinity()) - std::fabs(stored),
+      std::numeric_limits<Real>::denorm_min());
+  return std::fabs(static_cast<long double>(stored) - exact) <= 2 * spacing;
+}
+
+template <class Real>
+Real c_library_real(const std::string& text, char** end) {
   if constexpr (sizeof(Real) == sizeof(float)) {
-    expected = std::strtof(text.c_str(), &end);
+    return std::strtof(text.c_str(), end);
   } else {
-    expected = std::strtod(text.c_str(), &end);
+    return std::strtod(text.c_str(), end);
   }
+}
+
+// A real reply must give a value one of its readings denotes: exactly, the value
+// the C library reads (nearest to the number, the largest finite value for the
+// largest value's 16-digit text), or within two units in the last place of it
+// times a unit's factor for a length question. A plain decimal reply (no comma, no
+// engineering exponent, no length question) gives exactly the C library's value:
+// none when the library finds no number or overflows.
+template <class Real>
+void check_real(std::string_view reply, int result, const std::uint8_t* target,
+                const QuestionUnit& unit) {
   if (result == console::kScanEndOfText) return;
-  const bool overflow = errno == ERANGE && std::isinf(expected);
-  if (end == text.c_str() || overflow) {
-    require(result == console::kScanNoMatch);
-    return;
-  }
-  require(result == console::kScanStored);
+  if (reply.find_first_of("/xX") != std::string_view::npos) return;
+  const bool plain = !has_new_shape(reply) && unit.millimetres == 0;
+  const std::vector<std::string> texts = readings(reply);
   Real stored;
   std::memcpy(&stored, target, sizeof stored);
-  require((std::isnan(stored) && std::isnan(expected)) ||
-          (stored == expected && std::signbit(stored) == std::signbit(expected)));
+
+  bool denoted = false;
+  bool any_number = false;
+  for (const std::string& text : texts) {
+    char* end = nullptr;
+    errno = 0;
+    Real expected = c_library_real<Real>(text, &end);
+    if (end == text.c_str()) continue;
+    const long double number = std::strtold(text.c_str(), nullptr);
+    bool in_range = true;
+    if (errno == ERANGE && std::isinf(expected)) {
+      const long double largest_shown =
+          sizeof(Real) == sizeof(float) ? 3.402823466385289e38L : 1.797693134862316e308L;
+      in_range = std::fabs(number) <= largest_shown;
+      expected = std::copysign(std::numeric_limits<Real>::max(), expected);
+    }
+    any_number = any_number || in_range || !plain;  // a unit's factor can bring it back
+    if (result != console::kScanStored) continue;
+    if (in_range && ((std::isnan(stored) && std::isnan(expected)) ||
+                     (stored == expected && std::signbit(stored) == std::signbit(expected)))) {
+      denoted = true;
+    }
+    if (unit.millimetres == 0) continue;
+    for (const long double length : kLengths) {
+      if (near(stored, number * length / unit.millimetres)) denoted = true;
+    }
+  }
+  if (plain) {
+    require(result == (any_number ? console::kScanStored : console::kScanNoMatch));
+  }
+  if (result == console::kScanStored) require(denoted);
+}
+
+// An integer reply gives the value strtoll reads of it, or of it with its commas
+// dropped where it has commas; none when that is out of range.
+void check_integer(std::string_view text, int result, std::int64_t stored, std::int64_t min,
+                   std::int64_t max) {
+  if (result == console::kScanEndOfText) return;
+  const std::optional<std::int64_t> as_is = signed_reading(text, min, max);
+  if (text.find(',') == std::string_view::npos) {
+    require((result == console::kScanStored) == as_is.has_value());
+  }
+  if (result != console::kScanStored) return;
+  std::string without_commas(text);
+  std::erase(without_commas, ',');
+  const std::optional<std::int64_t> grouped = signed_reading(without_commas, min, max);
+  require(stored == as_is || stored == grouped);
 }
 
 }  // namespace
@@ -120,7 +242,9 @@ void check_real(std::string_view reply, int result, const std::uint8_t* target) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::InputReader in(data, size);
   const ScanFormat& format = kFormats[in.byte() % kFormats.size()];
-  const Kind kind = kKinds[in.byte() % kKinds.size()];
+  const std::uint8_t kind_and_unit = in.byte();
+  const Kind kind = kKinds[kind_and_unit % kKinds.size()];
+  const QuestionUnit& unit = kUnits[kind_and_unit / kKinds.size() % kUnits.size()];
   const fuzz::OwnedText reply(in.rest(), false);
 
   // The target in a heap block of exactly its width, filled with a pattern that
@@ -130,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::unique_ptr<std::uint8_t[]> target(new std::uint8_t[width]);
   std::memset(target.get(), kPattern, width);
 
-  const int result = console::scan(reply.view(), format.text, {kind, target.get()});
+  const int result = console::scan(reply.view(), format.text, {kind, target.get()}, unit.name);
   require(result == console::kScanStored || result == console::kScanNoMatch ||
           result == console::kScanEndOfText);
   if (result != console::kScanStored) {
@@ -150,31 +274,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require((result == console::kScanEndOfText) == (text.empty() || only_space));
 
   if (kind == Kind::real32) {
-    check_real<float>(text, result, target.get());
+    check_real<float>(text, result, target.get(), unit);
     return 0;
   }
   if (kind == Kind::real64) {
-    check_real<double>(text, result, target.get());
+    check_real<double>(text, result, target.get(), unit);
     return 0;
   }
 
-  std::optional<std::int64_t> expected;
-  std::int64_t stored = 0;
   if (kind == Kind::int16) {
-    expected = signed_reading(text, INT16_MIN, INT16_MAX);
     std::int16_t v;
     std::memcpy(&v, target.get(), sizeof v);
-    stored = v;
+    check_integer(text, result, v, INT16_MIN, INT16_MAX);
   } else if (kind == Kind::int32) {
-    expected = signed_reading(text, INT32_MIN, INT32_MAX);
     std::int32_t v;
     std::memcpy(&v, target.get(), sizeof v);
-    stored = v;
-  } else {
-    return 0;
+    check_integer(text, result, v, INT32_MIN, INT32_MAX);
   }
-  if (result == console::kScanEndOfText) return 0;
-  require((result == console::kScanStored) == expected.has_value());
-  if (expected) require(stored == *expected);
   return 0;
 }

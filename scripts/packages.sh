@@ -20,6 +20,10 @@ need_build_tools() {
   need_command g++ g++
   need_command ninja ninja-build
   need_file /usr/include/fast_float/fast_float.h libfast-float-dev
+  # The line editor for replies typed at a terminal, found through pkg-config; its
+  # package brings the static archives of what it needs.
+  need_command pkg-config pkg-config
+  need_file /usr/include/histedit.h libedit-dev
 }
 
 # Configures a preset's build directory, afresh when it was configured otherwise

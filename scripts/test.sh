@@ -16,6 +16,8 @@ need_build_tools
 need_command clang++ clang
 need_command clang-format clang-format
 need_command groff groff-base  # renders the manual page in its test
+need_command python3 python3
+need_command strace strace
 need_command valgrind valgrind  # memcheck over the program's piped runs
 need_command pkg-config pkg-config
 need_command dpkg-buildflags dpkg-dev  # the distribution's hardening flags

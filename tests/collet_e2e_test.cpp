@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,12 +16,17 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "support/terminal_screen.h"
 
 extern char** environ;
 
@@ -40,11 +46,15 @@ struct Child {
   int to_child = -1;
   int from_child = -1;
   std::string output;  // everything it has written so far
+  // A line editor reads the replies: keys are typed only once it has taken the
+  // terminal over from the line discipline, which would otherwise echo and edit them.
+  bool editor = false;
 };
 
 struct Outcome {
   std::string output;
   int status = -1;  // the exit status, or -1 when it did not exit normally
+  int signal = 0;   // the signal that ended it, if one did
 };
 
 void close_fd(int& fd) {
@@ -73,15 +83,22 @@ Child start_on_pipes() {
   return child;
 }
 
-// Standard input and output on a terminal, as when a machinist types the answers. The
-// terminal echoes what is typed and writes every newline as "\r\n".
-Child start_on_terminal() {
+// Standard input and output on a terminal 80 columns wide, as when a machinist types
+// the answers, with TERM set to `term` (unset when empty). The terminal echoes what is
+// typed and writes every newline as "\r\n".
+Child start_on_terminal(const std::string& term, const char* program = kCollet) {
   signal(SIGPIPE, SIG_IGN);
   Child child;
   int master = -1;
-  child.pid = forkpty(&master, nullptr, nullptr, nullptr);
+  winsize size{.ws_row = 24, .ws_col = 80, .ws_xpixel = 0, .ws_ypixel = 0};
+  child.pid = forkpty(&master, nullptr, nullptr, &size);
   if (child.pid == 0) {
-    execl(kCollet, kCollet, static_cast<char*>(nullptr));
+    if (term.empty()) {
+      unsetenv("TERM");
+    } else {
+      setenv("TERM", term.c_str(), 1);
+    }
+    execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
   }
   child.to_child = master;
@@ -139,8 +156,9 @@ Outcome finish(Child& child, bool ended) {
   int wait_status = 0;
   while (waitpid(child.pid, &wait_status, 0) < 0 && errno == EINTR) {
   }
-  Outcome outcome{std::move(child.output), -1};
+  Outcome outcome{std::move(child.output), -1, 0};
   if (ended && WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
+  if (ended && WIFSIGNALED(wait_status)) outcome.signal = WTERMSIG(wait_status);
   return outcome;
 }
 
@@ -152,24 +170,53 @@ Outcome run_piped(std::string_view input) {
   return {std::move(run.out), run.status};
 }
 
-// Writes each reply, with its Enter, only once that reply's prompt is on the screen:
-// a prompt still held in the program's buffer while it waits makes the run time out.
-Outcome converse(Child child, std::initializer_list<std::string_view> replies) {
+// Whether the `prompts`-th prompt is on the screen and, where a line editor reads the
+// reply, the editor has the terminal in its own mode.
+bool prompted(Child& child, std::size_t prompts) {
+  const bool shown = read_until(
+      child, [prompts](const std::string& out) { return count_of(out, "] ? ") >= prompts; });
+  if (!shown || count_of(child.output, "] ? ") < prompts) return false;
+  for (int waited_ms = 0; child.editor; ++waited_ms) {
+    termios mode{};
+    if (tcgetattr(child.to_child, &mode) != 0 || waited_ms > kPatienceMs) return false;
+    if ((mode.c_lflag & ICANON) == 0) break;
+    usleep(1000);
+  }
+  return true;
+}
+
+// The keys typed at one prompt (a reply and its Enter, or Ctrl-D), and whether the
+// line editor reads them.
+struct Typed {
+  std::string keys;
+  bool edited;
+};
+
+// Types at each prompt only once it is on the screen: a prompt still held in the
+// program's buffer while it waits makes the run time out.
+Outcome answer(Child child, const std::vector<Typed>& replies) {
   if (child.pid < 0) return {};
   std::size_t prompts = 0;
-  for (const std::string_view reply : replies) {
-    ++prompts;
-    const bool prompted = read_until(
-        child, [prompts](const std::string& out) { return count_of(out, "] ? ") >= prompts; });
-    if (!prompted || count_of(child.output, "] ? ") < prompts) {
+  for (const Typed& reply : replies) {
+    child.editor = reply.edited;
+    if (!prompted(child, ++prompts)) {
       ADD_FAILURE() << "no prompt " << prompts << " after:\n" << child.output;
       return finish(child, false);
     }
-    write_all(child.to_child, std::string(reply) + "\n");
+    write_all(child.to_child, reply.keys);
   }
   const bool ended = read_to_end(child);
   EXPECT_TRUE(ended) << "the program did not end after its last reply";
   return finish(child, ended);
+}
+
+// Each reply with its Enter, all read as the child's first one is.
+Outcome converse(Child child, std::initializer_list<std::string_view> replies) {
+  std::vector<Typed> typed;
+  for (const std::string_view reply : replies) {
+    typed.push_back({std::string(reply) + "\n", child.editor});
+  }
+  return answer(std::move(child), typed);
 }
 
 std::string terminal_lines(std::initializer_list<std::string_view> lines) {
@@ -185,8 +232,12 @@ constexpr std::string_view kPipedPrompts =
     "Stock across flats dimension [0.1875 in] ? "
     "Collet slot width [0.045 in] ? ";
 
-TEST(ColletOnATerminal, EveryReplyEmptyShowsTheDefaultsConsole) {
-  const Outcome run = converse(start_on_terminal(), {"", "", ""});
+// A terminal the line editor does not drive reads as a terminal always has: its own
+// echo, byte for byte, and no escape sequence from the program.
+class ColletOnAPlainTerminal : public testing::TestWithParam<std::string> {};
+
+TEST_P(ColletOnAPlainTerminal, EveryReplyEmptyShowsTheDefaults) {
+  const Outcome run = converse(start_on_terminal(GetParam()), {"", "", ""});
   EXPECT_EQ(run.output, terminal_lines({
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
@@ -200,8 +251,8 @@ TEST(ColletOnATerminal, EveryReplyEmptyShowsTheDefaultsConsole) {
   EXPECT_EQ(run.status, 0);
 }
 
-TEST(ColletOnATerminal, TypedRepliesStandAfterTheirPrompts) {
-  const Outcome run = converse(start_on_terminal(), {"8", "1", "0.1"});
+TEST_P(ColletOnAPlainTerminal, TypedRepliesStandAfterTheirPrompts) {
+  const Outcome run = converse(start_on_terminal(GetParam()), {"8", "1", "0.1"});
   EXPECT_EQ(run.output, terminal_lines({
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
@@ -213,6 +264,238 @@ TEST(ColletOnATerminal, TypedRepliesStandAfterTheirPrompts) {
                             "Required collet bore diameter = 1.0458 in",
                         }));
   EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TermValues, ColletOnAPlainTerminal,
+                         testing::Values("dumb", "", "no-such-terminal"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param == "dumb" ? std::string("Dumb")
+                                  : info.param.empty() ? std::string("Unset")
+                                                       : std::string("Unknown");
+                         });
+
+// Keys as a terminal sends them.
+constexpr std::string_view kLeft = "\x1b[D";
+constexpr std::string_view kRight = "\x1b[C";
+constexpr std::string_view kUp = "\x1b[A";
+constexpr std::string_view kDown = "\x1b[B";
+constexpr std::string_view kHome = "\x1b[H";
+constexpr std::string_view kEnd = "\x1b[F";
+constexpr std::string_view kDelete = "\x1b[3~";
+constexpr std::string_view kBackspace = "\x7f";
+
+std::string keys(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts)
+    text += part;
+  return text;
+}
+
+// The result line of a job, computed here from the closed form of the collet's
+// geometry: the flat meets the slot's edge at half the across-flats distance from
+// the centre, along a side's half angle of 180 / sides degrees.
+std::string result_line(double sides, double flats, double slot) {
+  const double t = 180.0 / sides * 0.017453292519943334;
+  const double diameter =
+      2 * std::hypot(slot / 2, (flats / 2 - (slot / 2) * std::sin(t)) / std::cos(t));
+  char line[80];
+  std::snprintf(line, sizeof line, "Required collet bore diameter = %.4f in", diameter);
+  return line;
+}
+
+constexpr const char* kEditingTerminal = "xterm";
+
+Child start_on_editing_terminal() {
+  Child child = start_on_terminal(kEditingTerminal);
+  child.editor = true;
+  return child;
+}
+
+// Renders the run as the terminal shows it; a screen drawn with anything the
+// terminal model does not know, or holding escape bytes, fails.
+std::string shown_on_screen(const Outcome& run) {
+  const test_support::Screen screen = test_support::render(run.output);
+  EXPECT_TRUE(screen.unknown.empty()) << "unknown sequence " << screen.unknown.front();
+  const std::string text = test_support::screen_text(screen);
+  EXPECT_EQ(text.find_first_of("\x1b^"), std::string::npos) << text;
+  return text;
+}
+
+// The screen from the heading's rows on, `lines` below them as an 80-column terminal
+// shows them: wrapped at the last column, with no trailing blanks.
+std::string screen_lines(std::initializer_list<std::string_view> lines) {
+  std::string text = "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n";
+  for (std::string_view line : lines) {
+    do {
+      const std::string_view row = line.substr(0, 80);
+      line.remove_prefix(row.size());
+      text.append("\n").append(row.substr(0, row.find_last_not_of(' ') + 1));
+    } while (!line.empty());
+  }
+  return text;
+}
+
+TEST(ColletOnAnEditingTerminal, ShowsTheSameDialog) {
+  const Outcome run = converse(start_on_editing_terminal(), {"", "8", ""});
+  EXPECT_EQ(shown_on_screen(run), screen_lines({
+                                      "Number of stock polygon sides [6] ? ",
+                                      "Stock across flats dimension [0.1875 in] ? 8",
+                                      "Collet slot width [0.045 in] ? ",
+                                      "",
+                                      result_line(6, 8, 0.045),
+                                  }));
+  EXPECT_EQ(run.status, 0);
+}
+
+struct EditedCase {
+  std::string keys;       // what is typed at the first question, before its Enter
+  std::string_view line;  // the reply as the screen shows it after the prompt
+  double sides;           // what it reads as
+};
+
+void PrintTo(const EditedCase& c, std::ostream* os) {
+  *os << '"' << c.line << '"';
+}
+
+class ColletEditedReplies : public testing::TestWithParam<EditedCase> {};
+
+TEST_P(ColletEditedReplies, ReadAsTheLineShows) {
+  const EditedCase& c = GetParam();
+  const Outcome run = converse(start_on_editing_terminal(), {c.keys, "", ""});
+  EXPECT_EQ(shown_on_screen(run), screen_lines({
+                                      "Number of stock polygon sides [6] ? " + std::string(c.line),
+                                      "Stock across flats dimension [0.1875 in] ? ",
+                                      "Collet slot width [0.045 in] ? ",
+                                      "",
+                                      result_line(c.sides, 0.1875, 0.045),
+                                  }));
+  EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ColletEditedReplies,
+    testing::Values(EditedCase{keys({"4", kLeft, "1"}), "14", 14},
+                    EditedCase{keys({"9", kBackspace, "8"}), "8", 8},
+                    EditedCase{keys({"35", kLeft, kLeft, kRight, kDelete}), "3", 3},
+                    EditedCase{keys({"2", kHome, "1", kEnd, "0"}), "120", 120},
+                    EditedCase{keys({"23", "\x01", "1", "\x05", "4"}), "1234", 1234},  // Ctrl-A, E
+                    EditedCase{keys({"4567", kLeft, kLeft, "\x0b"}), "45", 45},        // Ctrl-K
+                    EditedCase{keys({"99", "\x15", "5"}), "5", 5},                     // Ctrl-U
+                    EditedCase{keys({"7 9", "\x17"}), "7", 7},                         // Ctrl-W
+                    EditedCase{keys({"12", kLeft, "\x04"}), "1", 1}));                 // Ctrl-D
+
+TEST(ColletOnAnEditingTerminal, AnEditedRealReadsAsItsDigitsShow) {
+  // .2, then 1 typed one place to the left: .12; then a slot typed as 45 and given
+  // its ".0" in front.
+  const Outcome run = converse(start_on_editing_terminal(),
+                               {"", keys({".2", kLeft, "1"}), keys({"45", kHome, ".0"})});
+  EXPECT_EQ(shown_on_screen(run), screen_lines({
+                                      "Number of stock polygon sides [6] ? ",
+                                      "Stock across flats dimension [0.1875 in] ? .12",
+                                      "Collet slot width [0.045 in] ? .045",
+                                      "",
+                                      result_line(6, 0.12, 0.045),
+                                  }));
+}
+
+TEST(ColletOnAnEditingTerminal, UpRecallsAnEarlierReply) {
+  // The empty reply to the first question is not kept; Up Up at the third question
+  // goes back past 3/8 to 10, Down comes forward to 3/8 again, and its 8 becomes a 4.
+  const Outcome run = converse(start_on_editing_terminal(),
+                               {"10", "3/8", keys({kUp, kUp, kDown, kBackspace, "4"})});
+  EXPECT_EQ(shown_on_screen(run), screen_lines({
+                                      "Number of stock polygon sides [6] ? 10",
+                                      "Stock across flats dimension [0.1875 in] ? 3/8",
+                                      "Collet slot width [0.045 in] ? 3/4",
+                                      "",
+                                      result_line(10, 0.375, 0.75),
+                                  }));
+}
+
+TEST(ColletOnAnEditingTerminal, AReplyLongerThanTheLimitKeepsTheDefault) {
+  const Outcome run = converse(start_on_editing_terminal(), {std::string(300, '7'), "", ""});
+  const std::string screen = shown_on_screen(run);
+  EXPECT_TRUE(screen.ends_with("\n\n" + result_line(6, 0.1875, 0.045))) << screen;
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(ColletOnATerminal, CtrlDAtTheFirstPromptEndsTheInput) {
+  // Every question still to come takes its default at once, on a terminal the editor
+  // drives as on one it does not.
+  const std::string prompts =
+      "Number of stock polygon sides [6] ? Stock across flats dimension [0.1875 in] ? "
+      "Collet slot width [0.045 in] ? ";
+  for (const bool editing : {true, false}) {
+    SCOPED_TRACE(editing ? "editing" : "dumb");
+    const Outcome run = answer(editing ? start_on_editing_terminal() : start_on_terminal("dumb"),
+                               {{"\x04", editing}});
+    EXPECT_EQ(shown_on_screen(run), screen_lines({prompts, result_line(6, 0.1875, 0.045)}));
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+// The kit's own questions: a default whose format ends its line (the editor's prompt
+// is the line's last part, " in] ? "), a unit beyond ASCII, which the editor cannot
+// measure (that question is read as the terminal's own line discipline reads it),
+// and a text.
+constexpr const char* kKitDialog = KIT_DIALOG_EXE;
+constexpr std::string_view kMicrons = "\xc2\xb5m";
+
+std::string kit_screen(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (const std::string_view line : lines)
+    text.append(line).append("\n");
+  text.pop_back();
+  return text;
+}
+
+TEST(KitOnAnEditingTerminal, EachQuestionReadsItsEditedReply) {
+  const Outcome run = answer(start_on_terminal(kEditingTerminal, kKitDialog),
+                             {{keys({".2", kLeft, "1\n"}), true},
+                              {keys({"5", kBackspace, "7\n"}), false},
+                              {keys({"bc", kHome, "a\n"}), true}});
+  EXPECT_EQ(shown_on_screen(run), kit_screen({
+                                      "Depth [2.5",
+                                      " in] ? .12",
+                                      "Width [1.5 " + std::string(kMicrons) + "] ? 7",
+                                      "Name [part] ? abc",
+                                      "depth = 0.12",
+                                      "width = 7",
+                                      "name = abc",
+                                  }));
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(KitOnAnEditingTerminal, TheEndOfTheInputHoldsForEveryWayOfReading) {
+  const std::string rest = "Width [1.5 " + std::string(kMicrons) + "] ? Name [part] ? ";
+  // Ended at the editor: the question read without it does not wait.
+  Outcome run = answer(start_on_terminal(kEditingTerminal, kKitDialog), {{"\x04", true}});
+  EXPECT_EQ(shown_on_screen(run), kit_screen({"Depth [2.5", " in] ? " + rest + "depth = 2.5",
+                                              "width = 1.5", "name = part"}));
+  EXPECT_EQ(run.status, 0);
+  // Ended at the line discipline: the editor does not wait.
+  run = answer(start_on_terminal(kEditingTerminal, kKitDialog), {{"3\n", true}, {"\x04", false}});
+  EXPECT_EQ(shown_on_screen(run),
+            kit_screen({"Depth [2.5", " in] ? 3",
+                        "Width [1.5 " + std::string(kMicrons) + "] ? Name [part] ? depth = 3",
+                        "width = 1.5", "name = part"}));
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(ColletOnAnEditingTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
+  Child child = start_on_editing_terminal();
+  termios before{};
+  ASSERT_EQ(tcgetattr(child.to_child, &before), 0);
+  ASSERT_TRUE(prompted(child, 1));
+  write_all(child.to_child, "12\x03");
+  const bool ended = read_to_end(child);
+  termios after{};
+  ASSERT_EQ(tcgetattr(child.to_child, &after), 0);
+  const Outcome run = finish(child, ended);
+  EXPECT_EQ(run.signal, SIGINT);
+  // The line discipline's own editing and echo are back, as the editor found them.
+  EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG));
+  EXPECT_EQ(after.c_iflag & ICRNL, before.c_iflag & ICRNL);
 }
 
 TEST(ColletOnPipes, ADriverAnswersEachPromptOnceItIsWritten) {
@@ -263,20 +546,80 @@ INSTANTIATE_TEST_SUITE_P(
         PipedCase{"70000\n\n\n", "Required collet bore diameter = 0.1958 in", 0},  // default
         PipedCase{"-6\n\n\n", "Required collet bore diameter = 0.2466 in", 0},
         PipedCase{"6\n3/16\n0.045\n", "Required collet bore diameter = 0.1958 in", 0},
+        // A decimal comma, and a slot width in millimetres: 1.143 mm is 0.045 in.
+        PipedCase{"6\n0,1875\n1.143 mm\n", "Required collet bore diameter = 0.1958 in", 0},
         PipedCase{"4\r\n1\r\n0\r\n", "Required collet bore diameter = 1.4142 in", 0},
         // 0.03125 exactly: the tie at the fifth decimal goes away from zero.
         PipedCase{"1\n0.03125\n0\n", "Required collet bore diameter = 0.0313 in", 0},
         PipedCase{"0\n\n\n", kZeroSides, 1}, PipedCase{"6\n1e200\n0\n", kNoFinite, 1},
         PipedCase{"\ninf\n\n", kNoFinite, 1}, PipedCase{"\n\nnan\n", kNoFinite, 1}));
 
+// A file that holds `text`, removed with the test.
+class InputFile {
+ public:
+  explicit InputFile(std::string_view text) {
+    const int fd = mkstemp(path_);
+    EXPECT_GE(fd, 0);
+    if (fd < 0) return;
+    write_all(fd, text);
+    close(fd);
+  }
+  ~InputFile() { unlink(path_); }
+  const char* path() const { return path_; }
+
+ private:
+  char path_[32] = "/tmp/collet_input_XXXXXX";
+};
+
+const std::string kTwoMiBLine = std::string(2 << 20, '7') + "\n";
+
+// An input that fails, or a line that never ends, takes the defaults for every question
+// still to come, like the end of the input; but the run ends with the status of a lost
+// input, not with that of a result.
+TEST(ColletWithALostInput, TakesTheDefaultsAndSaysTheInputWasLost) {
+  const InputFile long_line(kTwoMiBLine + "4\n1\n0\n");  // the answers after it are not read
+  const std::string defaults_result =
+      std::string(kPipedPrompts) + "\nRequired collet bore diameter = 0.1958 in\n";
+  struct LostCase {
+    const char* what;
+    test_support::Streams streams;
+  };
+  for (const LostCase& c : {LostCase{"a directory", {.stdin_path = "/"}},
+                            {"closed", {.close_stdin = true}},
+                            {"/dev/zero", {.stdin_path = "/dev/zero"}},
+                            {"one 2 MiB line", {.stdin_path = long_line.path()}}}) {
+    SCOPED_TRACE(c.what);
+    const test_support::ProgramRun run = test_support::run_program(kCollet, {}, "", c.streams);
+    EXPECT_EQ(run.out, defaults_result);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 3);
+  }
+}
+
+TEST(ColletWithALostInput, ALostInputWinsOverAMissingDiameter) {
+  const InputFile zero_then_long_line("0\n" + kTwoMiBLine);
+  const test_support::ProgramRun run = test_support::run_program(
+      kCollet, {}, "", {.stdin_path = zero_then_long_line.path(), .join_stderr = true});
+  EXPECT_EQ(run.out, std::string(kPipedPrompts) + "\n" + std::string(kZeroSides) + "\n");
+  EXPECT_EQ(run.status, 3);
+}
+
 TEST(ColletOnAFullDisk, DoesNotReportAResultNobodyGot) {
   // Standard output on /dev/full: every write fails, so no result line is written and
   // the run must not end with the status that says it was. The message of a job
   // without a diameter goes to standard error, but the prompts were lost all the same.
-  for (const std::string_view input : {"", "0\n"}) {
-    const test_support::ProgramRun run =
-        test_support::run_program(kCollet, {}, input, {.stdout_path = "/dev/full"});
-    EXPECT_EQ(run.status, 2) << input;
+  // A lost output wins over every other status, a lost input's too.
+  const InputFile long_line(kTwoMiBLine);
+  struct FullDiskCase {
+    std::string_view input;
+    const char* stdin_path;  // instead of `input`
+  };
+  for (const FullDiskCase& c :
+       {FullDiskCase{"", nullptr}, {"0\n", nullptr}, {"", "/"}, {"", long_line.path()}}) {
+    SCOPED_TRACE(c.stdin_path != nullptr ? c.stdin_path : c.input);
+    const test_support::ProgramRun run = test_support::run_program(
+        kCollet, {}, c.input, {.stdin_path = c.stdin_path, .stdout_path = "/dev/full"});
+    EXPECT_EQ(run.status, 2);
   }
 }
 
@@ -297,6 +640,41 @@ TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
       2 * std::hypot(0.045 / 2, (0.1875 / 2 - (0.045 / 2) * std::sin(t)) / std::cos(t));
   EXPECT_NEAR(diameter, expected, 1e-14 * expected);
   EXPECT_NEAR(diameter, 4.08e13, 0.005e13);
+}
+
+// What the system is asked to write, as strace logs it: the heading, each prompt line
+// and the result line in one write each, so that a prompt never reaches a pipe or a
+// terminal in pieces.
+TEST(ColletOnPipes, WritesEachLineOfTheDialogInOneWrite) {
+  // The process id keeps this log apart from the same test's run under memcheck,
+  // which ctest may run at the same time.
+  const std::string log = testing::TempDir() + "collet_writes." + std::to_string(getpid()) + ".log";
+  const std::string command = "printf '8\\n1\\n0.1\\n' | strace -o '" + log +
+                              "' -e trace=write -e signal=none -s 200 '" + kCollet +
+                              "' | cat >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  std::ifstream calls(log);
+  std::vector<std::string> written;
+  for (std::string line; std::getline(calls, line);) {
+    if (line.starts_with("write(1, ")) written.push_back(line);
+  }
+  std::remove(log.c_str());
+  // strace writes a newline as \n and ends the line with the byte count.
+  const auto call = [](std::string_view text) {
+    std::string escaped;
+    for (const char c : text)
+      escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+    const std::string count = std::to_string(text.size());
+    return "write(1, \"" + escaped + "\", " + count + ") = " + count;
+  };
+  EXPECT_EQ(written, (std::vector<std::string>{
+                         call("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"),
+                         call("Number of stock polygon sides [6] ? "),
+                         call("Stock across flats dimension [0.1875 in] ? "),
+                         call("Collet slot width [0.045 in] ? "),
+                         call("\nRequired collet bore diameter = 1.0458 in\n"),
+                     }));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/console_capture.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -120,6 +122,53 @@ INSTANTIATE_TEST_SUITE_P(
                  {{std::string(39, 'x'), true}, {"next"}}}),
     case_name);
 
+// Lines around the bound. The line end does not count towards it; a line past it is
+// no line and is read no further than the character past the bound.
+TEST(ReadLine, ALineLongerThanTheBoundIsLostAndNotDrained) {
+  struct BoundCase {
+    const char* what;
+    std::string input;
+    bool got_line;
+    long stops_at;  // where the stream stands after the read
+  };
+  const std::string longest(console::kLongestLine, 'x');
+  const long bound = static_cast<long>(console::kLongestLine);
+  for (const BoundCase& c : {
+           BoundCase{"longest line", longest + "\nnext\n", true, bound + 1},
+           BoundCase{"longest line, dos line end", longest + "\r\nnext\n", true, bound + 2},
+           BoundCase{"longest last line", longest, true, bound},
+           BoundCase{"one past", longest + "x\nnext\n", false, bound + 1},
+           BoundCase{"one past, last line", longest + "x", false, bound + 1},
+           BoundCase{"carriage return past", longest + "\rx\n", false, bound + 2},
+           BoundCase{"last line ending in a carriage return", longest + "\r", false, bound + 1},
+       }) {
+    SCOPED_TRACE(c.what);
+    std::FILE* in = std::tmpfile();
+    ASSERT_NE(in, nullptr);
+    std::fwrite(c.input.data(), 1, c.input.size(), in);
+    std::rewind(in);
+    std::array<char, 40> buffer;
+    buffer.fill(kGuard);
+    const console::LineRead read = console::read_line(in, buffer);
+    EXPECT_EQ(read.got_line, c.got_line);
+    EXPECT_EQ(read.lost, !c.got_line);
+    EXPECT_EQ(read.cut, c.got_line);
+    EXPECT_EQ(std::string(buffer.data()), c.got_line ? std::string(39, 'x') : "");
+    EXPECT_EQ(std::ftell(in), c.stops_at);
+    std::fclose(in);
+  }
+}
+
+TEST(ReadLine, TheEndOfTheInputIsNotALoss) {
+  std::FILE* in = std::tmpfile();
+  ASSERT_NE(in, nullptr);
+  std::array<char, 8> buffer;
+  const console::LineRead read = console::read_line(in, buffer);
+  EXPECT_FALSE(read.got_line);
+  EXPECT_FALSE(read.lost);
+  std::fclose(in);
+}
+
 TEST(ReadLine, ReadErrorDeliversNoLine) {
   std::FILE* write_only = std::tmpfile();
   ASSERT_NE(write_only, nullptr);
@@ -132,6 +181,7 @@ TEST(ReadLine, ReadErrorDeliversNoLine) {
   buffer.fill(kGuard);
   const console::LineRead read = console::read_line(out, buffer);
   EXPECT_FALSE(read.got_line);
+  EXPECT_TRUE(read.lost);
   EXPECT_TRUE(std::ferror(out));
   EXPECT_EQ(buffer[0], '\0');
   std::fclose(out);
@@ -148,6 +198,41 @@ TEST(ReadLine, EmptyBufferReadsNothing) {
   EXPECT_TRUE(read.got_line);
   EXPECT_EQ(std::string(buffer.data(), read.size), "kept");
   std::fclose(in);
+}
+
+// Standard input stays lost once lost: nothing more is read from it, until a caller
+// that put a new stream behind it restarts it.
+TEST(ReadLineOnStandardInput, StaysLostOnceLost) {
+  test_support::feed_stdin(std::string(console::kLongestLine + 1, 'x') + "\n4\n");
+  std::array<char, 8> buffer;
+  EXPECT_TRUE(console::read_line(buffer).lost);
+  const console::LineRead again = console::read_line(buffer);
+  EXPECT_FALSE(again.got_line);
+  EXPECT_TRUE(again.lost);
+  EXPECT_EQ(buffer[0], '\0');
+  EXPECT_EQ(std::ftell(stdin), static_cast<long>(console::kLongestLine) + 1);
+  EXPECT_TRUE(console::input_lost());
+
+  test_support::feed_stdin("4\n");
+  console::restart_input();
+  EXPECT_FALSE(console::input_lost());
+  const console::LineRead fresh = console::read_line(buffer);
+  EXPECT_TRUE(fresh.got_line);
+  EXPECT_EQ(std::string(buffer.data(), fresh.size), "4");
+}
+
+TEST(ReadLineOnStandardInput, AReadErrorLosesIt) {
+  // A directory opens for reading, but every read of it fails.
+  ASSERT_NE(std::freopen("/", "r", stdin), nullptr);
+  console::restart_input();
+  std::array<char, 8> buffer;
+  EXPECT_TRUE(console::read_line(buffer).lost);
+  EXPECT_TRUE(console::input_lost());
+
+  test_support::feed_stdin("");
+  console::restart_input();
+  EXPECT_FALSE(console::read_line(buffer).lost);  // the end of the input is not a loss
+  EXPECT_FALSE(console::input_lost());
 }
 
 }  // namespace

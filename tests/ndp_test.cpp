@@ -2,10 +2,16 @@
 // within 1e-9.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <system_error>
 
+#include "console/format.h"
 #include "dialog/dialog.h"
 
 namespace {
@@ -60,6 +66,71 @@ TEST(Ndp, FloatsReadBackAsTheNearestFloat) {
        }) {
     SCOPED_TRACE(std::to_string(c.value) + " with '" + c.fmt + "'");
     EXPECT_EQ(dialog::ndp(&c.value, c.fmt), c.decimals);
+  }
+}
+
+// The rule as it reads: for 0 to 9 decimals, write the value with that precision,
+// read the text back, and take the first count whose number lies within 1e-9 of the
+// value (a float comparing the float nearest to the number).
+// Rounding to nearest, past the largest float from halfway to 2^128 on an infinity.
+float float_nearest(double number) {
+  if (std::fabs(number) <= std::numeric_limits<float>::max()) return static_cast<float>(number);
+  const float beyond = std::fabs(number) < 0x1.ffffffp127 ? std::numeric_limits<float>::max()
+                                                          : std::numeric_limits<float>::infinity();
+  return std::signbit(number) ? -beyond : beyond;
+}
+
+template <class Real>
+int decimals_by_the_rule(Real value, char letter) {
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    const std::string fmt = "%." + std::to_string(decimals) + letter;
+    char text[512];
+    const console::FormatResult written = console::format(text, fmt, static_cast<double>(value));
+    if (!written) continue;
+    double number = 0;
+    const auto [end, error] = std::from_chars(text, text + written.size, number);
+    if (error != std::errc() || end != text + written.size) continue;
+    const double difference =
+        std::is_same_v<Real, float>
+            ? std::fabs(static_cast<double>(value) - static_cast<double>(float_nearest(number)))
+            : std::fabs(static_cast<double>(value) - number);
+    if (difference < 1e-9) return decimals;
+  }
+  return 10;
+}
+
+template <class Real>
+void expect_as_the_rule(Real value) {
+  for (const char letter : std::string_view("eEfFgG")) {
+    const std::string fmt =
+        std::is_same_v<Real, float> ? std::string(1, letter) : std::string("l") + letter;
+    // %f of a huge value is hundreds of digits long; both sides take it.
+    ASSERT_EQ(dialog::ndp(&value, fmt.c_str()), decimals_by_the_rule(value, letter))
+        << fmt << " of " << std::hexfloat << value;
+  }
+}
+
+TEST(Ndp, AgreesWithTheRuleOnManyValues) {
+  std::mt19937_64 random(20261222);
+  std::uniform_int_distribution<int> digit_count(1, 12);
+  std::uniform_int_distribution<int> scale(-12, 14);
+  for (int i = 0; i < 4000; ++i) {
+    // Every bit pattern, so the whole range of both types.
+    const auto bits = random();
+    const double any_double = std::bit_cast<double>(bits);
+    const float any_float = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    if (std::isfinite(any_double)) expect_as_the_rule(any_double);
+    if (std::isfinite(any_float)) expect_as_the_rule(any_float);
+
+    // Short decimals as a shop types them, and their neighbours: where the counts differ.
+    const auto limit = static_cast<std::uint64_t>(std::pow(10.0, digit_count(random)));
+    const double decimal =
+        static_cast<double>(random() % limit) * std::pow(10.0, scale(random)) * (bits % 2 ? -1 : 1);
+    expect_as_the_rule(decimal);
+    expect_as_the_rule(std::nextafter(decimal, 0.0));
+    expect_as_the_rule(std::nextafter(decimal, INFINITY));
+    expect_as_the_rule(static_cast<float>(decimal));
+    if (HasFatalFailure()) return;
   }
 }
 

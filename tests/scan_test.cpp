@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -258,14 +259,21 @@ const std::string kHugeWithNegativeExponent = kHugeWithoutExponent + "e-10";
 const std::string kTinyWithoutExponent = "0." + std::string(400, '0') + "1";
 const std::string kTinyWithPositiveExponent = kTinyWithoutExponent + "e10";
 
-// Beyond the largest finite double there is no value; below the smallest
-// subnormal the nearest value is a zero of the reply's sign. The thresholds are
-// the largest double plus half its spacing, and half the smallest subnormal.
+// Beyond the largest finite double, as the display writes it (rounded up at 16
+// significant digits, 1.797693134862316e308), there is no value; below the
+// smallest subnormal the nearest value is a zero of the reply's sign, from half
+// the smallest subnormal down.
 INSTANTIATE_TEST_SUITE_P(
     DoubleRange, ScanReal,
     testing::Values(
         RealCase{"%lf", "1.7976931348623158e308", kScanStored, std::numeric_limits<double>::max()},
-        RealCase{"%lf", "1.7976931348623159e308", kScanNoMatch, kUntouched},
+        RealCase{"%lf", "1.7976931348623159e308", kScanStored, std::numeric_limits<double>::max()},
+        RealCase{"%lf", "1.797693134862316e308", kScanStored, std::numeric_limits<double>::max()},
+        RealCase{"%lf", "-17976931348623160000e289", kScanStored,
+                 -std::numeric_limits<double>::max()},
+        RealCase{"%lf", "1.7976931348623160000000000000001e308", kScanNoMatch, kUntouched},
+        RealCase{"%lf", "1.7976931348623161e308", kScanNoMatch, kUntouched},
+        RealCase{"%lf", "1.8e308", kScanNoMatch, kUntouched},
         RealCase{"%lf", "1e400", kScanNoMatch, kUntouched},
         RealCase{"%lf", "-1e400", kScanNoMatch, kUntouched},
         RealCase{"%lf", "1e99999999999999999999", kScanNoMatch, kUntouched},
@@ -447,6 +455,274 @@ TEST(ExactRatio, AgreesWithCorrectlyRoundedDivision) {
               static_cast<float>(small_numerator) / static_cast<float>(small_denominator))
         << small_numerator << " / " << small_denominator;
   }
+}
+
+// ---- The kit's reading rule: digit groups, decimal commas, engineering notation and
+// length units
+
+struct ShapeCase {
+  std::string_view reply;
+  std::string_view unit;              // the question's
+  std::optional<double> real;         // what a double question stores; none: no value
+  std::optional<std::int64_t> whole;  // what an "ld" question stores; none: no value
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  print_case(c.unit, c.reply, os);
+}
+
+class ReplyShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ReplyShape, ReadsAsItsTextSays) {
+  const ShapeCase& c = GetParam();
+  double real = kUntouched;
+  const int real_result = console::read_value(c.reply, console::scan_target(&real), c.unit);
+  EXPECT_EQ(real_result, c.real ? kScanStored : kScanNoMatch);
+  EXPECT_TRUE(same_real(real, c.real.value_or(kUntouched)));
+
+  std::int32_t whole = kUntouched;
+  const int whole_result = console::read_value(c.reply, console::scan_target(&whole), c.unit);
+  EXPECT_EQ(whole_result, c.whole ? kScanStored : kScanNoMatch);
+  EXPECT_EQ(whole, c.whole.value_or(kUntouched));
+}
+
+constexpr std::nullopt_t kNoValue = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    DigitGroups, ReplyShape,
+    testing::Values(ShapeCase{"1,234", "", 1234.0, 1234},
+                    ShapeCase{"12,345.678", "", 12345.678, 12345},
+                    ShapeCase{"-2,147,483,648", "", -2147483648.0, -2147483647 - 1},
+                    ShapeCase{"65,535", "", 65535.0, 65535},
+                    ShapeCase{"4,294,967,295", "", 4294967295.0, kNoValue},  // beyond 32 bits
+                    ShapeCase{" +1,000,000 in", "", 1e6, 1000000},
+                    ShapeCase{"999,999.99999999", "", 999999.99999999, 999999},
+                    ShapeCase{"1,234.", "", 1234.0, 1234},
+                    ShapeCase{"1,234.5e3", "", 1234500.0, 1234},
+                    // A long grouped number is as long as its digits: beyond 64 bits, still a real.
+                    ShapeCase{"100,000,000,000,000,000,000,000", "", 1e23, kNoValue}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalCommas, ReplyShape,
+    testing::Values(ShapeCase{"0,045", "", 0.045, 0}, ShapeCase{"1,5", "", 1.5, 1},
+                    ShapeCase{"12,34", "", 12.34, 12}, ShapeCase{"1,2345", "", 1.2345, 1},
+                    ShapeCase{"6,5", "", 6.5, 6}, ShapeCase{"-0,5", "", -0.5, 0},
+                    ShapeCase{"0,1875 in", "", 0.1875, 0},
+                    // Not a grouping: four digits before the comma, or a first group with a 0.
+                    ShapeCase{"1234,567", "", 1234.567, 1234}, ShapeCase{"0,500", "", 0.5, 0},
+                    ShapeCase{"1,5e3", "", 1500.0, 1}, ShapeCase{"1,5 E-3", "", 0.0015, 1}));
+
+// Commas that fit neither reading could mean numbers of very different size.
+INSTANTIATE_TEST_SUITE_P(
+    CommasOfNoValue, ReplyShape,
+    testing::Values(
+        ShapeCase{"1,23,456", "", kNoValue, kNoValue}, ShapeCase{"1,,5", "", kNoValue, kNoValue},
+        ShapeCase{"12,,", "", kNoValue, kNoValue}, ShapeCase{"1,234,5", "", kNoValue, kNoValue},
+        ShapeCase{"12,345,", "", kNoValue, kNoValue}, ShapeCase{"1,2345,6", "", kNoValue, kNoValue},
+        ShapeCase{"00,001,234", "", kNoValue, kNoValue}, ShapeCase{"1,5.3", "", kNoValue, kNoValue},
+        ShapeCase{"1.234,5", "", kNoValue, kNoValue}, ShapeCase{"1e3,5", "", kNoValue, kNoValue},
+        // A comma followed by neither a digit nor a comma is text after the number.
+        ShapeCase{"12, 5", "", 12.0, 12}, ShapeCase{"12,", "", 12.0, 12},
+        ShapeCase{"12,abc", "", 12.0, 12}, ShapeCase{",5", "", kNoValue, kNoValue}));
+
+// For reals only: an integer question reads the number before the blanks.
+INSTANTIATE_TEST_SUITE_P(
+    EngineeringNotation, ReplyShape,
+    testing::Values(ShapeCase{"12.345678 E3", "", 12345.678, 12},
+                    ShapeCase{"123 E-6", "", 0.000123, 123}, ShapeCase{"100 E18", "", 1e20, 100},
+                    ShapeCase{"3 E2", "", 300.0, 3}, ShapeCase{"-470.5 E-9", "", -4.705e-7, -470},
+                    ShapeCase{"1,000 E3", "", 1e6, 1000}, ShapeCase{"5 e3", "", 5000.0, 5},
+                    ShapeCase{"5 \t E+3 in", "", 5000.0, 5},
+                    ShapeCase{"187.5 E-3 feet", "", 0.1875, 187},
+                    // No digits after the E: text after the number.
+                    ShapeCase{"8 each", "", 8.0, 8}, ShapeCase{"8 E", "", 8.0, 8},
+                    ShapeCase{"8 E+", "", 8.0, 8}, ShapeCase{"8 E 3", "", 8.0, 8},
+                    // Two exponents: a thousand, or a million? An integer reads neither.
+                    ShapeCase{"1e3 E3", "", kNoValue, 1},
+                    ShapeCase{"12 E3,5", "", kNoValue, kNoValue},
+                    ShapeCase{"1 E99999999999999999999", "", kNoValue, 1},
+                    ShapeCase{"1 E-99999999999999999999", "", 0.0, 1}));
+
+// Replies that none of the shapes touch read as they always have.
+INSTANTIATE_TEST_SUITE_P(
+    AsBefore, ReplyShape,
+    testing::Values(ShapeCase{"12abc", "", 12.0, 12}, ShapeCase{"6.5", "", 6.5, 6},
+                    ShapeCase{"1e-3", "", 1e-3, 1}, ShapeCase{".1875", "", 0.1875, kNoValue},
+                    ShapeCase{"1/2/3", "", 0.5, 1}, ShapeCase{"1 1/2", "", 1.5, 1},
+                    ShapeCase{"abc", "", kNoValue, kNoValue},
+                    ShapeCase{"5 mm", "", 5.0, 5},     // a question with no unit
+                    ShapeCase{"5 mm", "deg", 5.0, 5},  // or with another kind of unit
+                    ShapeCase{"5 mm", "lbs", 5.0, 5}));
+
+// Expected values of conversions come from the hardware's division of exact small
+// integers, which rounds correctly: 5 mm is 50/254 in, 4.76 mm 476/2540 in.
+INSTANTIATE_TEST_SUITE_P(
+    IntoInches, ReplyShape,
+    testing::Values(
+        ShapeCase{"5 mm", "in", 50.0 / 254.0, 5}, ShapeCase{"4.76mm", "in", 476.0 / 2540.0, 4},
+        ShapeCase{"2.54 cm", "in", 1.0, 2}, ShapeCase{"3/16\"", "in", 0.1875, 3},
+        ShapeCase{"1 in", "in", 1.0, 1}, ShapeCase{"0.5\"", "in", 0.5, 0},
+        ShapeCase{"1 1/2 in", "in", 1.5, 1}, ShapeCase{"1 1/2 mm", "in", 15.0 / 254.0, 1},
+        ShapeCase{"-3/8 mm", "in", -15.0 / 1016.0, -3}, ShapeCase{"1 ft", "in", 12.0, 1},
+        ShapeCase{"1'", "in", 12.0, 1}, ShapeCase{"0.3048 m", "in", 12.0, 0},
+        ShapeCase{"1.143 mm", "in", 0.045, 1}, ShapeCase{"0,045 mm", "in", 45.0 / 25400.0, 0},
+        ShapeCase{"1,000 mm", "in", 10000.0 / 254.0, 1000}, ShapeCase{"12.7 E-3 m", "in", 0.5, 12},
+        ShapeCase{"5e0mm", "in", 50.0 / 254.0, 5},
+        // Any letter case, a closing point, blanks; the question's unit likewise.
+        ShapeCase{"5 MM", "in", 50.0 / 254.0, 5}, ShapeCase{"5 mm.", "in", 50.0 / 254.0, 5},
+        ShapeCase{"5 millimetres  ", "in", 50.0 / 254.0, 5},
+        ShapeCase{"5 mm", " inches ", 50.0 / 254.0, 5}, ShapeCase{"5 mm", "\"", 50.0 / 254.0, 5},
+        // The question's own unit, another word, or nothing: no conversion.
+        ShapeCase{"5 in thick", "in", 5.0, 5}, ShapeCase{"5 inches", "in", 5.0, 5},
+        ShapeCase{"5 mmx", "in", 5.0, 5}, ShapeCase{"5 min", "in", 5.0, 5},
+        ShapeCase{"5", "in", 5.0, 5}, ShapeCase{"inf mm", "in", kInf, kNoValue},
+        // More after a foreign unit: only part of a length.
+        ShapeCase{"5 mm thick", "in", kNoValue, 5}, ShapeCase{"5 ft 3 in", "in", kNoValue, 5},
+        ShapeCase{"5'6\"", "in", kNoValue, 5}, ShapeCase{"5 m2", "in", kNoValue, 5},
+        ShapeCase{"5 mm..", "in", kNoValue, 5},
+        // Range after the conversion.
+        ShapeCase{"1e400 mm", "in", kNoValue, 1}, ShapeCase{"-1e-400 mm", "in", -0.0, -1},
+        ShapeCase{"1e308 m", "in", kNoValue, 1}));
+
+INSTANTIATE_TEST_SUITE_P(
+    IntoOtherUnits, ReplyShape,
+    testing::Values(ShapeCase{"1 in", "mm", 25.4, 1}, ShapeCase{"3/16\"", "mm", 4.7625, 3},
+                    ShapeCase{"1 ft", "mm", 304.8, 1}, ShapeCase{"1 1/2 in", "mm", 38.1, 1},
+                    ShapeCase{"0.001 m", "mm", 1.0, 0}, ShapeCase{"2 cm", "mm", 20.0, 2},
+                    ShapeCase{"5 mm", "mm", 5.0, 5}, ShapeCase{"6 in", "ft", 0.5, 6},
+                    ShapeCase{"1 m", "ft", 10000.0 / 3048.0, 1}, ShapeCase{"1 in", "m", 0.0254, 1},
+                    ShapeCase{"1 mm", "cm", 0.1, 1}));
+
+// A float question rounds the exact converted value once, never through a double.
+TEST(ReadValue, FloatConversionsRoundOnce) {
+  struct FloatCase {
+    std::string_view reply;
+    std::string_view unit;
+    float value;
+  };
+  for (const FloatCase& c : {FloatCase{"5 mm", "in", 25.0f / 127.0f},
+                             {"4.76mm", "in", 119.0f / 635.0f},
+                             {"1 in", "mm", 25.4f},
+                             {"3/16\"", "mm", 4.7625f},
+                             {"0,045", "", 0.045f},
+                             {"12,345.678", "", 12345.678f},
+                             {"12.345678 E3", "", 12345.678f}}) {
+    float f = kUntouched;
+    EXPECT_EQ(console::read_value(c.reply, console::scan_target(&f), c.unit), kScanStored)
+        << c.reply;
+    EXPECT_EQ(f, c.value) << c.reply;
+  }
+}
+
+// Random lengths between the five units, against the hardware's division of the
+// exact ratio: numerator and denominator are integers the type holds exactly
+// (below 2^53 for a double, 2^24 for a float), so the quotient is correctly rounded.
+TEST(ReadValue, ConvertedLengthsAreTheNearestValue) {
+  struct Unit {
+    std::string_view name;
+    std::int64_t tenths_of_mm;
+  };
+  constexpr Unit kUnits[] = {{"in", 254}, {"mm", 10}, {"cm", 100}, {"m", 10000}, {"ft", 3048}};
+  const auto power_of_ten = [](int n) {
+    std::int64_t p = 1;
+    while (n-- > 0)
+      p *= 10;
+    return p;
+  };
+  std::mt19937_64 random(20261222);
+  for (int i = 0; i < 20'000; ++i) {
+    const Unit& from = kUnits[random() % 5];
+    const Unit& to = kUnits[random() % 5];
+    if (from.name == to.name) continue;
+
+    const auto m = static_cast<std::int64_t>(random() % 1'000'000);
+    const int e = static_cast<int>(random() % 10) - 6;  // -6 to 3
+    const std::string reply =
+        std::to_string(m) + "e" + std::to_string(e) + " " + std::string(from.name);
+    const std::int64_t numerator = m * power_of_ten(std::max(e, 0)) * from.tenths_of_mm;
+    const std::int64_t denominator = power_of_ten(std::max(-e, 0)) * to.tenths_of_mm;
+    double d = kUntouched;
+    ASSERT_EQ(console::read_value(reply, console::scan_target(&d), to.name), kScanStored) << reply;
+    ASSERT_EQ(d, static_cast<double>(numerator) / static_cast<double>(denominator))
+        << reply << " into " << to.name;
+
+    const std::int64_t small_m = m % 1000;
+    const int small_e = -static_cast<int>(random() % 3);  // -2 to 0
+    const std::string small_reply =
+        std::to_string(small_m) + "e" + std::to_string(small_e) + std::string(from.name);
+    const std::int64_t small_numerator = small_m * from.tenths_of_mm;
+    const std::int64_t small_denominator = power_of_ten(-small_e) * to.tenths_of_mm;
+    float f = kUntouched;
+    ASSERT_EQ(console::read_value(small_reply, console::scan_target(&f), to.name), kScanStored)
+        << small_reply;
+    ASSERT_EQ(f, static_cast<float>(small_numerator) / static_cast<float>(small_denominator))
+        << small_reply << " into " << to.name;
+  }
+}
+
+// Where the exact converted value is a midpoint between two neighbours of the type,
+// or lies a hair off one, only an exact conversion decides. 127 n with n odd is
+// odd: above 2^53 (2^24 for floats) it lies halfway between two neighbouring
+// doubles (floats), and 5 n in is 127 n mm exactly.
+TEST(ReadValue, ConversionsAtMidpointsRoundLikeTheExactValue) {
+  struct MidpointCase {
+    std::string_view reply;
+    double as_double;
+    float as_float;
+  };
+  for (const MidpointCase& c : {
+           // 127 * 70922828777489 = 9007199254741103: the tie goes to ...104, even.
+           MidpointCase{"354614143887445 in", 9007199254741104.0, 0},
+           MidpointCase{"354614143887444.999999999999999999999999 in", 9007199254741102.0, 0},
+           MidpointCase{"354614143887445.000000000000000000000001 in", 9007199254741104.0, 0},
+           // 127 * 70922828777491 = 9007199254741357: the tie goes to ...356, even.
+           MidpointCase{"354614143887455 in", 9007199254741356.0, 0},
+           MidpointCase{"354614143887455.000000000000000000000001 in", 9007199254741358.0, 0},
+           // 127 * 132105 = 16777335 and 127 * 132107 = 16777589, as floats.
+           MidpointCase{"660525 in", 0, 16777336.0f},
+           MidpointCase{"660524.99999999999999999 in", 0, 16777334.0f},
+           MidpointCase{"660535 in", 0, 16777588.0f},
+           MidpointCase{"660535.00000000000000001 in", 0, 16777590.0f},
+       }) {
+    if (c.as_double != 0) {
+      double d = kUntouched;
+      ASSERT_EQ(console::read_value(c.reply, console::scan_target(&d), "mm"), kScanStored);
+      EXPECT_EQ(d, c.as_double) << c.reply;
+    } else {
+      float f = kUntouched;
+      ASSERT_EQ(console::read_value(c.reply, console::scan_target(&f), "mm"), kScanStored);
+      EXPECT_EQ(f, c.as_float) << c.reply;
+    }
+  }
+}
+
+// The kit's shapes hold at most 768 significant digits; zeros before and after
+// them do not count.
+TEST(ReadValue, LongNumbersInTheKitsShapes) {
+  double d = kUntouched;
+  const std::string digits768 = "1" + std::string(766, '0') + "1";
+  EXPECT_EQ(console::read_value("0," + digits768, console::scan_target(&d)), kScanStored);
+  EXPECT_EQ(d, 0.1);
+  EXPECT_EQ(console::read_value("0," + digits768 + "1", console::scan_target(&d)), kScanNoMatch);
+  const std::string zeros = std::string(2000, '0');
+  EXPECT_EQ(console::read_value(zeros + "1," + "5" + zeros + " mm", console::scan_target(&d), "in"),
+            kScanStored);
+  EXPECT_EQ(d, 15.0 / 254.0);
+}
+
+TEST(ReadValue, SharesTheScannersResults) {
+  double d = kUntouched;
+  EXPECT_EQ(console::read_value("", console::scan_target(&d), "in"), kScanEndOfText);
+  EXPECT_EQ(console::read_value(" \t", console::scan_target(&d), "in"), kScanEndOfText);
+  EXPECT_EQ(console::read_value("5 mm", {Kind::real64, nullptr}, "in"), kScanNoMatch);
+  EXPECT_EQ(d, kUntouched);
+  char c = 0;
+  EXPECT_EQ(console::read_value(" 5 mm", console::scan_target(&c), "in"), kScanStored);
+  EXPECT_EQ(c, ' ');
+  // The scan format still has to agree with the target; then the unit applies.
+  EXPECT_EQ(console::scan("5 mm", "%d", console::scan_target(&d), "in"), kScanNoMatch);
+  EXPECT_EQ(console::scan("5 mm", "%lf", console::scan_target(&d), "in"), kScanStored);
+  EXPECT_EQ(d, 50.0 / 254.0);
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // with standard input fed from a text.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dialog/dialog.h"
 #include "support/console_capture.h"
@@ -91,11 +95,12 @@ TEST(Vin, APromptLineLongerThanItsBufferIsWrittenWhole) {
 }
 
 TEST(Vin, ARefusedDefaultShowsTheRefusalInsideThePrompt) {
-  // "%lf cm" names a character (the c of "cm"), whose display the real conversion
-  // refuses; the reply is still read as a character.
+  // "lf cm" names a character (the c of "cm"), whose display the real conversion it
+  // is completed to refuses; the reply is still read as a character. (With "%" the
+  // format itself would be refused: see below.)
   feed_stdin("z\n");
   char letter = 0;
-  EXPECT_EQ(capture_stdout([&] { dialog::vin("Q", &letter, "%lf cm", 65.0, "in"); }),
+  EXPECT_EQ(capture_stdout([&] { dialog::vin("Q", &letter, "lf cm", 65.0, "in"); }),
             "Q [vpr ERROR\n in] ? ");
   EXPECT_EQ(letter, 'z');
 }
@@ -227,6 +232,43 @@ TEST(Vin, AFormatNamingNoTypeReadsNothing) {
   EXPECT_EQ(capture_stdout([&] { dialog::vin("Q", nullptr, "d", 1.0, ""); }), "Q [VIN ERROR\n");
 }
 
+// A format with "%" whose literal words make cf name another type than its conversion
+// converts: "%d sides" is a text, "%d deg" and "%u deg" floats, "%lf cm" a character.
+// The variable, in a heap block of exactly each width a caller may give, is never
+// touched and the reply line is left for the next question.
+TEST(Vin, RefusesAConversionThatDoesNotTakeTheNamedType) {
+  constexpr unsigned char kPattern = 0xa5;
+  for (const char* fmt : {"%d sides", "%d deg", "%lf cm", "%u deg"}) {
+    for (const std::size_t width : {1, 2, 4, 8, 40}) {
+      SCOPED_TRACE(std::string("fmt '") + fmt + "', width " + std::to_string(width));
+      feed_stdin("123\n");
+      const std::unique_ptr<unsigned char[]> variable(new unsigned char[width]);
+      std::memset(variable.get(), kPattern, width);
+      const std::string written =
+          capture_stdout([&] { dialog::vin("Q", variable.get(), fmt, 7.0, "in"); });
+      EXPECT_EQ(written, "Q [VIN ERROR\n");
+      for (std::size_t i = 0; i < width; ++i)
+        EXPECT_EQ(variable[i], kPattern) << "byte " << i;
+      std::int16_t next = 0;  // the line is still there for the next question
+      capture_stdout([&] { dialog::vin("Q", &next, "d", 1.0, ""); });
+      EXPECT_EQ(next, 123);
+    }
+  }
+}
+
+TEST(Vin, AConversionThatTakesTheNamedTypeReads) {
+  feed_stdin("-123\nxyz\n");
+  const std::unique_ptr<std::int16_t> short_value(new std::int16_t(0));
+  const std::unique_ptr<char> letter(new char('#'));
+  const std::string written = capture_stdout([&] {
+    dialog::vin("Q", short_value.get(), "%hd", 7.0, "");
+    dialog::vin("Q", letter.get(), "%c", 65.0, "");
+  });
+  EXPECT_EQ(written, "Q [7] ? Q [A] ? ");
+  EXPECT_EQ(*short_value, -123);
+  EXPECT_EQ(*letter, 'x');
+}
+
 TEST(Vin, StoresOnlyTheVariablesWidth) {
   struct WidthCase {
     const char* fmt;
@@ -250,6 +292,131 @@ TEST(Vin, StoresOnlyTheVariablesWidth) {
     for (std::size_t i = c.width; i < sizeof bytes; ++i)
       EXPECT_EQ(bytes[i], 0x5a) << "byte " << i;
   }
+}
+
+// The number a text of the display denotes: its commas group digits, and " E"
+// stands for the power of ten of engineering notation.
+std::string plain_number(const std::string& text) {
+  std::string number;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ',') continue;
+    if (text.compare(i, 2, " E") == 0) continue;  // the E itself is copied next
+    number += text[i];
+  }
+  return number;
+}
+
+// The value of T nearest to that number, read by the C library: beyond the largest
+// finite value the nearest is that value.
+template <class T>
+T nearest_to(const std::string& text) {
+  const std::string number = plain_number(text);
+  errno = 0;
+  if constexpr (std::is_integral_v<T>) {
+    return static_cast<T>(std::strtoll(number.c_str(), nullptr, 10));
+  } else {
+    const T value = std::is_same_v<T, float> ? std::strtof(number.c_str(), nullptr)
+                                             : std::strtod(number.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(value))
+      return std::copysign(std::numeric_limits<T>::max(), value);
+    return value;
+  }
+}
+
+template <class T>
+bool same_value(T a, T b) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    return a == b && std::signbit(a) == std::signbit(b);
+  }
+  return a == b;
+}
+
+// Shows `value` as the default of a `fmt` question, types that text back as the
+// reply, and checks that the value stored is the one nearest to what the text says,
+// whatever the default of the second question. False when the text is longer than
+// a reply may be.
+template <class T>
+bool reads_back(const char* fmt, double value) {
+  feed_stdin("");
+  T shown{};
+  const std::string prompt = capture_stdout([&] { dialog::vin("Q", &shown, fmt, value, ""); });
+  EXPECT_TRUE(prompt.starts_with("Q [") && prompt.ends_with("] ? ")) << prompt;
+  const std::string text = prompt.substr(3, prompt.size() - 7);
+  if (text.size() > 255) return false;
+  const T expected = nearest_to<T>(text);
+  for (const double other_default : {7.0, 8.0}) {
+    feed_stdin(text + "\n");
+    T stored{};
+    capture_stdout([&] { dialog::vin("Q", &stored, fmt, other_default, ""); });
+    EXPECT_TRUE(same_value(stored, expected))
+        << "fmt '" << fmt << "', value " << value << ", shown and typed as '" << text << "'";
+  }
+  return true;
+}
+
+// Every bare-letter format of every numeric type, with values across the type's
+// range: its ends, values shown with commas, in engineering notation, with ten
+// decimals, and not finite.
+TEST(Vin, EveryShownDefaultReadsBackAsTheNumberItShows) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kDoubleMax = std::numeric_limits<double>::max();
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  struct Row {
+    std::vector<const char*> formats;
+    std::vector<double> values;
+    bool (*check)(const char*, double);
+  };
+  const std::vector<Row> rows = {
+      {{"d", "i", "hd", "hi"},
+       {-32768, 32767, 0, -1, 6, 999, 1000, -1234, 12345},
+       reads_back<std::int16_t>},
+      {{"u", "hu"}, {0, 65535, 999, 1000, 40000}, reads_back<std::uint16_t>},
+      {{"ld", "li", "Ld", "Li"},
+       {-2147483648.0, 2147483647, 0, -1234567, 1000, 65535},
+       reads_back<std::int32_t>},
+      {{"lu", "Lu"}, {0, 4294967295.0, 3000000000.0, 1000}, reads_back<std::uint32_t>},
+      {{"e", "E", "f", "F", "g", "G"},
+       {kFloatMax, -kFloatMax, std::numeric_limits<float>::min(),
+        std::numeric_limits<float>::denorm_min(), 0, 0.1, 0.1875, 12345.678, -4.7e-7, 1e10,
+        1234567.125, 1.0 / 3, 999999.99999999, kInf, -kInf, kNaN},
+       reads_back<float>},
+      {{"le", "lE", "lf", "lF", "lg", "lG", "Le", "LE", "Lf", "LF", "Lg", "LG"},
+       {kDoubleMax,
+        -kDoubleMax,
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(),
+        0,
+        0.045,
+        0.1875,
+        1.0 / 3,
+        1e6 / 3,
+        12345.678,
+        0.00012,
+        -4.7e-7,
+        1e20,
+        123456789.0,
+        6.02e23,
+        999999.99999999,
+        -1234567.5,
+        12345678.123456789,
+        1e-300,
+        kInf,
+        -kInf,
+        kNaN},
+       reads_back<double>},
+  };
+  int too_long = 0;
+  for (const Row& row : rows) {
+    for (const char* fmt : row.formats) {
+      for (const double value : row.values) {
+        if (!row.check(fmt, value)) ++too_long;
+      }
+    }
+  }
+  // Only the largest double in fixed notation (411 characters, with its commas and
+  // ten decimals), under lf, lF, Lf and LF, is too long to be typed as a reply.
+  EXPECT_EQ(too_long, 8);
 }
 
 }  // namespace

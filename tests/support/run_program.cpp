@@ -47,7 +47,13 @@ ProgramRun run_program(const char* path, const std::vector<std::string>& args,
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  if (streams.close_stdin) {
+    posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+  } else if (streams.stdin_path != nullptr) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, streams.stdin_path, O_RDONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  }
   if (streams.stdout_path != nullptr) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, streams.stdout_path, O_WRONLY, 0);
   } else {
@@ -82,6 +88,7 @@ ProgramRun run_program(const char* path, const std::vector<std::string>& args,
   ProgramRun run;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   bool timed_out = false;
+  if (streams.close_stdin || streams.stdin_path != nullptr) input = {};
   if (input.empty()) close_fd(to_child);
   while (from_out >= 0 || from_err >= 0) {
     pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0}, {to_child, POLLOUT, 0}};

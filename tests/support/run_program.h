@@ -10,6 +10,8 @@
 namespace test_support {
 
 struct Streams {
+  const char* stdin_path = nullptr;   // a file standard input is opened on instead of `input`
+  bool close_stdin = false;           // standard input closed, and `input` not used
   const char* stdout_path = nullptr;  // a file standard output goes to instead (/dev/full)
   const char* stderr_path = nullptr;  // likewise for standard error
   bool join_stderr = false;           // standard error into the pipe of standard output
