@@ -79,14 +79,18 @@ hardened() {
     configure "$dir" -DCMAKE_BUILD_TYPE=None
   build_and_test "$dir"
 
-  local program=$dir/calc/collet
-  readelf -h "$program" | grep -q 'Type: *DYN' || { echo "$program is not position independent"; return 1; }
-  readelf -d "$program" | grep -q 'FLAGS_1.*PIE' || { echo "$program is not a PIE"; return 1; }
-  readelf -d "$program" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' ||
+  # What readelf shows is read whole first: grep -q ending a pipe early would fail it.
+  local program=$dir/calc/collet header dynamic segments symbols
+  header=$(readelf -h "$program")
+  dynamic=$(readelf -d "$program")
+  segments=$(readelf -lW "$program")
+  symbols=$(readelf --dyn-syms -W "$program")
+  grep -q 'Type: *DYN' <<<"$header" || { echo "$program is not position independent"; return 1; }
+  grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || { echo "$program is not a PIE"; return 1; }
+  grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" ||
     { echo "$program is not bound immediately"; return 1; }
-  readelf -lW "$program" | grep -q GNU_RELRO || { echo "$program has no RELRO segment"; return 1; }
-  readelf --dyn-syms -W "$program" | grep -q __stack_chk_fail ||
-    { echo "$program has no stack protector"; return 1; }
+  grep -q GNU_RELRO <<<"$segments" || { echo "$program has no RELRO segment"; return 1; }
+  grep -q __stack_chk_fail <<<"$symbols" || { echo "$program has no stack protector"; return 1; }
   echo "$program: PIE, BIND_NOW, RELRO, stack protector"
 
   install_into "$dir" "$top/prefix-static"
@@ -107,7 +111,7 @@ shared() {
   build_and_test "$dir"
 
   local library=$dir/dialog/libcollet_dialog.so api
-  readelf -d "$library" | grep -q 'SONAME.*\[libcollet_dialog\.so\.1\]' ||
+  grep -q 'SONAME.*\[libcollet_dialog\.so\.1\]' <<<"$(readelf -d "$library")" ||
     { echo "$library has no SONAME libcollet_dialog.so.1"; return 1; }
   api=$(nm -D --defined-only "$library" | awk '{ print $3 }' | sort | tr '\n' ' ')
   [[ $api == "cf ndp vin vpr " ]] || { echo "$library shows more than its API: $api"; return 1; }
