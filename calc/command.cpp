@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -31,7 +30,7 @@ constexpr std::string_view kUsage =
     "section. Without arguments it asks for the number of sides, the across-flats\n"
     "dimension and the slot width, each with its default; with three arguments it\n"
     "writes the result line of that job alone. Dimensions are in inches, read as the\n"
-    "dialog reads a reply: 0.1875, 3/16, 1 1/2.\n"
+    "dialog reads a reply: 0.1875, 3/16, 1 1/2, 0,045, 4.76 mm.\n"
     "\n"
     "  --chart               write a chart of bores: a row per across-flats size,\n"
     "                        a column per number of sides\n"
@@ -42,7 +41,8 @@ constexpr std::string_view kUsage =
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "Exit status: 0 result written, 1 no diameter, 2 output failed, 64 usage error.\n";
+    "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 input lost,\n"
+    "64 usage error.\n";
 
 constexpr std::string_view kVersion = "collet " COLLET_VERSION "\n";
 
@@ -90,22 +90,23 @@ bool is_ambiguous(std::string_view arg) noexcept {
 }
 
 // One line on standard error naming what is wrong, with the hint where to look.
-int usage_error(std::initializer_list<std::string_view> pieces) {
-  console::write_error("collet: ");
-  for (const std::string_view piece : pieces)
-    console::write_error(piece);
-  console::write_error_line("; try 'collet --help'");
+template <class... Pieces>
+int usage_error(const Pieces&... pieces) {
+  const std::string_view line[] = {"collet: ", std::string_view(pieces)...,
+                                   "; try 'collet --help'\n"};
+  console::write_error_texts(line);
   return final_status(kExitUsage);
 }
 
 // Arguments are read by the dialog's own reply rule: the number of sides as its
-// question reads it, dimensions as inch replies.
+// question reads it, dimensions as its inch questions do ("0,045", "4.76 mm").
 bool read_sides(std::string_view text, std::int16_t& sides) noexcept {
   return console::scan(text, "%d", console::scan_target(&sides)) == console::kScanStored;
 }
 
 bool read_inches(std::string_view text, double& inches) noexcept {
-  return console::scan(text, "%lf", console::scan_target(&inches)) == console::kScanStored;
+  return console::scan(text, "%lf", console::scan_target(&inches), kDimensionUnit) ==
+         console::kScanStored;
 }
 
 // A negative number where an option could stand ("collet -6 3/16 0.045") starts
@@ -135,11 +136,11 @@ int read_sides_list(std::string_view list, Chart& chart) {
   std::array<std::string_view, kChartColumnsMax> pieces;
   const std::size_t count = split(list, ',', pieces);
   if (count > pieces.size()) {
-    return usage_error({"--sides '", list, "': more than 32 numbers of sides"});
+    return usage_error("--sides '", list, "': more than 32 numbers of sides");
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (!read_sides(pieces[i], chart.sides[i])) {
-      return usage_error({"--sides '", list, "': '", pieces[i], "' gives no number of sides"});
+      return usage_error("--sides '", list, "': '", pieces[i], "' gives no number of sides");
     }
   }
   chart.columns = count;
@@ -165,17 +166,17 @@ std::string_view range_fault(RangeError error) noexcept {
 int read_flats_range(std::string_view text, Chart& chart) {
   std::array<std::string_view, 3> pieces;
   if (split(text, ':', pieces) != pieces.size()) {
-    return usage_error({"--flats '", text, "' is not FROM:TO:STEP"});
+    return usage_error("--flats '", text, "' is not FROM:TO:STEP");
   }
   double* const bounds[] = {&chart.flats.from, &chart.flats.to, &chart.flats.step};
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (!read_inches(pieces[i], *bounds[i])) {
-      return usage_error({"--flats '", text, "': '", pieces[i], "' gives no size"});
+      return usage_error("--flats '", text, "': '", pieces[i], "' gives no size");
     }
   }
   const RowCount count = count_rows(chart.flats);
   if (count.error != RangeError::none) {
-    return usage_error({"--flats '", text, "': ", range_fault(count.error)});
+    return usage_error("--flats '", text, "': ", range_fault(count.error));
   }
   chart.rows = count.rows;
   return kExitResult;
@@ -200,13 +201,13 @@ Chart default_chart() noexcept {
 int run_job(char* const* values) {
   Job job{};
   if (!read_sides(values[0], job.sides)) {
-    return usage_error({"'", values[0], "' gives no number of sides"});
+    return usage_error("'", values[0], "' gives no number of sides");
   }
   if (!read_inches(values[1], job.flats)) {
-    return usage_error({"'", values[1], "' gives no across-flats dimension"});
+    return usage_error("'", values[1], "' gives no across-flats dimension");
   }
   if (!read_inches(values[2], job.slot)) {
-    return usage_error({"'", values[2], "' gives no slot width"});
+    return usage_error("'", values[2], "' gives no slot width");
   }
   return answer_job(job);
 }
@@ -221,15 +222,15 @@ int write_text(std::string_view text) {
 // letter.
 int refused_option(char* const* argv, bool missing_value) {
   const std::string_view long_name = name_of(optopt);
-  if (missing_value) return usage_error({"option '--", long_name, "' needs a value"});
+  if (missing_value) return usage_error("option '--", long_name, "' needs a value");
   if (optopt == 0) {
     const std::string_view arg = argv[optind - 1];
     const std::string_view kind = is_ambiguous(arg) ? "ambiguous" : "unrecognized";
-    return usage_error({kind, " option '", arg, "'"});
+    return usage_error(kind, " option '", arg, "'");
   }
-  if (!long_name.empty()) return usage_error({"option '--", long_name, "' takes no value"});
+  if (!long_name.empty()) return usage_error("option '--", long_name, "' takes no value");
   const char short_name[] = {'-', static_cast<char>(optopt)};
-  return usage_error({"unrecognized option '", {short_name, 2}, "'"});
+  return usage_error("unrecognized option '", std::string_view(short_name, 2), "'");
 }
 
 }  // namespace
@@ -262,7 +263,7 @@ int run_command(int argc, char** argv) {
         break;
       case kSlot:
         if (!read_inches(optarg, chart.slot)) {
-          status = usage_error({"--slot '", optarg, "' gives no slot width"});
+          status = usage_error("--slot '", optarg, "' gives no slot width");
         }
         break;
       case kCsv:
@@ -279,12 +280,12 @@ int run_command(int argc, char** argv) {
 
   const int values = argc - optind;
   if (charting) {
-    if (values != 0) return usage_error({"a chart takes no job values: '", argv[optind], "'"});
+    if (values != 0) return usage_error("a chart takes no job values: '", argv[optind], "'");
     return write_chart(chart);
   }
-  if (chart_option != 0) return usage_error({"'--", name_of(chart_option), "' goes with --chart"});
+  if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
   if (values == 0) return run_session();
-  if (values != 3) return usage_error({"a job is three values: SIDES FLATS SLOT"});
+  if (values != 3) return usage_error("a job is three values: SIDES FLATS SLOT");
   return run_job(argv + optind);
 }
 

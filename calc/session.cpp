@@ -84,8 +84,8 @@ int run_session() {
   console::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
 
   dialog::vin("Number of stock polygon sides", &sides, "d", kDefaultSides, "");
-  dialog::vin("Stock across flats dimension", &flats, "lf", kDefaultFlats, "in");
-  dialog::vin("Collet slot width", &slot, "lf", kDefaultSlot, "in");
+  dialog::vin("Stock across flats dimension", &flats, "lf", kDefaultFlats, kDimensionUnit);
+  dialog::vin("Collet slot width", &slot, "lf", kDefaultSlot, kDimensionUnit);
 
   return answer({sides, flats, slot}, Place::after_dialog);
 }

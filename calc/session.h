@@ -24,6 +24,8 @@ inline constexpr int kExitUsage = 64;
 inline constexpr double kDefaultSides = 6.0;
 inline constexpr double kDefaultFlats = 0.1875;
 inline constexpr double kDefaultSlot = 0.045;
+// The unit of every dimension: a length in another unit is converted into it.
+inline constexpr const char* kDimensionUnit = "in";
 
 // The status a run ends with, given the one it means to end with: output that was
 // lost wins over every other outcome, since nobody got the answer; then input that

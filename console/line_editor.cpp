@@ -141,7 +141,7 @@ EditedLine edit_line(std::string_view prompt) noexcept {
     const char* text = el_gets(editor.line, &count);
     if (text == nullptr || count <= 0) {
       editor.input_ended = true;
-      return {};
+      return {.got_line = false, .error = count < 0, .text = {}};
     }
     editor.last.assign(text, static_cast<std::size_t>(count));
     if (editor.last.ends_with('\n')) editor.last.pop_back();
@@ -152,7 +152,7 @@ EditedLine edit_line(std::string_view prompt) noexcept {
     return {.got_line = true, .text = editor.last};
   } catch (const std::bad_alloc&) {
     editor.input_ended = true;
-    return {};
+    return {.got_line = false, .error = true, .text = {}};
   }
 }
 

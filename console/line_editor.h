@@ -9,6 +9,7 @@ namespace console::detail {
 
 struct EditedLine {
   bool got_line = false;  // false at the end of the input (Ctrl-D on an empty line) or on an error
+  bool error = false;     // the terminal could not be read
   std::string_view text;  // the line without its newline, valid until the next edited line
 };
 

@@ -120,7 +120,10 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
 
   buffer[0] = '\0';
   const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line));
-  if (!edited.got_line) return {};
+  if (!edited.got_line) {
+    standard_input_lost = standard_input_lost || edited.error;
+    return {.lost = edited.error};
+  }
   LineCollector line(buffer);
   for (const char c : edited.text)
     line.add(c);

@@ -1,5 +1,7 @@
 #include "console/output.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace console {
@@ -27,15 +29,24 @@ void write_line(std::string_view text) noexcept {
   write_texts({text, "\n"});
 }
 
-void write_error(std::string_view text) noexcept {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+void write_error_texts(std::span<const std::string_view> pieces) noexcept {
+  std::array<char, kErrorTextSize> text;
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) {
+    if (piece.size() > text.size() - size) {
+      for (const std::string_view each : pieces)
+        std::fwrite(each.data(), 1, each.size(), stderr);
+      return;
+    }
+    std::copy(piece.begin(), piece.end(), text.begin() + static_cast<std::ptrdiff_t>(size));
+    size += piece.size();
+  }
+  std::fwrite(text.data(), 1, size, stderr);
 }
 
 void write_error_line(std::string_view text) noexcept {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  const std::string_view pieces[] = {text, "\n"};
+  write_error_texts(pieces);
 }
 
 bool output_failed() noexcept {

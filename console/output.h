@@ -4,7 +4,9 @@
 // (one write, when the text fits the stream's buffer), never piece by piece.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace console {
@@ -18,12 +20,15 @@ void write_texts(std::initializer_list<std::string_view> pieces) noexcept;
 // Writes the text, then a newline.
 void write_line(std::string_view text) noexcept;
 
-// Writes the text, then a newline, to standard error: messages and errors, kept out
-// of what a script reads from standard output.
-void write_error_line(std::string_view text) noexcept;
+// Writes the pieces one after another, as one text, to standard error: messages and
+// errors, kept out of what a script reads from standard output. Standard error has
+// no buffer of its own, so a text of up to kErrorTextSize characters is gathered
+// first and written at once; a longer one is written whole, piece by piece.
+void write_error_texts(std::span<const std::string_view> pieces) noexcept;
+inline constexpr std::size_t kErrorTextSize = 1024;
 
-// Writes the text to standard error as it stands, for a message built of pieces.
-void write_error(std::string_view text) noexcept;
+// Writes the text, then a newline, to standard error.
+void write_error_line(std::string_view text) noexcept;
 
 // Whether any text written so far failed to reach standard output or standard error
 // (a full disk, a broken device), so that a program never reports success for output

@@ -124,10 +124,11 @@ struct NumberShape {
 };
 
 // The commas after the integer digits `whole`, at the front of `text`, which holds a
-// comma and then a digit or a second comma right after them. A grouping is a first group of 1 to 3
-// digits that does not start with 0 and then groups of exactly three digits, each after one comma,
-// with no comma after the last; a decimal comma is one comma that does not make a grouping. Any
-// other run of commas is no value.
+// comma and then a digit or a second comma right after them. A grouping is a first
+// group of 1 to 3 digits that does not start with 0 and then groups of exactly three
+// digits, each after one comma, with no comma after the last; a decimal comma is one
+// comma that does not make a grouping, with no point after its digits. Any other
+// run of commas is no value.
 void read_commas(std::string_view text, NumberShape& shape) {
   std::size_t at = shape.whole.size();
   std::size_t groups = 0;
@@ -371,7 +372,8 @@ constexpr LengthUnit kLengthUnits[] = {
 
 std::optional<std::uint32_t> length_unit(std::string_view name) {
   for (const LengthUnit& unit : kLengthUnits) {
-    if (std::ranges::equal(name, unit.name, [](char a, char b) { return lower(a) == b; })) {
+    if (std::equal(name.begin(), name.end(), unit.name.begin(), unit.name.end(),
+                   [](char a, char b) { return lower(a) == b; })) {
       return unit.tenths_of_mm;
     }
   }

@@ -40,7 +40,7 @@ struct Question {
 // Writes the prompt line `prompt` " [" `shown` `shown_end`, the unit, "] ? " and reads
 // the reply. The line is composed whole, so that it reaches the console in one piece
 // and a terminal's line editor has all of it as its prompt; a line too long for that
-// is written piece by piece as it stands, and only its closing "] ? " is the prompt
+// is written from its pieces as it stands, and only its closing "] ? " is the prompt
 // the reply is read with.
 void ask(const Question& question, std::string_view shown, std::string_view shown_end,
          Reply& reply) noexcept {
@@ -52,10 +52,7 @@ void ask(const Question& question, std::string_view shown, std::string_view show
   if (composed) {
     read = console::ask_line(std::string_view(line, composed.size), reply.text);
   } else {
-    for (const std::string_view piece :
-         {question.prompt, std::string_view(" ["), shown, shown_end, unit_gap, question.unit}) {
-      console::write_text(piece);
-    }
+    console::write_texts({question.prompt, " [", shown, shown_end, unit_gap, question.unit});
     read = console::ask_line("] ? ", reply.text);
   }
   reply.size = read.size;

@@ -3,9 +3,9 @@
 // read apart and the exit status.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <numeric>
 #include <ostream>
 #include <string>
@@ -40,9 +40,10 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
 double number(std::string_view text) {
   while (!text.empty() && text.front() == ' ')
     text.remove_prefix(1);
-  double value = NAN;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << '"' << text << '"';
+  const std::string digits(text);
+  char* end = nullptr;
+  const double value = std::strtod(digits.c_str(), &end);
+  EXPECT_TRUE(!digits.empty() && end == digits.c_str() + digits.size()) << '"' << text << '"';
   return value;
 }
 
@@ -97,12 +98,18 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
 
 struct UsageCase {
   Args args;
-  std::string_view named;  // what the message must name
+  std::string named;  // what the message must name
 };
 
 void PrintTo(const UsageCase& c, std::ostream* os) {
   for (const std::string& arg : c.args)
     *os << '\'' << arg << "' ";
+}
+
+std::string quoted(const std::string& arg) {
+  std::string text = "'";
+  text.append(arg).append("'");
+  return text;
 }
 
 class ColletUsageErrors : public testing::TestWithParam<UsageCase> {};
@@ -154,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"abc", "1", "0"}, "'abc' gives no number of sides"},
                     UsageCase{{"70000", "1", "0"}, "'70000'"},
                     UsageCase{{"6", "x", "0"}, "'x' gives no across-flats dimension"},
-                    UsageCase{{"6", "1", ""}, "'' gives no slot width"}));
+                    UsageCase{{"6", "1", ""}, "'' gives no slot width"},
+                    // Longer than the message is gathered in: still written whole.
+                    UsageCase{{"6", std::string(3000, 'x'), "0"}, quoted(std::string(3000, 'x'))}));
 
 struct JobCase {
   Args job;                // SIDES FLATS SLOT
@@ -203,7 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
                     JobCase{{"6.5", "0.1875", "0.045"}, "0.1958", 0},  // read as 6
                     JobCase{{"1", "0.03125", "0"}, "0.0313", 0},       // the tie goes up
                     JobCase{{"3", "3/16", "0.045"}, "0.3004", 0},
-                    JobCase{{"6", "1 1/2", "1/32"}, "", 0}, JobCase{{"4", "1-1/2", "0.05"}, "", 0},
+                    JobCase{{"6", "1 1/2", "1/32"}, "1.7143", 0},
+                    JobCase{{"4", "1-1/2", "0.05"}, "2.0719", 0},
+                    // Decimal commas, digit groups and lengths in other units.
+                    JobCase{{"6", "0,1875", "0,045"}, "0.1958", 0},
+                    JobCase{{"6", "4.7625mm", "1.143 mm"}, "0.1958", 0},
+                    JobCase{{"8", "4.76 mm", "0.045"}, "0.1896", 0},
+                    JobCase{{"1,000", "1", "0"}, "1.0000", 0},
                     JobCase{{"2", "0.1875", "0.045"}, "", 0},  // a huge diameter, every digit
                     JobCase{{"0", "0.1875", "0.045"}, "", 1},
                     JobCase{{"6", "1e200", "0"}, "", 1},  // the radicand overflows
@@ -342,6 +357,21 @@ TEST(ColletChart, CellsWithoutADiameterAreEmpty) {
             "Across flats (in)        0 sides      1 side     0 sides\n"
             "1/4           0.2500                  0.2500\n"
             "1/2           0.5000                  0.5000\n");
+}
+
+TEST(ColletChart, SizesInOtherUnitsAreConvertedToInches) {
+  const ProgramRun run =
+      collet({"--chart", "--sides", "6", "--flats", "1 mm:3mm:1 mm", "--slot", "0,045"});
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string_view> lines = split(run.out, "\n");
+  ASSERT_EQ(lines.size(), 2 + 3 + 1) << run.out;
+  EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.045 in");
+  for (int mm = 1; mm <= 3; ++mm) {
+    const std::string_view row = lines[1 + mm];
+    EXPECT_EQ(row.substr(0, 10), "          ") << row;  // no whole number of 128ths
+    EXPECT_NEAR(number(row.substr(10, 10)), mm / 25.4, 0.5e-4) << row;
+    expect_bore_cell(row.substr(20), 6, mm / 25.4, 0.045);
+  }
 }
 
 TEST(ColletChart, TenThousandRowsAreTheMost) {

@@ -86,7 +86,7 @@ Child start_on_pipes() {
 // Standard input and output on a terminal 80 columns wide, as when a machinist types
 // the answers, with TERM set to `term` (unset when empty). The terminal echoes what is
 // typed and writes every newline as "\r\n".
-Child start_on_terminal(const std::string& term) {
+Child start_on_terminal(const std::string& term, const char* program = kCollet) {
   signal(SIGPIPE, SIG_IGN);
   Child child;
   int master = -1;
@@ -98,7 +98,7 @@ Child start_on_terminal(const std::string& term) {
     } else {
       setenv("TERM", term.c_str(), 1);
     }
-    execl(kCollet, kCollet, static_cast<char*>(nullptr));
+    execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
   }
   child.to_child = master;
@@ -185,21 +185,38 @@ bool prompted(Child& child, std::size_t prompts) {
   return true;
 }
 
-// Writes each reply, with its Enter, only once that reply's prompt is on the screen:
-// a prompt still held in the program's buffer while it waits makes the run time out.
-Outcome converse(Child child, std::initializer_list<std::string_view> replies) {
+// The keys typed at one prompt (a reply and its Enter, or Ctrl-D), and whether the
+// line editor reads them.
+struct Typed {
+  std::string keys;
+  bool edited;
+};
+
+// Types at each prompt only once it is on the screen: a prompt still held in the
+// program's buffer while it waits makes the run time out.
+Outcome answer(Child child, const std::vector<Typed>& replies) {
   if (child.pid < 0) return {};
   std::size_t prompts = 0;
-  for (const std::string_view reply : replies) {
+  for (const Typed& reply : replies) {
+    child.editor = reply.edited;
     if (!prompted(child, ++prompts)) {
       ADD_FAILURE() << "no prompt " << prompts << " after:\n" << child.output;
       return finish(child, false);
     }
-    write_all(child.to_child, std::string(reply) + "\n");
+    write_all(child.to_child, reply.keys);
   }
   const bool ended = read_to_end(child);
   EXPECT_TRUE(ended) << "the program did not end after its last reply";
   return finish(child, ended);
+}
+
+// Each reply with its Enter, all read as the child's first one is.
+Outcome converse(Child child, std::initializer_list<std::string_view> replies) {
+  std::vector<Typed> typed;
+  for (const std::string_view reply : replies) {
+    typed.push_back({std::string(reply) + "\n", child.editor});
+  }
+  return answer(std::move(child), typed);
 }
 
 std::string terminal_lines(std::initializer_list<std::string_view> lines) {
@@ -402,18 +419,6 @@ TEST(ColletOnAnEditingTerminal, AReplyLongerThanTheLimitKeepsTheDefault) {
   EXPECT_EQ(run.status, 0);
 }
 
-// Writes `keys` once the first prompt is on the screen, then reads to the end.
-Outcome type_at_first_prompt(Child child, std::string_view keys) {
-  if (!prompted(child, 1)) {
-    ADD_FAILURE() << "no prompt after:\n" << child.output;
-    return finish(child, false);
-  }
-  write_all(child.to_child, keys);
-  const bool ended = read_to_end(child);
-  EXPECT_TRUE(ended) << "the program did not end";
-  return finish(child, ended);
-}
-
 TEST(ColletOnATerminal, CtrlDAtTheFirstPromptEndsTheInput) {
   // Every question still to come takes its default at once, on a terminal the editor
   // drives as on one it does not.
@@ -422,11 +427,59 @@ TEST(ColletOnATerminal, CtrlDAtTheFirstPromptEndsTheInput) {
       "Collet slot width [0.045 in] ? ";
   for (const bool editing : {true, false}) {
     SCOPED_TRACE(editing ? "editing" : "dumb");
-    const Outcome run = type_at_first_prompt(
-        editing ? start_on_editing_terminal() : start_on_terminal("dumb"), "\x04");
+    const Outcome run = answer(editing ? start_on_editing_terminal() : start_on_terminal("dumb"),
+                               {{"\x04", editing}});
     EXPECT_EQ(shown_on_screen(run), screen_lines({prompts, result_line(6, 0.1875, 0.045)}));
     EXPECT_EQ(run.status, 0);
   }
+}
+
+// The kit's own questions: a default whose format ends its line (the editor's prompt
+// is the line's last part, " in] ? "), a unit beyond ASCII, which the editor cannot
+// measure (that question is read as the terminal's own line discipline reads it),
+// and a text.
+constexpr const char* kKitDialog = KIT_DIALOG_EXE;
+constexpr std::string_view kMicrons = "\xc2\xb5m";
+
+std::string kit_screen(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (const std::string_view line : lines)
+    text.append(line).append("\n");
+  text.pop_back();
+  return text;
+}
+
+TEST(KitOnAnEditingTerminal, EachQuestionReadsItsEditedReply) {
+  const Outcome run = answer(start_on_terminal(kEditingTerminal, kKitDialog),
+                             {{keys({".2", kLeft, "1\n"}), true},
+                              {keys({"5", kBackspace, "7\n"}), false},
+                              {keys({"bc", kHome, "a\n"}), true}});
+  EXPECT_EQ(shown_on_screen(run), kit_screen({
+                                      "Depth [2.5",
+                                      " in] ? .12",
+                                      "Width [1.5 " + std::string(kMicrons) + "] ? 7",
+                                      "Name [part] ? abc",
+                                      "depth = 0.12",
+                                      "width = 7",
+                                      "name = abc",
+                                  }));
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(KitOnAnEditingTerminal, TheEndOfTheInputHoldsForEveryWayOfReading) {
+  const std::string rest = "Width [1.5 " + std::string(kMicrons) + "] ? Name [part] ? ";
+  // Ended at the editor: the question read without it does not wait.
+  Outcome run = answer(start_on_terminal(kEditingTerminal, kKitDialog), {{"\x04", true}});
+  EXPECT_EQ(shown_on_screen(run), kit_screen({"Depth [2.5", " in] ? " + rest + "depth = 2.5",
+                                              "width = 1.5", "name = part"}));
+  EXPECT_EQ(run.status, 0);
+  // Ended at the line discipline: the editor does not wait.
+  run = answer(start_on_terminal(kEditingTerminal, kKitDialog), {{"3\n", true}, {"\x04", false}});
+  EXPECT_EQ(shown_on_screen(run),
+            kit_screen({"Depth [2.5", " in] ? 3",
+                        "Width [1.5 " + std::string(kMicrons) + "] ? Name [part] ? depth = 3",
+                        "width = 1.5", "name = part"}));
+  EXPECT_EQ(run.status, 0);
 }
 
 TEST(ColletOnAnEditingTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
@@ -593,7 +646,9 @@ TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
 // and the result line in one write each, so that a prompt never reaches a pipe or a
 // terminal in pieces.
 TEST(ColletOnPipes, WritesEachLineOfTheDialogInOneWrite) {
-  const std::string log = testing::TempDir() + "collet_writes.log";
+  // The process id keeps this log apart from the same test's run under memcheck,
+  // which ctest may run at the same time.
+  const std::string log = testing::TempDir() + "collet_writes." + std::to_string(getpid()) + ".log";
   const std::string command = "printf '8\\n1\\n0.1\\n' | strace -o '" + log +
                               "' -e trace=write -e signal=none -s 200 '" + kCollet +
                               "' | cat >/dev/null";

@@ -4,6 +4,7 @@
 // extreme values, refused formats, overlong and missing replies.
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -243,6 +244,7 @@ TEST_F(NoHeap, Scanner) {
   double d = 0;
   // More digits than any double holds: a parser that copies them out allocates.
   const std::string long_number = "0." + std::string(300, '1') + "e-5";
+  const std::string long_length = "0," + std::string(700, '7') + " m";  // converted
   const std::size_t counted = allocations_during([&] {
     console::scan(" x", "%c", console::scan_target(&c));
     console::scan("  -12abc", "%hd", console::scan_target(&s));
@@ -259,6 +261,13 @@ TEST_F(NoHeap, Scanner) {
     console::scan("   ", "%lf", console::scan_target(&d));
     console::scan("abc", "%lf", console::scan_target(&d));
     console::scan("1", "%x", console::scan_target(&d));
+    console::scan("-2,147,483,648", "%ld", console::scan_target(&l));
+    console::scan("12,345.678", "%lf", console::scan_target(&d));
+    console::scan("0,045", "%f", console::scan_target(&f));
+    console::scan("12.345678 E3", "%lf", console::scan_target(&d));
+    console::scan("4.76 mm", "%lf", console::scan_target(&d), "in");
+    console::scan("3/16\"", "%f", console::scan_target(&f), "mm");
+    console::read_value(long_length, console::scan_target(&d), "ft");
   });
   EXPECT_EQ(counted, 0u);
 }
@@ -347,6 +356,36 @@ TEST_F(NoHeap, ValueInput) {
     dialog::vin("No type", &d, "x", 0.0, "");
   });
   EXPECT_EQ(counted, 0u);
+}
+
+// A terminal the line editor does not drive reads its replies as a pipe does. The
+// replies are typed into a pseudo-terminal ahead; the Ctrl-D after them ends the input.
+TEST_F(NoHeap, ValueInputOnADumbTerminal) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(setenv("TERM", "dumb", 1), 0);
+  const std::string typed = "warm-up\n8\n3/16\n\x04";
+  ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  ASSERT_NE(std::freopen(ttyname(slave), "r", stdin), nullptr);
+  ASSERT_EQ(dup2(slave, STDOUT_FILENO), STDOUT_FILENO);
+  std::array<char, 16> line;
+  ASSERT_NE(std::fgets(line.data(), line.size(), stdin), nullptr);  // the stream's buffer
+
+  std::int16_t sides = 0;
+  double flats = 0;
+  double slot = 0;
+  const std::size_t counted = allocations_during([&] {
+    dialog::vin("Number of stock polygon sides", &sides, "d", 6.0, "");
+    dialog::vin("Stock across flats dimension", &flats, "lf", 0.1875, "in");
+    dialog::vin("Collet slot width", &slot, "lf", 0.045, "in");
+  });
+  EXPECT_EQ(counted, 0u);
+  EXPECT_EQ(sides, 8);
+  EXPECT_EQ(flats, 0.1875);
+  EXPECT_EQ(slot, 0.045);
+  close(slave);
+  close(master);
 }
 
 TEST_F(NoHeap, Calculation) {
