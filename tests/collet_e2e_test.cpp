@@ -676,7 +676,9 @@ TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
 // and the result line in one write each, so that a prompt never reaches a pipe or a
 // terminal in pieces.
 TEST(ColletOnPipes, WritesEachLineOfTheDialogInOneWrite) {
-  const std::string log = testing::TempDir() + "collet_writes.log";
+  // The process id keeps this log apart from the same test's run under memcheck,
+  // which ctest may run at the same time.
+  const std::string log = testing::TempDir() + "collet_writes." + std::to_string(getpid()) + ".log";
   const std::string command = "printf '8\\n1\\n0.1\\n' | strace -o '" + log +
                               "' -e trace=write -e signal=none -s 200 '" + kCollet +
                               "' | cat >/dev/null";
