@@ -368,7 +368,8 @@ constexpr LengthUnit kLengthUnits[] = {
 
 std::optional<std::uint32_t> length_unit(std::string_view name) {
   for (const LengthUnit& unit : kLengthUnits) {
-    if (std::ranges::equal(name, unit.name, [](char a, char b) { return lower(a) == b; })) {
+    if (std::equal(name.begin(), name.end(), unit.name.begin(), unit.name.end(),
+                   [](char a, char b) { return lower(a) == b; })) {
       return unit.tenths_of_mm;
     }
   }

@@ -7,8 +7,22 @@
 // the type codes below, on which every routine switches. Every routine writes to
 // standard output, and what it writes is on the console when it returns. Nothing is
 // allocated and nothing is kept from one call to the next.
+//
+// The header serves C++ (17 and later) and C (99 and later) alike. The routines have
+// C linkage in both; C++ finds them and the type codes in namespace dialog, C finds
+// the routines by their names and the type codes as DIALOG_CHARACTER to DIALOG_DOUBLE.
 #pragma once
 
+#include <stdint.h>
+
+// The kit's API: what a shared kit makes visible, and all of it.
+#if defined(__GNUC__)
+#define COLLET_DIALOG_API __attribute__((visibility("default")))
+#else
+#define COLLET_DIALOG_API
+#endif
+
+#ifdef __cplusplus
 #include <cstdint>
 
 namespace dialog {
@@ -29,17 +43,34 @@ inline constexpr std::int8_t kDouble = 9;         // l or L with e E f F g G: do
 // A negative code (-1, or -3 when h is the only type letter) names no type; every
 // routine treats any code outside 0 to 9 so.
 
+extern "C" {
+#else
+// The type codes for C, the same values under the names C can hold.
+enum {
+  DIALOG_CHARACTER = 0,
+  DIALOG_TEXT = 1,
+  DIALOG_SHORT = 2,
+  DIALOG_UNSIGNED_SHORT = 3,
+  DIALOG_INT = 4,
+  DIALOG_UNSIGNED = 5,
+  DIALOG_LONG = 6,
+  DIALOG_UNSIGNED_LONG = 7,
+  DIALOG_FLOAT = 8,
+  DIALOG_DOUBLE = 9
+};
+#endif
+
 // Classifies `fmt`. Every letter counts, literal words included: "%d in" is code 4,
 // "%5.2lf in" code 9, "%d deg" code 8. For a format that names no type it writes
 // "cf ERROR" on a line of its own and returns the negative code.
-std::int8_t cf(const char* fmt);
+COLLET_DIALOG_API int8_t cf(const char* fmt);
 
 // The fewest decimals, 0 to 9, with which the float (code 8) or double (any other
 // code) at `value` is written under `fmt`'s real conversion letter and read back
 // within 1e-9; 10 when none does. For the letters e and g the count is of mantissa
 // decimals and of significant digits. Values that are not finite, a null `value`
 // and a format with no real letter give 0.
-std::int16_t ndp(const void* value, const char* fmt);
+COLLET_DIALOG_API int16_t ndp(const void* value, const char* fmt);
 
 // Displays the variable at `value` (for a text, the text itself), preceded by
 // `name` and " = " when `name` is not empty. A format with "%" is used as it
@@ -54,7 +85,7 @@ std::int16_t ndp(const void* value, const char* fmt);
 // does not take the variable's type ("%lf cm" is code 0), a completed format longer
 // than 63 characters, a text longer than 511 characters (commas included), and a
 // null `value`. A null `name` or `fmt` is the empty text.
-void vpr(const char* name, const void* value, const char* fmt);
+COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt);
 
 // Asks for one value: writes `prompt`, the default in brackets with its `unit` and
 // " ? " ("Stock across flats dimension [0.1875 in] ? "), reads one reply line and
@@ -99,6 +130,10 @@ void vpr(const char* name, const void* value, const char* fmt);
 //
 // The end of the input leaves every default. So does a lost input (a read error, or a
 // line longer than 1 MiB, which ends the input), which console::input_lost() reports.
-void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit);
+COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, double dflt,
+                           const char* unit);
 
+#ifdef __cplusplus
+}  // extern "C"
 }  // namespace dialog
+#endif

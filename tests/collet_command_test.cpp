@@ -3,9 +3,9 @@
 // read apart and the exit status.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <numeric>
 #include <ostream>
 #include <string>
@@ -40,9 +40,10 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
 double number(std::string_view text) {
   while (!text.empty() && text.front() == ' ')
     text.remove_prefix(1);
-  double value = NAN;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << '"' << text << '"';
+  const std::string digits(text);
+  char* end = nullptr;
+  const double value = std::strtod(digits.c_str(), &end);
+  EXPECT_TRUE(!digits.empty() && end == digits.c_str() + digits.size()) << '"' << text << '"';
   return value;
 }
 

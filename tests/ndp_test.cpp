@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
-#include <system_error>
 
 #include "console/format.h"
 #include "dialog/dialog.h"
@@ -87,9 +87,13 @@ int decimals_by_the_rule(Real value, char letter) {
     char text[512];
     const console::FormatResult written = console::format(text, fmt, static_cast<double>(value));
     if (!written) continue;
-    double number = 0;
-    const auto [end, error] = std::from_chars(text, text + written.size, number);
-    if (error != std::errc() || end != text + written.size) continue;
+    // A text beyond the range of a double does not read back.
+    const std::string digits(text, written.size);
+    char* end = nullptr;
+    errno = 0;
+    const double number = std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size()) continue;
+    if (errno == ERANGE && (number == 0 || std::isinf(number))) continue;
     const double difference =
         std::is_same_v<Real, float>
             ? std::fabs(static_cast<double>(value) - static_cast<double>(float_nearest(number)))
