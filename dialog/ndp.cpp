@@ -40,24 +40,10 @@ bool read_back(std::string_view text, double& number) noexcept {
 // whatever its layout.
 using Decimal = console::KeptDigits;
 
-// The number a trial's text reads back as, from its decimal rather than from the
-// text: exactly where its digits and exponent allow, else from its shortest text
-// ("1875e-4").
-bool read_back(Decimal trial, bool negative, double& number) noexcept {
-  if (trial.digits == 0) {
-    number = negative ? -0.0 : 0.0;
-    return true;
-  }
-  for (; trial.digits % 10 == 0; trial.digits /= 10)
-    ++trial.exponent;
-  if (trial.digits <= kLargestExactInteger && trial.exponent >= -kLargestExactPowerOfTen &&
-      trial.exponent <= kLargestExactPowerOfTen) {
-    const double power = kExactPowersOfTen[static_cast<std::size_t>(std::abs(trial.exponent))];
-    const auto digits = static_cast<double>(trial.digits);
-    const double magnitude = trial.exponent >= 0 ? digits * power : digits / power;
-    number = negative ? -magnitude : magnitude;
-    return true;
-  }
+// The decimal's shortest text ("1875e-4") read back: for the decimals the exact
+// product or quotient does not cover. Out of line, so that its buffer and calls stay
+// off the common path.
+[[gnu::noinline]] bool read_back_text(Decimal trial, bool negative, double& number) noexcept {
   // "-", at most 17 digits, then "e", a sign and at most three digits.
   char text[28];
   char* const exponent_room = text + sizeof text - 5;
@@ -67,6 +53,31 @@ bool read_back(Decimal trial, bool negative, double& number) noexcept {
   *out++ = 'e';
   out = std::to_chars(out, text + sizeof text, trial.exponent).ptr;
   return read_back(std::string_view(text, static_cast<std::size_t>(out - text)), number);
+}
+
+bool fits_exactly(const Decimal& trial) noexcept {
+  return trial.digits <= kLargestExactInteger && trial.exponent >= -kLargestExactPowerOfTen &&
+         trial.exponent <= kLargestExactPowerOfTen;
+}
+
+// The number a trial's text reads back as, from its decimal rather than from the
+// text: exactly where its digits and exponent allow (after dropping trailing zeros
+// where that brings them in), else from its shortest text.
+bool read_back(Decimal trial, bool negative, double& number) noexcept {
+  if (trial.digits == 0) {
+    number = negative ? -0.0 : 0.0;
+    return true;
+  }
+  if (!fits_exactly(trial)) {
+    for (; trial.digits % 10 == 0; trial.digits /= 10)
+      ++trial.exponent;
+    if (!fits_exactly(trial)) return read_back_text(trial, negative, number);
+  }
+  const double power = kExactPowersOfTen[static_cast<std::size_t>(std::abs(trial.exponent))];
+  const auto digits = static_cast<double>(trial.digits);
+  const double magnitude = trial.exponent >= 0 ? digits * power : digits / power;
+  number = negative ? -magnitude : magnitude;
+  return true;
 }
 
 template <class Real>
