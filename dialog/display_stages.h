@@ -13,9 +13,11 @@
 
 namespace dialog::detail {
 
-// The working texts of one display, terminator included. With these sizes every
-// value shown with a bare-letter format fits, even the largest double in fixed form
-// with ten decimals and its commas.
+// The limits of one display, terminator included: the format a display stands for
+// (the caller's, or its completion such as "%.4lf in", or the engineering rewrite's
+// "%.6lf E%-d in"; none is written out, but a longer one is refused as it always
+// was), and the text. With these sizes every value shown with a bare-letter format
+// fits, even the largest double in fixed form with ten decimals and its commas.
 inline constexpr std::size_t kWorkFormatSize = 64;
 inline constexpr std::size_t kOutTextSize = 512;
 
