@@ -1,6 +1,8 @@
 // The value display: the decimal-place search and a whole `vpr`, for a typical
 // value and for the values that work them hardest. What `vpr` writes goes to
-// /dev/null; each call still writes and flushes it, as on the console.
+// /dev/null; each call still writes and flushes it, as on the console. The text of
+// a display without the write is timed on its own (vpr_text/...), and one
+// formatter call of the same value beside it, the yardstick of both.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "console/format.h"
 #include "dialog/dialog.h"
+#include "dialog/display_stages.h"
 
 namespace {
 
@@ -75,6 +79,25 @@ void vpr_integer(benchmark::State& state) {
     dialog::vpr("", &value, "ld");
 }
 
+// What vpr computes before its write: the display's text.
+void vpr_text(benchmark::State& state, double value, const char* fmt) {
+  char out[dialog::detail::kOutTextSize];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dialog::detail::render_value(out, dialog::kDouble, &value, fmt));
+    benchmark::ClobberMemory();
+  }
+}
+void format_typical(benchmark::State& state) {
+  char out[64];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(console::format(out, "%.4lf", kTypical));
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(format_typical)->Name("format/typical");
+BENCHMARK_CAPTURE(vpr_text, typical, kTypical, "lf")->Name("vpr_text/typical");
+BENCHMARK_CAPTURE(vpr_text, grouping_worst, kBig, "lf")->Name("vpr_text/grouping_worst");
 BENCHMARK(ndp_typical)->Name("ndp/typical");
 BENCHMARK(ndp_worst)->Name("ndp/worst");
 BENCHMARK(vpr_typical)->Name("vpr/typical");

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "console/narrowing.h"
+
 namespace calc {
 
 namespace {
@@ -11,20 +13,15 @@ namespace {
 // significand on x86-64. Every step below forms its expression in it and rounds to
 // double only where the value is stored or handed to a math function.
 using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "the shop's figures are worked with a 64-bit significand");
 
 // Rounds an extended result to the double it is stored as. Huge dimensions can take
 // a result past the double range, where the plain conversion is undefined: it goes
-// to the infinity of its sign, as rounding to nearest does, from halfway past the
-// largest double on, and the finiteness check then reports it.
+// to the infinity of its sign, as rounding to nearest does, and the finiteness check
+// then reports it.
 double to_double(Extended value) noexcept {
-  using Limits = std::numeric_limits<double>;
-  constexpr Extended kLargest = Limits::max();
-  constexpr Extended kOverflowsAt = kLargest + Extended{0x1p970};  // half a unit past it
-  if (std::isnan(value)) return Limits::quiet_NaN();
-  const Extended magnitude = std::fabs(value);
-  if (magnitude <= kLargest) return static_cast<double>(value);
-  const double beyond = magnitude >= kOverflowsAt ? Limits::infinity() : Limits::max();
-  return value < 0 ? -beyond : beyond;
+  return console::nearest<double>(value);
 }
 
 double angle_in_radians(double half_angle) noexcept {

@@ -34,30 +34,60 @@ constexpr int floor_log2_of_power_of_ten(int k) noexcept {
   return (k * 1741647) >> 19;
 }
 
+// Division of a significand (below 2^54) by 10^j as a multiplication and a shift:
+// with 2^(l-1) < 10^j <= 2^l, the multiplier ceil(2^(54 + l) / 10^j) exceeds the
+// exact ratio by less than 2^l / 10^j, which no quotient below 2^54 can feel.
+constexpr int kSignificandBits = 54;
+static_assert(kSmallest17Digits <= std::uint64_t{1} << kSignificandBits);
+
+struct Reciprocal {
+  std::uint64_t multiplier;
+  int shift;
+};
+
+constexpr auto kReciprocalsOfPowersOfTen = [] {
+  std::array<Reciprocal, kSignificantDigits + 1> reciprocals{};
+  for (std::size_t j = 1; j < reciprocals.size(); ++j) {
+    const std::uint64_t divisor = kPowersOfTenBelow2To64[j];
+    const int l = std::bit_width(divisor - 1);
+    const int shift = kSignificandBits + l;
+    const Uint128 multiplier = ((Uint128{1} << shift) + divisor - 1) / divisor;
+    // The condition under which every quotient below 2^54 comes out exact.
+    if (multiplier * divisor - (Uint128{1} << shift) > (Uint128{1} << l)) throw "inexact";
+    reciprocals[j] = {static_cast<std::uint64_t>(multiplier), shift};
+  }
+  return reciprocals;
+}();
+
+// significand / 10^j for j from 1 to 16.
+std::uint64_t divide_by_power_of_ten(std::uint64_t significand, int j) noexcept {
+  COLLET_RULE(j >= 1 && j <= kSignificantDigits && significand < kSmallest17Digits);
+  const Reciprocal& r = kReciprocalsOfPowersOfTen[static_cast<std::size_t>(j)];
+  return static_cast<std::uint64_t>((Uint128{significand} * r.multiplier) >> r.shift);
+}
+
 Significant carried(std::uint64_t significand, int exponent) noexcept {
   // A rounding up from 9999999999999999 gives 10^16: one digit more, so one decade up.
   if (significand == kSmallest17Digits) return {kSmallest16Digits, exponent + 1};
   return {significand, exponent};
 }
 
-// Two digits at a time.
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// Writes the eight digits of a number below 10^8, leading zeros included.
+// The eight digits of a number below 10^8, leading zeros included, as characters in
+// reading order: all eight at once in one 64-bit word. The number is split into
+// halves of four digits, each half into pairs, each pair into digits, every split
+// done in all lanes by one multiplication (n / 100 as n * 10486 >> 20 for n below
+// 10^4, n / 10 as n * 103 >> 10 for n below 100, both exact there). The first digit
+// goes to the lowest byte, which a little-endian machine stores first.
 void put_eight_digits(char* out, std::uint32_t value) noexcept {
-  const std::uint32_t high = value / 10000;
-  const std::uint32_t low = value % 10000;
-  std::memcpy(out, &kDigitPairs[2 * (high / 100)], 2);
-  std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
-  std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
-  std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
+  static_assert(std::endian::native == std::endian::little,
+                "the digits of a word are laid out from its lowest byte");
+  const std::uint64_t fours = value / 10000 | std::uint64_t{value % 10000} << 32;
+  const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007F;
+  const std::uint64_t pairs = hundreds | (fours - hundreds * 100) << 16;
+  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+  const std::uint64_t digits = tens | (pairs - tens * 10) << 8;
+  const std::uint64_t text = digits | 0x3030303030303030;  // '0' in every byte
+  std::memcpy(out, &text, sizeof text);
 }
 
 }  // namespace
@@ -146,6 +176,7 @@ std::optional<Significant> round_by_product(double magnitude) noexcept {
 }  // namespace detail
 
 Significant round_to_significant(double magnitude) noexcept {
+  COLLET_RULE(magnitude >= 0 && magnitude <= std::numeric_limits<double>::max());
   if (magnitude == 0) return {};
   if (const std::optional<Significant> rounded = detail::round_by_product(magnitude)) {
     return *rounded;
@@ -153,26 +184,41 @@ Significant round_to_significant(double magnitude) noexcept {
   return detail::round_exactly(magnitude);
 }
 
-Significant round_half_away(Significant value, int kept) noexcept {
-  if (value.is_zero() || kept >= kSignificantDigits) return value;
+KeptDigits keep_digits(Significant value, int kept) noexcept {
+  const int last = value.exponent - (kSignificantDigits - 1);  // the power of the 16th digit
+  if (value.is_zero() || kept >= kSignificantDigits) return {value.significand, last};
   if (kept < 0) return {};
   // The dropped digits are the remainder by `unit`; a half of it or more rounds up.
-  const std::uint64_t unit =
-      kPowersOfTenBelow2To64[static_cast<std::size_t>(kSignificantDigits - kept)];
-  const std::uint64_t kept_digits =
-      value.significand / unit + (value.significand % unit >= unit / 2);
-  if (kept_digits == 0) return {};
-  if (kept_digits == kPowersOfTenBelow2To64[static_cast<std::size_t>(kept)]) {
+  const int dropped = kSignificantDigits - kept;
+  const std::uint64_t unit = kPowersOfTenBelow2To64[static_cast<std::size_t>(dropped)];
+  const std::uint64_t truncated = divide_by_power_of_ten(value.significand, dropped);
+  return {truncated + (value.significand - truncated * unit >= unit / 2), last + dropped};
+}
+
+Significant round_half_away(Significant value, int kept) noexcept {
+  if (value.is_zero() || kept >= kSignificantDigits) return value;
+  const KeptDigits rounded = keep_digits(value, kept);
+  if (rounded.digits == 0) return {};
+  if (rounded.digits == kPowersOfTenBelow2To64[static_cast<std::size_t>(kept)]) {
     return {kSmallest16Digits, value.exponent + 1};  // 99.95 kept to three: 100.0
   }
-  return {kept_digits * unit, value.exponent};
+  return {
+      rounded.digits * kPowersOfTenBelow2To64[static_cast<std::size_t>(kSignificantDigits - kept)],
+      value.exponent};
 }
 
 DigitText digit_text(std::uint64_t significand) noexcept {
   COLLET_RULE(significand < kSmallest17Digits);
   DigitText text;
-  put_eight_digits(text.data(), static_cast<std::uint32_t>(significand / 100000000));
-  put_eight_digits(text.data() + 8, static_cast<std::uint32_t>(significand % 100000000));
+  const auto high = static_cast<std::uint32_t>(significand / 100000000);
+  const auto low = static_cast<std::uint32_t>(significand - std::uint64_t{high} * 100000000);
+  put_eight_digits(text.data(), high);
+  // A value kept to eight digits or fewer, as most texts keep it, ends in eight zeros.
+  if (low == 0) {
+    std::memset(text.data() + 8, '0', 8);
+  } else {
+    put_eight_digits(text.data() + 8, low);
+  }
   return text;
 }
 

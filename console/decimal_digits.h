@@ -33,6 +33,15 @@ struct Significant {
 // half up on its exact value.
 Significant round_to_significant(double magnitude) noexcept;
 
+// The second rounding as a decimal: the first `kept` significant digits (any count)
+// rounded half away from zero, as the integer `digits` times 10^exponent, so that
+// 99.95 kept to three is 1000 times 10^-1. Nothing kept, or a zero, is 0.
+struct KeptDigits {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+};
+KeptDigits keep_digits(Significant value, int kept) noexcept;
+
 // The second rounding: keeps the first `kept` significant digits (any count; none
 // or fewer is allowed) and rounds half away from zero on the dropped ones. A carry
 // out of the leading digit raises the exponent; a value that rounds away entirely

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+#include "console/rule_check.h"
+
 namespace console {
 
 namespace {
@@ -60,11 +62,13 @@ BinaryValue round_ratio(std::uint64_t numerator, std::uint32_t denominator, int 
 }  // namespace
 
 double nearest_double(std::uint64_t numerator, std::uint32_t denominator) noexcept {
+  COLLET_RULE(denominator != 0);
   const BinaryValue v = round_ratio(numerator, denominator, 53);
   return std::ldexp(static_cast<double>(v.significand), v.exponent);
 }
 
 float nearest_float(std::uint64_t numerator, std::uint32_t denominator) noexcept {
+  COLLET_RULE(denominator != 0);
   const BinaryValue v = round_ratio(numerator, denominator, 24);
   return std::ldexp(static_cast<float>(v.significand), v.exponent);
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
+#include "console/characters.h"
 #include "console/decimal_digits.h"
 #include "console/rule_check.h"
 
@@ -15,7 +17,9 @@ namespace {
 // still counted, so that an over-long text is detected at the end, never cut.
 class Sink {
  public:
-  explicit Sink(std::span<char> out) noexcept : out_(out), capacity_(out.size() - 1) {}
+  explicit Sink(std::span<char> out) noexcept : out_(out), capacity_(out.size() - 1) {
+    COLLET_RULE(!out.empty());
+  }
 
   std::size_t size() const noexcept { return size_; }
   bool overflowed() const noexcept { return size_ > capacity_; }
@@ -40,33 +44,16 @@ class Sink {
   std::size_t size_ = 0;
 };
 
-// One conversion as the format spells it.
-struct Conversion {
-  bool left = false;       // '-'
-  bool plus = false;       // '+'
-  bool space = false;      // ' '
-  bool alternate = false;  // '#'
-  bool zero_pad = false;   // '0'
-  int width = 0;
-  int precision = -1;  // -1: none given
-  char size = '\0';    // '\0', 'h', 'l' or 'L'
-  char letter = '\0';  // d i u c s e E f F g G or %
-};
-
 struct DigitRange {
   std::size_t begin = 0;
   std::size_t end = 0;
 };
 
-constexpr bool is_digit(char c) noexcept {
-  return c >= '0' && c <= '9';
-}
-
-// Reads a decimal count at `pos`; false when it exceeds kMaxFieldWidth.
-bool read_count(std::string_view fmt, std::size_t& pos, int& count) noexcept {
+// Reads a decimal count at `at`; false when it exceeds kMaxFieldWidth.
+bool read_count(const char*& at, const char* end, int& count) noexcept {
   count = 0;
-  for (; pos < fmt.size() && is_digit(fmt[pos]); ++pos) {
-    count = count * 10 + (fmt[pos] - '0');
+  for (; at != end && is_digit(*at); ++at) {
+    count = count * 10 + (*at - '0');
     if (count > kMaxFieldWidth) return false;
   }
   return true;
@@ -90,32 +77,37 @@ bool set_flag(Conversion& conv, char c) noexcept {
   }
 }
 
+bool serves_letter(const Conversion& conv) noexcept;
+
 // Parses the conversion that follows a '%' (at `pos`) and leaves `pos` after it.
 // False for anything not served, including the flag and conversion pairings that C
 // leaves undefined, so that no text is ever a guess. (hh and ll fail as conversions
 // 'h' and 'l'.)
 bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
-  while (pos < fmt.size() && set_flag(conv, fmt[pos]))
-    ++pos;
-  if (!read_count(fmt, pos, conv.width)) return false;
-  if (pos < fmt.size() && fmt[pos] == '.') {
-    ++pos;
-    if (!read_count(fmt, pos, conv.precision)) return false;
+  const char* at = fmt.data() + pos;
+  const char* const end = fmt.data() + fmt.size();
+  while (at != end && set_flag(conv, *at))
+    ++at;
+  if (!read_count(at, end, conv.width)) return false;
+  if (at != end && *at == '.') {
+    ++at;
+    if (!read_count(at, end, conv.precision)) return false;
   }
-  if (pos < fmt.size() && (fmt[pos] == 'h' || fmt[pos] == 'l' || fmt[pos] == 'L')) {
-    conv.size = fmt[pos++];
-  }
-  if (pos >= fmt.size()) return false;
-  conv.letter = fmt[pos++];
+  if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) conv.size = *at++;
+  if (at == end) return false;
+  conv.letter = *at++;
+  pos = static_cast<std::size_t>(at - fmt.data());
+  return conv.letter == '%' ? conv == Conversion{.letter = '%'} : serves_letter(conv);
+}
 
-  const bool has_flags = conv.left || conv.plus || conv.space || conv.alternate || conv.zero_pad;
+// The letter, its size prefix and its flags pair up as the formatter serves them.
+bool serves_letter(const Conversion& conv) noexcept {
   switch (conv.letter) {
-    case '%':
-      return !has_flags && conv.width == 0 && conv.precision < 0 && conv.size == '\0';
     case 'd':
     case 'i':
     case 'u':
-      return !conv.alternate;
+      return !conv.alternate &&
+             (conv.size == '\0' || conv.size == 'h' || conv.size == 'l' || conv.size == 'L');
     case 'c':
       return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
     case 's':
@@ -126,10 +118,17 @@ bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) 
     case 'F':
     case 'g':
     case 'G':
-      return conv.size != 'h';
+      return conv.size == '\0' || conv.size == 'l' || conv.size == 'L';
     default:
       return false;
   }
+}
+
+}  // namespace
+
+bool is_served(const Conversion& conv) noexcept {
+  return conv.width >= 0 && conv.width <= kMaxFieldWidth && conv.precision <= kMaxFieldWidth &&
+         serves_letter(conv);
 }
 
 bool takes(const Conversion& conv, ArgKind kind) noexcept {
@@ -148,6 +147,8 @@ bool takes(const Conversion& conv, ArgKind kind) noexcept {
       return kind == ArgKind::real;
   }
 }
+
+namespace {
 
 bool is_numeric(char conversion) noexcept {
   return conversion != 'c' && conversion != 's';
@@ -264,21 +265,59 @@ char* put_digits(char* out, const DigitText& digits, int first, int count) noexc
 
 enum class RealStyle : std::uint8_t { fixed, exponent };
 
+// A number of up to kStageSize characters is laid out in a stage first, with moves
+// of whole words: its digits over a field of zeros, then the point, then the stage
+// goes to the text in one copy. Longer numbers are written run by run.
+constexpr int kStageSize = 64;
+
+struct Stage {
+  // The digits and then zeros, so that 16 characters can be read from any digit on.
+  std::array<char, 2 * kSignificantDigits> digits;
+  std::array<char, kStageSize + 2 * kSignificantDigits> text;
+
+  explicit Stage(const DigitText& significant) noexcept {
+    std::memcpy(digits.data(), significant.data(), kSignificantDigits);
+    std::memset(digits.data() + kSignificantDigits, '0', kSignificantDigits);
+    std::memset(text.data(), '0', text.size());
+  }
+  // The 16 characters from digit `first` on (0 to 16) at `at`.
+  void place(std::size_t at, int first) noexcept {
+    std::memcpy(text.data() + at, digits.data() + first, kSignificantDigits);
+  }
+};
+
 // Lays out rounded digits in the %f or the %e style with `fraction` decimals.
 void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RealDigits& value,
                      RealStyle style, int fraction, bool upper, DigitRange* range) noexcept {
+  COLLET_RULE(fraction >= 0 && fraction <= kMaxFieldWidth);
   const bool point = fraction > 0 || conv.alternate;
   const std::size_t length = (sign != '\0') + point + static_cast<std::size_t>(fraction);
 
   if (style == RealStyle::fixed) {
-    const int integer_digits = value.exponent >= 0 ? value.exponent + 1 : 1;
+    const int exponent = value.exponent;
+    const int integer_digits = exponent >= 0 ? exponent + 1 : 1;
     const auto integer_size = static_cast<std::size_t>(integer_digits);
     char* out =
         open_number(sink, conv, sign, conv.zero_pad, length + integer_size, integer_size, range);
     if (out == nullptr) return;
-    out = put_digits(out, value.text, value.exponent + 1 - integer_digits, integer_digits);
+    const std::size_t body = integer_size + point + static_cast<std::size_t>(fraction);
+    if (body <= kStageSize && exponent < kSignificantDigits && -exponent < kStageSize) {
+      Stage stage(value.text);
+      if (exponent >= 0) {
+        // The integer digits, then after the point the digits from exponent + 1 on.
+        stage.place(0, 0);
+        stage.place(integer_size + 1, exponent + 1);
+      } else {
+        // "0", the point, -exponent - 1 zeros, the digits.
+        stage.place(static_cast<std::size_t>(1 - exponent), 0);
+      }
+      stage.text[integer_size] = '.';
+      std::memcpy(out, stage.text.data(), body);
+      return;
+    }
+    out = put_digits(out, value.text, exponent + 1 - integer_digits, integer_digits);
     if (point) *out++ = '.';
-    put_digits(out, value.text, value.exponent + 1, fraction);
+    put_digits(out, value.text, exponent + 1, fraction);
     return;
   }
 
@@ -294,6 +333,17 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RealDi
 
   char* out = open_number(sink, conv, sign, conv.zero_pad, length + 1 + exponent_size, 1, range);
   if (out == nullptr) return;
+  const std::size_t body = 1 + point + static_cast<std::size_t>(fraction);
+  if (body <= kStageSize) {
+    // The leading digit, the point, the digits from 1 on, the exponent.
+    Stage stage(value.text);
+    stage.place(1, 0);
+    stage.text[0] = value.text[0];
+    stage.text[1] = '.';
+    std::memcpy(stage.text.data() + body, exponent_text, sizeof exponent_text);
+    std::memcpy(out, stage.text.data(), body + exponent_size);
+    return;
+  }
   *out++ = value.text[0];
   if (point) *out++ = '.';
   out = put_digits(out, value.text, 1, fraction);
@@ -369,77 +419,134 @@ FormatResult refuse(std::span<char> out, FormatError error) noexcept {
   return {.size = 0, .error = error};
 }
 
+// One text in the making: the sink, the arguments still to take, and where the
+// first number's integer digits stand.
+struct Formatting {
+  Formatting(std::span<char> out, std::span<const Arg> arguments) noexcept
+      : sink(out), args(arguments) {}
+
+  Sink sink;
+  std::span<const Arg> args;
+  bool numeric_seen = false;
+  DigitRange range;
+};
+
+FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
+  if (f.args.empty()) return FormatError::missing_arg;
+  const Arg& arg = f.args.front();
+  f.args = f.args.subspan(1);
+  if (!takes(conv, arg.kind)) return FormatError::arg_mismatch;
+
+  DigitRange* wanted_range = nullptr;
+  if (is_numeric(conv.letter) && !f.numeric_seen) {
+    f.numeric_seen = true;
+    wanted_range = &f.range;
+  }
+  switch (conv.letter) {
+    case 'c':
+      put_padded(f.sink, conv, std::string_view(&arg.char_value, 1));
+      break;
+    case 's': {
+      std::string_view text = arg.text_value;
+      if (conv.precision >= 0) text = text.substr(0, static_cast<std::size_t>(conv.precision));
+      put_padded(f.sink, conv, text);
+      break;
+    }
+    case 'd':
+    case 'i':
+    case 'u':
+      put_integer(f.sink, conv, arg, wanted_range);
+      break;
+    default:
+      put_real(f.sink, conv, arg.real_value, wanted_range);
+      break;
+  }
+  return FormatError::none;
+}
+
+// The literal text and the conversions of a format text, in order.
+FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
+  for (std::size_t pos = 0; pos < fmt.size();) {
+    // A format's literal runs are short: searched in place, not by a call.
+    std::size_t percent = pos;
+    while (percent < fmt.size() && fmt[percent] != '%')
+      ++percent;
+    if (percent > pos) f.sink.put(fmt.substr(pos, percent - pos));
+    if (percent == fmt.size()) break;
+    pos = percent + 1;
+
+    Conversion conv;
+    if (!parse_conversion(fmt, pos, conv)) return FormatError::bad_format;
+    if (conv.letter == '%') {
+      f.sink.put("%");
+      continue;
+    }
+    if (const FormatError error = put_conversion(f, conv); error != FormatError::none) return error;
+  }
+  return FormatError::none;
+}
+
+FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexcept {
+  if (error != FormatError::none) return refuse(out, error);
+  if (f.sink.overflowed()) return refuse(out, FormatError::too_long);
+  f.sink.terminate();
+  return {.size = f.sink.size(),
+          .error = FormatError::none,
+          .int_digits_begin = f.range.begin,
+          .int_digits_end = f.range.end};
+}
+
 }  // namespace
 
 FormatResult format_to(std::span<char> out, std::string_view fmt,
                        std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
-
-  Sink sink(out);
-  std::size_t next_arg = 0;
-  bool numeric_seen = false;
-  DigitRange range;
-
-  for (std::size_t pos = 0; pos < fmt.size();) {
-    const std::size_t percent = fmt.find('%', pos);
-    sink.put(fmt.substr(pos, percent - pos));
-    if (percent == std::string_view::npos) break;
-    pos = percent + 1;
-
-    Conversion conv;
-    if (!parse_conversion(fmt, pos, conv)) return refuse(out, FormatError::bad_format);
-    if (conv.letter == '%') {
-      sink.put("%");
-      continue;
-    }
-    if (next_arg >= args.size()) return refuse(out, FormatError::missing_arg);
-    const Arg& arg = args[next_arg++];
-    if (!takes(conv, arg.kind)) return refuse(out, FormatError::arg_mismatch);
-
-    DigitRange* wanted_range = nullptr;
-    if (is_numeric(conv.letter) && !numeric_seen) {
-      numeric_seen = true;
-      wanted_range = &range;
-    }
-    switch (conv.letter) {
-      case 'c':
-        put_padded(sink, conv, std::string_view(&arg.char_value, 1));
-        break;
-      case 's': {
-        std::string_view text = arg.text_value;
-        if (conv.precision >= 0) text = text.substr(0, static_cast<std::size_t>(conv.precision));
-        put_padded(sink, conv, text);
-        break;
-      }
-      case 'd':
-      case 'i':
-      case 'u':
-        put_integer(sink, conv, arg, wanted_range);
-        break;
-      default:
-        put_real(sink, conv, arg.real_value, wanted_range);
-        break;
-    }
-  }
-
-  if (sink.overflowed()) return refuse(out, FormatError::too_long);
-  sink.terminate();
-  return {.size = sink.size(),
-          .error = FormatError::none,
-          .int_digits_begin = range.begin,
-          .int_digits_end = range.end};
+  Formatting f(out, args);
+  return finish(out, f, put_format(f, fmt));
 }
 
-bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept {
+FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
+                       std::string_view rest) noexcept {
+  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  if (!is_served(conv)) return refuse(out, FormatError::bad_format);
+  Formatting f(out, std::span(&arg, 1));
+  FormatError error = put_conversion(f, conv);
+  if (error == FormatError::none) error = put_format(f, rest);
+  return finish(out, f, error);
+}
+
+FormatResult join_texts(std::span<char> out,
+                        std::initializer_list<std::string_view> pieces) noexcept {
+  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  Formatting f(out, {});
+  for (const std::string_view piece : pieces)
+    f.sink.put(piece);
+  return finish(out, f, FormatError::none);
+}
+
+std::optional<Conversion> read_conversion(std::string_view spec, std::size_t& end) noexcept {
+  std::size_t pos = 0;
+  Conversion conv;
+  if (!parse_conversion(spec, pos, conv) || conv.letter == '%') return std::nullopt;
+  end = pos;
+  return conv;
+}
+
+std::optional<Conversion> first_conversion(std::string_view fmt) noexcept {
   for (std::size_t percent = fmt.find('%'); percent != std::string_view::npos;
        percent = fmt.find('%', percent)) {
     std::size_t pos = percent + 1;
     Conversion conv;
-    if (!parse_conversion(fmt, pos, conv)) return false;
-    if (conv.letter != '%') return takes(conv, kind);
+    if (!parse_conversion(fmt, pos, conv)) return std::nullopt;
+    if (conv.letter != '%') return conv;
     percent = pos;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept {
+  const std::optional<Conversion> conv = first_conversion(fmt);
+  return conv && takes(*conv, kind);
 }
 
 }  // namespace console

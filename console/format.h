@@ -15,6 +15,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -91,8 +93,34 @@ struct FormatResult {
   constexpr explicit operator bool() const noexcept { return error == FormatError::none; }
 };
 
+// One conversion as a format spells it after its '%': "%-08.3lf" is the flags '-'
+// and '0', width 8, precision 3, size 'l' and letter 'f'. A kit that knows what it
+// formats builds one directly instead of writing a format text only to have it
+// parsed again.
+struct Conversion {
+  bool left = false;       // '-'
+  bool plus = false;       // '+'
+  bool space = false;      // ' '
+  bool alternate = false;  // '#'
+  bool zero_pad = false;   // '0'
+  int width = 0;
+  int precision = -1;  // -1: none given
+  char size = '\0';    // '\0', 'h', 'l' or 'L'
+  char letter = '\0';  // d i u c s e E f F g G
+
+  friend constexpr bool operator==(const Conversion&, const Conversion&) = default;
+};
+
+// Whether the formatter serves the conversion: a letter, size prefix and flags it
+// writes exactly (see format_to), a width and a precision up to kMaxFieldWidth.
+bool is_served(const Conversion& conv) noexcept;
+
+// Whether the conversion takes an argument of `kind`: the formatter's own rule, by
+// which a conversion meets the value passed for it.
+bool takes(const Conversion& conv, ArgKind kind) noexcept;
+
 // Formats `args` under `fmt` into `out` and terminates the text. On any error the
-// buffer holds the empty text and `size` is 0. `out` must not be empty.
+// buffer holds the empty text and `size` is 0. An empty `out` is refused as too_long.
 //
 // Served: literal text, %%, and the conversions d i u c s e E f F g G, with the flags
 // - + space # 0, a decimal width and a decimal precision, and the size prefixes
@@ -103,10 +131,32 @@ struct FormatResult {
 FormatResult format_to(std::span<char> out, std::string_view fmt,
                        std::span<const Arg> args) noexcept;
 
+// The same for a conversion parsed already, of the one argument `arg`, followed by
+// `rest`: a format text without conversions of its own ("", " in", " 50%%"); a
+// conversion in it finds no argument. A conversion that is not served is refused
+// as bad_format.
+FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
+                       std::string_view rest = {}) noexcept;
+
+// The conversion that `spec` spells from its start, as after a '%' ("5.2lf in" is
+// width 5, precision 2, size 'l' and letter 'f'), with `end` set past it; nothing
+// when it is not one the formatter serves.
+std::optional<Conversion> read_conversion(std::string_view spec, std::size_t& end) noexcept;
+
+// The first conversion of `fmt`, past its literal text and any "%%", as the
+// formatter parses it; nothing for a format that holds none or whose first
+// conversion is not served.
+std::optional<Conversion> first_conversion(std::string_view fmt) noexcept;
+
 // Whether the first conversion of `fmt`, past its literal text and any "%%", is one
 // the formatter serves and takes a value of `kind`, as format_to decides it for an
 // argument of that kind. False for a format that holds no conversion.
 bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept;
+
+// The pieces one after another, as "%s%s..." would write them, with no format to
+// parse: into `out`, terminated, or refused as too_long when they do not fit.
+FormatResult join_texts(std::span<char> out,
+                        std::initializer_list<std::string_view> pieces) noexcept;
 
 template <class... Values>
 FormatResult format(std::span<char> out, std::string_view fmt, const Values&... values) noexcept {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 
 // Last: the terminal database's header defines macros with common names.
 #include <term.h>
@@ -72,10 +73,9 @@ void close_editor() {
   editor.history = nullptr;
 }
 
-// Keys bound beyond the editor's defaults: Ctrl-D as above, Ctrl-W deletes the word
-// before the cursor,
-// as a terminal's own line discipline does, and the Home, End and Delete keys of the
-// terminals that send these sequences for them.
+// Keys bound beyond the editor's defaults: Ctrl-D as above; Ctrl-W deletes the word
+// before the cursor, as a terminal's own line discipline does; and the Home, End and
+// Delete keys of the terminals that send these sequences for them.
 constexpr const char* kBindings[][2] = {
     {"^D", "dialog-delete-or-end"},    {"^W", "ed-delete-prev-word"}, {"\\e[1~", "ed-move-to-beg"},
     {"\\e[7~", "ed-move-to-beg"},      {"\\e[4~", "ed-move-to-end"},  {"\\e[8~", "ed-move-to-end"},

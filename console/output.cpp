@@ -2,27 +2,61 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace console {
 namespace {
 
-// The pieces go into the stream's buffer; the one flush at the end is the write.
-void put(std::string_view text) noexcept {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+// Whether a text for standard output failed to reach it, for the rest of the
+// process, as a stream's error indicator would be.
+bool standard_output_failed = false;
+
+// Hands the pieces to the system as one text: one writev, repeated only for what a
+// partial write or a signal leaves. Standard output is written directly, not
+// through the C library's stream, so that nothing waits in a buffer and no buffer
+// is set up for a run of a few lines.
+void write_pieces(std::span<const std::string_view> pieces) noexcept {
+  constexpr std::size_t kPiecesAtOnce = 16;
+  while (!pieces.empty()) {
+    std::array<iovec, kPiecesAtOnce> vector;
+    std::size_t count = 0;
+    for (; count < vector.size() && count < pieces.size(); ++count) {
+      vector[count] = {const_cast<char*>(pieces[count].data()), pieces[count].size()};
+    }
+    pieces = pieces.subspan(count);
+    iovec* next = vector.data();
+    std::size_t left = count;
+    while (left > 0) {
+      const ssize_t written = ::writev(STDOUT_FILENO, next, static_cast<int>(left));
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        standard_output_failed = true;
+        return;
+      }
+      // Past what was written: whole pieces, then the start of the next one.
+      auto done = static_cast<std::size_t>(written);
+      for (; left > 0 && done >= next->iov_len; --left, ++next)
+        done -= next->iov_len;
+      if (left > 0) {
+        next->iov_base = static_cast<char*>(next->iov_base) + done;
+        next->iov_len -= done;
+      }
+    }
+  }
 }
 
 }  // namespace
 
 void write_text(std::string_view text) noexcept {
-  put(text);
-  std::fflush(stdout);
+  write_pieces(std::span(&text, 1));
 }
 
 void write_texts(std::initializer_list<std::string_view> pieces) noexcept {
-  for (const std::string_view piece : pieces)
-    put(piece);
-  std::fflush(stdout);
+  write_pieces(std::span(pieces.begin(), pieces.size()));
 }
 
 void write_line(std::string_view text) noexcept {
@@ -50,7 +84,7 @@ void write_error_line(std::string_view text) noexcept {
 }
 
 bool output_failed() noexcept {
-  return std::ferror(stdout) != 0 || std::ferror(stderr) != 0;
+  return standard_output_failed || std::ferror(stderr) != 0;
 }
 
 }  // namespace console

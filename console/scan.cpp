@@ -1,5 +1,6 @@
 #include "console/scan.h"
 
+#include "console/characters.h"
 #include "console/exact_ratio.h"
 #include "console/read_real.h"
 
@@ -33,8 +34,6 @@ std::optional<Kind> conversion_kind(std::string_view scan_fmt) {
   for (const Conversion& c : kIntegerAndCharacter) {
     if (scan_fmt == c.format) return c.kind;
   }
-  constexpr std::string_view kRealLetters = "eEfFgG";
-  const auto is_real_letter = [&](char c) { return kRealLetters.find(c) != kRealLetters.npos; };
   if (scan_fmt.size() == 2 && scan_fmt[0] == '%' && is_real_letter(scan_fmt[1])) {
     return Kind::real32;
   }
@@ -47,9 +46,6 @@ std::optional<Kind> conversion_kind(std::string_view scan_fmt) {
 // White space as the C locale has it.
 bool is_space(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
 }
 bool is_blank(char c) {
   return c == ' ' || c == '\t';

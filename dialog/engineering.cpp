@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
@@ -48,20 +49,38 @@ Engineering<Real> scale(Real value) noexcept {
   return {mantissa, exponent};
 }
 
+// The rewrite's format, "%.6lf E%-d in" for a double, has room for
+// kWorkFormatSize - 1 characters: the trailing text may be that much shorter.
+constexpr std::size_t kLongestFormat = kWorkFormatSize - 1;
+
 template <class Real>
-console::FormatResult write_engineering(std::span<char> out_text, std::span<char> work_fmt,
-                                        Real value, const char* type_format,
+console::FormatResult write_engineering(std::span<char> out_text, Real value,
                                         std::string_view trailing) noexcept {
+  constexpr bool kDoubleValue = std::is_same_v<Real, double>;
   const Engineering<Real> engineering = scale(value);
   const std::int16_t decimals = fewest_decimals(engineering.mantissa, 'f');
 
-  // e.g. "%.6lf E%-d in": the mantissa with its decimals, " E", the exponent with
-  // no sign for positive values and no padding, then the caller's trailing text.
-  const console::FormatResult built =
-      console::format(work_fmt, "%%.%d%s E%%-d%s", decimals, type_format, trailing);
-  if (!built) return built;
-  return console::format(out_text, std::string_view(work_fmt.data(), built.size),
-                         engineering.mantissa, engineering.exponent);
+  // "%.", the count, "f" or "lf", " E%-d", the trailing text.
+  const std::size_t format_size = 2 + (decimals >= 10) + 1 + 1 + kDoubleValue + 5 + trailing.size();
+  if (format_size > kLongestFormat) return {.error = console::FormatError::too_long};
+
+  // The mantissa with its decimals and " E"; then the exponent with no sign for
+  // positive values and no padding, and the caller's trailing text.
+  const console::Conversion mantissa{
+      .precision = decimals, .size = kDoubleValue ? 'l' : '\0', .letter = 'f'};
+  const console::FormatResult head =
+      console::format_to(out_text, mantissa, console::make_arg(engineering.mantissa), " E");
+  if (!head) return head;
+  const console::Conversion exponent{.left = true, .letter = 'd'};
+  const console::FormatResult tail = console::format_to(
+      out_text.subspan(head.size), exponent, console::make_arg(engineering.exponent), trailing);
+  if (!tail) {
+    out_text[0] = '\0';
+    return tail;
+  }
+  console::FormatResult whole = head;
+  whole.size += tail.size;
+  return whole;
 }
 
 }  // namespace
@@ -73,9 +92,8 @@ Engineering<float> to_engineering(float value) noexcept {
   return scale(value);
 }
 
-console::FormatResult rewrite_in_engineering(std::span<char> out_text, std::span<char> work_fmt,
-                                             std::int8_t code, const void* value,
-                                             std::string_view trailing,
+console::FormatResult rewrite_in_engineering(std::span<char> out_text, std::int8_t code,
+                                             const void* value, std::string_view trailing,
                                              const console::FormatResult& first) noexcept {
   const std::string_view first_text(out_text.data(), first.size);
   if (!is_real(code) || first_text.find_first_of("eE") == std::string_view::npos) return first;
@@ -85,12 +103,12 @@ console::FormatResult rewrite_in_engineering(std::span<char> out_text, std::span
     float real;
     std::memcpy(&real, value, sizeof real);
     if (!std::isfinite(real)) return first;
-    return write_engineering(out_text, work_fmt, real, "f", trailing);
+    return write_engineering(out_text, real, trailing);
   }
   double real;
   std::memcpy(&real, value, sizeof real);
   if (!std::isfinite(real)) return first;
-  return write_engineering(out_text, work_fmt, real, "lf", trailing);
+  return write_engineering(out_text, real, trailing);
 }
 
 }  // namespace dialog::detail

@@ -4,18 +4,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
+#include "console/characters.h"
+#include "console/rule_check.h"
 #include "dialog/dialog.h"
 
 namespace dialog {
 
 // The conversion letters of a real; the first of them in a format is its conversion.
-inline constexpr std::string_view kRealLetters = "eEfFgG";
+using console::kRealLetters;
 
 // Where a real's conversion letter stands in `format`: its first real letter, literal
 // words included. npos when it holds none; a format of code 8 or 9 always holds one.
 constexpr std::size_t real_letter_at(std::string_view format) noexcept {
-  return format.find_first_of(kRealLetters);
+  for (std::size_t at = 0; at < format.size(); ++at) {
+    if (console::is_real_letter(format[at])) return at;
+  }
+  return std::string_view::npos;
 }
 
 // A null text is taken as the empty text.
@@ -27,12 +33,43 @@ constexpr std::string_view text_or_empty(const char* text) noexcept {
 // names no type.
 std::int8_t type_code(std::string_view format) noexcept;
 
+// What cf writes for a format that names no type.
+inline constexpr std::string_view kCfErrorLine = "cf ERROR\n";
+
 constexpr bool names_a_type(std::int8_t code) noexcept {
   return code >= kCharacter && code <= kDouble;
 }
 
 constexpr bool is_real(std::int8_t code) noexcept {
   return code == kFloat || code == kDouble;
+}
+
+// Calls `action` with std::type_identity<T> for the type T of a variable of `code`
+// (0 to 9): char, char* for a text, the integers in their fixed widths, float, double.
+// The one place where a type code becomes a C++ type.
+template <class Action>
+constexpr decltype(auto) with_variable_type(std::int8_t code, Action&& action) {
+  COLLET_RULE(names_a_type(code));
+  switch (code) {
+    case kCharacter:
+      return action(std::type_identity<char>{});
+    case kText:
+      return action(std::type_identity<char*>{});
+    case kShort:
+    case kInt:
+      return action(std::type_identity<std::int16_t>{});
+    case kUnsignedShort:
+    case kUnsigned:
+      return action(std::type_identity<std::uint16_t>{});
+    case kLong:
+      return action(std::type_identity<std::int32_t>{});
+    case kUnsignedLong:
+      return action(std::type_identity<std::uint32_t>{});
+    case kFloat:
+      return action(std::type_identity<float>{});
+    default:
+      return action(std::type_identity<double>{});
+  }
 }
 
 // ndp's search for a variable of `code` (a float for kFloat, else a double) and a

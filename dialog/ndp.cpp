@@ -1,3 +1,4 @@
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -35,35 +36,36 @@ bool read_back(std::string_view text, double& number) noexcept {
   return read.length != 0 && read.length == text.size() && !read.overflow;
 }
 
-// The number the text of a trial reads back as. The text of the rounded digits
-// `trial` stands for the decimal trial.significand * 10^(trial.exponent - 15),
-// whatever its layout, so the decimal is read instead of the text: exactly where
-// its digits and exponent allow, else from its shortest text ("1875e-4").
-bool read_back(console::Significant trial, bool negative, double& number) noexcept {
-  std::uint64_t digits = trial.significand;
-  int exponent = trial.exponent - (console::kSignificantDigits - 1);
-  if (digits == 0) {
+// A trial's text stands for the decimal of its kept digits, digits * 10^exponent,
+// whatever its layout.
+using Decimal = console::KeptDigits;
+
+// The number a trial's text reads back as, from its decimal rather than from the
+// text: exactly where its digits and exponent allow, else from its shortest text
+// ("1875e-4").
+bool read_back(Decimal trial, bool negative, double& number) noexcept {
+  if (trial.digits == 0) {
     number = negative ? -0.0 : 0.0;
     return true;
   }
-  for (; digits % 10 == 0; digits /= 10)
-    ++exponent;
-  if (digits <= kLargestExactInteger && exponent >= -kLargestExactPowerOfTen &&
-      exponent <= kLargestExactPowerOfTen) {
-    const double power = kExactPowersOfTen[static_cast<std::size_t>(std::abs(exponent))];
-    const double magnitude =
-        exponent >= 0 ? static_cast<double>(digits) * power : static_cast<double>(digits) / power;
+  for (; trial.digits % 10 == 0; trial.digits /= 10)
+    ++trial.exponent;
+  if (trial.digits <= kLargestExactInteger && trial.exponent >= -kLargestExactPowerOfTen &&
+      trial.exponent <= kLargestExactPowerOfTen) {
+    const double power = kExactPowersOfTen[static_cast<std::size_t>(std::abs(trial.exponent))];
+    const auto digits = static_cast<double>(trial.digits);
+    const double magnitude = trial.exponent >= 0 ? digits * power : digits / power;
     number = negative ? -magnitude : magnitude;
     return true;
   }
-  // "-", at most 16 digits, then "e", a sign and at most three digits.
-  char text[24];
+  // "-", at most 17 digits, then "e", a sign and at most three digits.
+  char text[28];
   char* const exponent_room = text + sizeof text - 5;
   char* out = text;
   if (negative) *out++ = '-';
-  out = std::to_chars(out, exponent_room, digits).ptr;
+  out = std::to_chars(out, exponent_room, trial.digits).ptr;
   *out++ = 'e';
-  out = std::to_chars(out, text + sizeof text, exponent).ptr;
+  out = std::to_chars(out, text + sizeof text, trial.exponent).ptr;
   return read_back(std::string_view(text, static_cast<std::size_t>(out - text)), number);
 }
 
@@ -95,19 +97,29 @@ int kept_digits(char letter, int decimals, int exponent) noexcept {
 
 // Each trial writes the value with a number of decimals and reads the text back.
 // The first rounding of the text, to 16 significant digits, is the same for every
-// trial, so it is done once; a trial is only the second rounding of those digits.
+// trial, so it is done once; a trial is only the second rounding of those digits,
+// on their integer.
 template <class Real>
 std::int16_t search_decimals(Real value, char letter) noexcept {
   if (!std::isfinite(value)) return 0;
   const auto wide = static_cast<double>(value);
   const console::Significant first = console::round_to_significant(std::fabs(wide));
   const bool negative = std::signbit(wide) && wide != 0;  // as the text writes it
+  // Trials that keep all 16 digits give the same decimal: it is read back once.
+  Decimal last{};
+  bool tried = false;
+  bool last_passed = false;
   for (std::int16_t decimals = 0; decimals <= kMostDecimals; ++decimals) {
-    const console::Significant trial =
-        console::round_half_away(first, kept_digits(letter, decimals, first.exponent));
-    double number = 0;
-    if (!read_back(trial, negative, number)) continue;
-    if (read_back_difference(value, number) < kTolerance) return decimals;
+    const Decimal trial =
+        console::keep_digits(first, kept_digits(letter, decimals, first.exponent));
+    if (!tried || trial.digits != last.digits || trial.exponent != last.exponent) {
+      double number = 0;
+      tried = true;
+      last = trial;
+      last_passed =
+          read_back(trial, negative, number) && read_back_difference(value, number) < kTolerance;
+    }
+    if (last_passed) return decimals;
   }
   return kNoCountPasses;
 }
@@ -115,7 +127,7 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
 }  // namespace
 
 std::int16_t fewest_decimals(std::int8_t code, const void* value, char letter) noexcept {
-  if (value == nullptr || kRealLetters.find(letter) == std::string_view::npos) return 0;
+  if (value == nullptr || !console::is_real_letter(letter)) return 0;
   if (code == kFloat) {
     float real;
     std::memcpy(&real, value, sizeof real);

@@ -6,20 +6,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "console/narrowing.h"
+
 namespace dialog {
 
 // The nearest float, rounding to nearest; beyond the float range (from halfway past
 // the largest float on) an infinity of the same sign.
 inline float nearest_float(double value) noexcept {
-  constexpr double kLargest = std::numeric_limits<float>::max();
-  // Halfway between the largest float and 2^128, where rounding goes to infinity.
-  constexpr double kOverflowsAt = 0x1.ffffffp127;
-  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-  const double magnitude = std::fabs(value);
-  if (magnitude <= kLargest) return static_cast<float>(value);
-  const float beyond = magnitude >= kOverflowsAt ? std::numeric_limits<float>::infinity()
-                                                 : std::numeric_limits<float>::max();
-  return value < 0 ? -beyond : beyond;
+  return console::nearest<float>(value);
 }
 
 // Truncation toward zero to a 64-bit signed integer, saturating at its ends; a NaN

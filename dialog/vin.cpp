@@ -1,5 +1,6 @@
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "console/format.h"
 #include "console/line_input.h"
@@ -46,8 +47,8 @@ void ask(const Question& question, std::string_view shown, std::string_view show
          Reply& reply) noexcept {
   const std::string_view unit_gap = question.unit.empty() ? "" : " ";
   char line[kPromptLineSize];
-  const console::FormatResult composed = console::format(line, "%s [%s%s%s%s] ? ", question.prompt,
-                                                         shown, shown_end, unit_gap, question.unit);
+  const console::FormatResult composed = console::join_texts(
+      line, {question.prompt, " [", shown, shown_end, unit_gap, question.unit, "] ? "});
   console::LineRead read;
   if (composed) {
     read = console::ask_line(std::string_view(line, composed.size), reply.text);
@@ -94,32 +95,35 @@ void ask_value(const Question& question, void* variable, T converted_default,
   std::memcpy(variable, got_value ? &read : &converted_default, sizeof(T));
 }
 
+// How a reply to an integer or character variable is read.
+template <class T>
+constexpr std::string_view kIntegerScanFormat = "";
+template <>
+constexpr std::string_view kIntegerScanFormat<char> = "%c";
+template <>
+constexpr std::string_view kIntegerScanFormat<std::int16_t> = "%hd";
+template <>
+constexpr std::string_view kIntegerScanFormat<std::uint16_t> = "%hu";
+template <>
+constexpr std::string_view kIntegerScanFormat<std::int32_t> = "%ld";
+template <>
+constexpr std::string_view kIntegerScanFormat<std::uint32_t> = "%lu";
+
 // The default of an integer variable: truncated toward zero, its low bits.
 template <class T>
 T integer_default(double dflt) noexcept {
   return static_cast<T>(truncate_to_int64(dflt));
 }
 
-// The kind of value a variable of `code` (0 to 9) holds, as the formatter names it.
+// The kind of argument the formatter is given for a variable of `code`.
 console::ArgKind value_kind(std::int8_t code) noexcept {
-  switch (code) {
-    case kCharacter:
-      return console::ArgKind::character;
-    case kText:
-      return console::ArgKind::text;
-    case kShort:
-    case kInt:
-      return console::ArgKind::int16;
-    case kUnsignedShort:
-    case kUnsigned:
-      return console::ArgKind::uint16;
-    case kLong:
-      return console::ArgKind::int32;
-    case kUnsignedLong:
-      return console::ArgKind::uint32;
-    default:
-      return console::ArgKind::real;
-  }
+  return with_variable_type(code, []<class T>(std::type_identity<T>) {
+    if constexpr (std::is_same_v<T, char*>) {
+      return console::make_arg(static_cast<const char*>("")).kind;
+    } else {
+      return console::make_arg(T{}).kind;
+    }
+  });
 }
 
 // A format with "%" says by its conversion what it converts, while its literal words
@@ -137,43 +141,30 @@ void vin(const char* prompt, void* value, const char* fmt, double dflt, const ch
   const std::string_view format = text_or_empty(fmt);
   const std::int8_t code = type_code(format);
   if (!names_a_type(code) || value == nullptr || !conversion_fits(format, code)) {
-    console::write_text(text_or_empty(prompt));
-    console::write_text(" [");
-    if (!names_a_type(code)) cf(fmt);  // cf reports the format that names no type
-    console::write_line("VIN ERROR");
-    return;
+    // As one text: the prompt, cf's report of a format that names no type, vin's own.
+    const std::string_view cf_report = names_a_type(code) ? "" : kCfErrorLine;
+    return console::write_texts({text_or_empty(prompt), " [", cf_report, "VIN ERROR\n"});
   }
 
   const Question question{text_or_empty(prompt), fmt, code, text_or_empty(unit)};
-  switch (code) {
-    case kCharacter:
-      return ask_value(question, value, integer_default<char>(dflt), "%c");
-    case kText:
-      return ask_text({question.prompt, fmt, code, ""}, static_cast<char*>(value));
-    case kShort:
-      return ask_value(question, value, integer_default<std::int16_t>(dflt), "%hd");
-    case kUnsignedShort:
-      return ask_value(question, value, integer_default<std::uint16_t>(dflt), "%hu");
-    case kInt:
-      return ask_value(question, value, integer_default<std::int16_t>(dflt), "%d");
-    case kUnsigned:
-      return ask_value(question, value, integer_default<std::uint16_t>(dflt), "%u");
-    case kLong:
-      return ask_value(question, value, integer_default<std::int32_t>(dflt), "%ld");
-    case kUnsignedLong:
-      return ask_value(question, value, integer_default<std::uint32_t>(dflt), "%lu");
-    default: {
+  with_variable_type(code, [&]<class T>(std::type_identity<T>) {
+    if constexpr (std::is_same_v<T, char*>) {
+      ask_text({question.prompt, fmt, code, ""}, static_cast<char*>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
       // The reply is read with the format's own real letter, "%" and it for a
       // float, "%l" and it for a double, with no width or precision.
       const char letter = format[real_letter_at(format)];
-      if (code == kFloat) {
+      if constexpr (std::is_same_v<T, float>) {
         const char scan_fmt[] = {'%', letter};
-        return ask_value(question, value, nearest_float(dflt), std::string_view(scan_fmt, 2));
+        ask_value(question, value, nearest_float(dflt), std::string_view(scan_fmt, 2));
+      } else {
+        const char scan_fmt[] = {'%', 'l', letter};
+        ask_value(question, value, dflt, std::string_view(scan_fmt, 3));
       }
-      const char scan_fmt[] = {'%', 'l', letter};
-      return ask_value(question, value, dflt, std::string_view(scan_fmt, 3));
+    } else {
+      ask_value(question, value, integer_default<T>(dflt), kIntegerScanFormat<T>);
     }
-  }
+  });
 }
 
 }  // namespace dialog

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -20,42 +21,47 @@ T load(const void* value) noexcept {
   return loaded;
 }
 
-// The output format: the caller's own when it holds "%"; otherwise "%" before its
-// letters, and for a real the decimals ndp finds, as "%.4lf" for "lf" or "Lf". What
-// a bare real format holds before its conversion letter is not carried over.
-console::FormatResult complete_format(std::span<char> work_fmt, std::int8_t code, const void* value,
-                                      std::string_view format) noexcept {
-  if (format.find('%') != std::string_view::npos) return console::format(work_fmt, "%s", format);
-  if (!is_real(code)) return console::format(work_fmt, "%%%s", format);
+// The first text of the value: the caller's format when it holds "%"; otherwise
+// "%" before its letters, and for a real the decimals ndp finds, as "%.4lf" for
+// "lf" or "Lf" (what a bare real format holds before its conversion letter is not
+// carried over), built as a conversion rather than as a format text. Any completed
+// format has room for kWorkFormatSize - 1 characters.
+console::FormatResult first_text(std::span<char> out_text, std::int8_t code, const void* value,
+                                 std::string_view format) noexcept {
+  constexpr std::size_t kLongestFormat = detail::kWorkFormatSize - 1;
+  constexpr console::FormatResult kTooLong{.error = console::FormatError::too_long};
+  const console::Arg variable = with_variable_type(code, [value]<class T>(std::type_identity<T>) {
+    if constexpr (std::is_same_v<T, char*>) {
+      return console::make_arg(static_cast<const char*>(value));
+    } else {
+      return console::make_arg(load<T>(value));
+    }
+  });
+  if (format.find('%') != std::string_view::npos) {
+    if (format.size() > kLongestFormat) return kTooLong;
+    return console::format_to(out_text, format, std::span(&variable, 1));
+  }
+  if (!is_real(code)) {
+    // "%" and the letters: the conversion they spell, then the text after it.
+    if (1 + format.size() > kLongestFormat) return kTooLong;
+    std::size_t end = 0;
+    const std::optional<console::Conversion> conversion = console::read_conversion(format, end);
+    if (!conversion) {
+      out_text[0] = '\0';
+      return {.error = console::FormatError::bad_format};
+    }
+    return console::format_to(out_text, *conversion, variable, format.substr(end));
+  }
 
   const std::string_view from_letter = format.substr(real_letter_at(format));
   const std::int16_t decimals = fewest_decimals(code, value, from_letter.front());
-  return console::format(work_fmt, "%%.%d%s%s", decimals, code == kDouble ? "l" : "", from_letter);
-}
-
-// The first text of the value, with what the code says the variable holds.
-console::FormatResult format_value(std::span<char> out_text, std::string_view work_fmt,
-                                   std::int8_t code, const void* value) noexcept {
-  switch (code) {
-    case kCharacter:
-      return console::format(out_text, work_fmt, load<char>(value));
-    case kText:
-      return console::format(out_text, work_fmt, static_cast<const char*>(value));
-    case kShort:
-    case kInt:
-      return console::format(out_text, work_fmt, load<std::int16_t>(value));
-    case kUnsignedShort:
-    case kUnsigned:
-      return console::format(out_text, work_fmt, load<std::uint16_t>(value));
-    case kLong:
-      return console::format(out_text, work_fmt, load<std::int32_t>(value));
-    case kUnsignedLong:
-      return console::format(out_text, work_fmt, load<std::uint32_t>(value));
-    case kFloat:
-      return console::format(out_text, work_fmt, load<float>(value));
-    default:
-      return console::format(out_text, work_fmt, load<double>(value));
-  }
+  // "%.", the count, "l" for a double, the letter and the text after it.
+  const std::size_t completed_size =
+      2 + (decimals >= 10) + 1 + (code == kDouble) + from_letter.size();
+  if (completed_size > kLongestFormat) return kTooLong;
+  const console::Conversion conversion{
+      .precision = decimals, .size = code == kDouble ? 'l' : '\0', .letter = from_letter.front()};
+  return console::format_to(out_text, conversion, variable, from_letter.substr(1));
 }
 
 }  // namespace
@@ -66,18 +72,13 @@ RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t c
                            const void* value, const char* fmt) noexcept {
   if (!names_a_type(code) || value == nullptr) return {};
 
-  char work_fmt[kWorkFormatSize];
-  const console::FormatResult completed =
-      complete_format(work_fmt, code, value, text_or_empty(fmt));
-  if (!completed) return {};
-  console::FormatResult text =
-      format_value(out_text, std::string_view(work_fmt, completed.size), code, value);
+  console::FormatResult text = first_text(out_text, code, value, text_or_empty(fmt));
   if (!text) return {};
 
   if (is_real(code)) {
     const std::string_view format = text_or_empty(fmt);
     const std::string_view trailing = format.substr(real_letter_at(format) + 1);
-    text = rewrite_in_engineering(out_text, work_fmt, code, value, trailing, text);
+    text = rewrite_in_engineering(out_text, code, value, trailing, text);
     if (!text) return {};
   }
 

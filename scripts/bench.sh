@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
 # Builds the bench preset, runs the benchmarks (median of 5 repetitions) and prints
-# how many times faster our formatter and scanner are than the C library's, then
-# counts the instructions of one whole piped run of collet and of the minimal C
-# program that holds the same dialog with stdio (valgrind's callgrind, repeatable
-# on a noisy machine).
+# how many times faster our formatter and scanner are than the C library's and our
+# formatter than std::to_chars, {fmt} and double-conversion, what the decimal search
+# and a display cost in formatter calls, then counts the instructions of one whole
+# piped run of collet and of the minimal C program that holds the same dialog with
+# stdio (valgrind's callgrind, repeatable on a noisy machine, both with an empty
+# environment) and the write system calls of that run (strace).
 #
-#   BENCH_FILTER   regular expression passed to --benchmark_filter (default: all)
+#   BENCH_FILTER   regular expression passed to --benchmark_filter (default: all but
+#                  the chart, which runs on its own after the others)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The yardsticks only the benchmarks use; neither the tests nor the program need them.
+source scripts/packages.sh
+need_build_tools
+need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
+need_file /usr/include/fmt/format.h libfmt-dev
+need_file /usr/include/double-conversion/double-conversion.h libdouble-conversion-dev
+need_command valgrind valgrind
+need_command strace strace
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)"
 
 bin=build/bench/bench
 results=build/bench/results.csv
-"$bin/collet_bench" --benchmark_filter="${BENCH_FILTER:-.}" \
+# The chart's benchmarks count rows, a counter the others lack, which the CSV report
+# cannot hold: they run on their own and are read from the console.
+"$bin/collet_bench" --benchmark_filter="${BENCH_FILTER:--chart/}" \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$results" --benchmark_out_format=csv
+if [[ -z ${BENCH_FILTER:-} ]]; then
+  "$bin/collet_bench" --benchmark_filter='^chart/' \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+fi
 
 # Pairs each of our benchmarks with the C library's for the same case:
 # format/X with snprintf/X, scan/X with sscanf/X. The ratio is C library time over
@@ -39,26 +57,80 @@ awk -F, '
     }
   }' "$results"
 
+# Our formatter against the other libraries that write a real with a given
+# precision, in the same run: their time over ours, above 1 meaning ours is faster.
+# They round the binary value half to even, not by the shop's rule.
+echo
+echo "== the formatter against std::to_chars, {fmt} and double-conversion (median ns per value)"
+awk -F, '
+  NR > 1 && $1 ~ /_median"$/ {
+    name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+    time[name] = $4
+    if (name ~ /^to_chars\//) { c = name; sub(/^to_chars\//, "", c); order[++n] = c }
+  }
+  END {
+    printf "%-10s %8s %8s %8s %8s %8s %11s\n", "case", "ours", "snprintf", "to_chars", "{fmt}", "d-conv", "to_chars/us"
+    for (i = 1; i <= n; ++i) {
+      c = order[i]; ours = time["format/" c] / 12
+      printf "%-10s %8.1f %8.1f %8.1f %8.1f %8.1f %10.2fx\n", c, ours, time["snprintf/" c] / 12,
+             time["to_chars/" c] / 12, time["fmt/" c] / 12, time["double_conversion/" c] / 12,
+             time["to_chars/" c] / 12 / ours
+    }
+  }' "$results"
+
+# The decimal search and the text of a display, counted in formatter calls of the
+# same value ("%.4lf" of 0.1875).
+echo
+echo "== the display in formatter calls (median ns)"
+awk -F, '
+  NR > 1 && $1 ~ /_median"$/ {
+    name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); time[name] = $4
+  }
+  END {
+    f = time["format/typical"]
+    printf "%-28s %8.1f\n", "format/typical", f
+    split("ndp/typical ndp/worst vpr_text/typical vpr_text/grouping_worst", cases, " ")
+    for (i = 1; i <= 4; ++i)
+      printf "%-28s %8.1f %7.2f calls\n", cases[i], time[cases[i]], time[cases[i]] / f
+  }' "$results"
+
 answers=$'6\n0.1875\n0.045\n'
+# With an empty environment, so that both programs start alike.
 instructions() {
   printf '%s' "$answers" |
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+    env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
     sed -n 's/^==[0-9]*== Collected : //p'
 }
 baseline=$(instructions "$bin/baseline_dialog")
+static_baseline=$(instructions "$bin/baseline_dialog_static")
 
 echo
 echo "== instructions of one whole run, answers piped in (callgrind)"
 printf '%-44s %12s %8s\n' "program" "instructions" "ratio"
 row() { awk -v n="$1" -v v="$2" -v b="$baseline" 'BEGIN { printf "%-44s %12d %7.2fx\n", n, v, v / b }'; }
 row "baseline_dialog (C stdio, libc shared)" "$baseline"
-row "baseline_dialog linked -static" "$(instructions "$bin/baseline_dialog_static")"
-row "collet (as the build links it)" "$(instructions build/bench/calc/collet)"
+row "baseline_dialog linked -static" "$static_baseline"
+collet_run=$(instructions build/bench/calc/collet)
+row "collet (as the build links it)" "$collet_run"
+awk -v c="$collet_run" -v b="$static_baseline" \
+  'BEGIN { printf "collet against the C program linked the same way (-static): %.2fx\n", c / b }'
 echo "start-up and exit alone:"
 row "  empty main, C, libc shared" "$(instructions "$bin/empty_main_c")"
 row "  empty main, C, -static" "$(instructions "$bin/empty_main_c_static")"
 row "  empty main, C++ runtime shared" "$(instructions "$bin/empty_main_cxx_dynamic")"
 row "  empty main, -static-libstdc++ -static-libgcc" "$(instructions "$bin/empty_main_cxx_static")"
+
+# The write system calls of one piped run: the heading, three prompts, the result.
+echo
+echo "== write system calls of one run, answers and output on pipes (strace)"
+strace_log=$(mktemp)
+printf '%s' "$answers" | strace -o "$strace_log" -e trace=write,writev -e signal=none \
+  build/bench/calc/collet | cat >/dev/null
+echo "collet: $(grep -cE '^writev?\(1,' "$strace_log") writes"
+printf '%s' "$answers" | strace -o "$strace_log" -e trace=write,writev -e signal=none \
+  "$bin/baseline_dialog_static" | cat >/dev/null
+echo "baseline_dialog_static: $(grep -cE '^writev?\(1,' "$strace_log") writes"
+rm -f "$strace_log"
 
 # The longest chart collet writes, 10,000 rows, as a whole process into a pipe and
 # into /dev/null.

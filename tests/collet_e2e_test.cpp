@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -170,12 +172,19 @@ Outcome run_piped(std::string_view input) {
   return {std::move(run.out), run.status};
 }
 
+// The prompts on the screen, each ending in "? ". Counted on the screen as a terminal
+// shows it: a line editor may draw a prompt again over itself, or draw a prompt that
+// wraps in two pieces.
+std::size_t prompts_shown(const std::string& output) {
+  return count_of(test_support::screen_text(test_support::render(output)), "?");
+}
+
 // Whether the `prompts`-th prompt is on the screen and, where a line editor reads the
 // reply, the editor has the terminal in its own mode.
 bool prompted(Child& child, std::size_t prompts) {
   const bool shown = read_until(
-      child, [prompts](const std::string& out) { return count_of(out, "] ? ") >= prompts; });
-  if (!shown || count_of(child.output, "] ? ") < prompts) return false;
+      child, [prompts](const std::string& out) { return prompts_shown(out) >= prompts; });
+  if (!shown || prompts_shown(child.output) < prompts) return false;
   for (int waited_ms = 0; child.editor; ++waited_ms) {
     termios mode{};
     if (tcgetattr(child.to_child, &mode) != 0 || waited_ms > kPatienceMs) return false;
@@ -313,21 +322,21 @@ Child start_on_editing_terminal() {
 
 // Renders the run as the terminal shows it; a screen drawn with anything the
 // terminal model does not know, or holding escape bytes, fails.
-std::string shown_on_screen(const Outcome& run) {
-  const test_support::Screen screen = test_support::render(run.output);
+std::string shown_on_screen(const Outcome& run, int columns = 80) {
+  const test_support::Screen screen = test_support::render(run.output, columns);
   EXPECT_TRUE(screen.unknown.empty()) << "unknown sequence " << screen.unknown.front();
   const std::string text = test_support::screen_text(screen);
   EXPECT_EQ(text.find_first_of("\x1b^"), std::string::npos) << text;
   return text;
 }
 
-// The screen from the heading's rows on, `lines` below them as an 80-column terminal
-// shows them: wrapped at the last column, with no trailing blanks.
-std::string screen_lines(std::initializer_list<std::string_view> lines) {
+// The screen from the heading's rows on, `lines` below them as a terminal `columns`
+// wide shows them: wrapped at the last column, with no trailing blanks.
+std::string screen_lines(std::initializer_list<std::string_view> lines, std::size_t columns = 80) {
   std::string text = "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n";
   for (std::string_view line : lines) {
     do {
-      const std::string_view row = line.substr(0, 80);
+      const std::string_view row = line.substr(0, columns);
       line.remove_prefix(row.size());
       text.append("\n").append(row.substr(0, row.find_last_not_of(' ') + 1));
     } while (!line.empty());
@@ -480,6 +489,28 @@ TEST(KitOnAnEditingTerminal, TheEndOfTheInputHoldsForEveryWayOfReading) {
                         "Width [1.5 " + std::string(kMicrons) + "] ? Name [part] ? depth = 3",
                         "width = 1.5", "name = part"}));
   EXPECT_EQ(run.status, 0);
+}
+
+TEST(ColletOnAnEditingTerminal, ANarrowedWindowIsDrawnAtItsNewWidth) {
+  // The window goes from 80 to 40 columns while the first question waits. The second
+  // prompt then takes two rows, and an edit at the start of its reply has to reach
+  // back across the row boundary: drawn for 80 columns, it would land inside the
+  // prompt.
+  Child child = start_on_editing_terminal();
+  ASSERT_TRUE(prompted(child, 1));
+  const winsize narrow{.ws_row = 24, .ws_col = 40, .ws_xpixel = 0, .ws_ypixel = 0};
+  ASSERT_EQ(ioctl(child.to_child, TIOCSWINSZ, &narrow), 0);
+  const Outcome run = answer(std::move(child),
+                             {{"8\n", true}, {keys({"3/16", kHome, "1 \n"}), true}, {"\n", true}});
+  EXPECT_EQ(shown_on_screen(run, 40), screen_lines(
+                                          {
+                                              "Number of stock polygon sides [6] ? 8",
+                                              "Stock across flats dimension [0.1875 in] ? 1 3/16",
+                                              "Collet slot width [0.045 in] ? ",
+                                              "",
+                                              result_line(8, 1.1875, 0.045),
+                                          },
+                                          40));
 }
 
 TEST(ColletOnAnEditingTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
@@ -645,35 +676,51 @@ TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
 // What the system is asked to write, as strace logs it: the heading, each prompt line
 // and the result line in one write each, so that a prompt never reaches a pipe or a
 // terminal in pieces.
+// The text one write or writev call of strace's log hands to standard output: its
+// quoted strings joined, with strace's \n, \" and \\ read back; nothing for a call
+// to another descriptor.
+std::optional<std::string> text_written(std::string_view call) {
+  if (!call.starts_with("write(1, ") && !call.starts_with("writev(1, ")) return std::nullopt;
+  const std::size_t result = call.rfind(") = ");
+  std::string text;
+  bool quoted = false;
+  for (std::size_t i = call.find('('); i < result; ++i) {
+    const char c = call[i];
+    if (!quoted) {
+      quoted = c == '"';
+    } else if (c == '"') {
+      quoted = false;
+    } else if (c == '\\' && i + 1 < result) {
+      const char escaped = call[++i];
+      text += escaped == 'n' ? '\n' : escaped;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 TEST(ColletOnPipes, WritesEachLineOfTheDialogInOneWrite) {
   // The process id keeps this log apart from the same test's run under memcheck,
   // which ctest may run at the same time.
   const std::string log = testing::TempDir() + "collet_writes." + std::to_string(getpid()) + ".log";
   const std::string command = "printf '8\\n1\\n0.1\\n' | strace -o '" + log +
-                              "' -e trace=write -e signal=none -s 200 '" + kCollet +
+                              "' -e trace=write,writev -e signal=none -s 200 '" + kCollet +
                               "' | cat >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   std::ifstream calls(log);
   std::vector<std::string> written;
   for (std::string line; std::getline(calls, line);) {
-    if (line.starts_with("write(1, ")) written.push_back(line);
+    if (const std::optional<std::string> text = text_written(line)) written.push_back(*text);
   }
   std::remove(log.c_str());
-  // strace writes a newline as \n and ends the line with the byte count.
-  const auto call = [](std::string_view text) {
-    std::string escaped;
-    for (const char c : text)
-      escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-    const std::string count = std::to_string(text.size());
-    return "write(1, \"" + escaped + "\", " + count + ") = " + count;
-  };
   EXPECT_EQ(written, (std::vector<std::string>{
-                         call("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"),
-                         call("Number of stock polygon sides [6] ? "),
-                         call("Stock across flats dimension [0.1875 in] ? "),
-                         call("Collet slot width [0.045 in] ? "),
-                         call("\nRequired collet bore diameter = 1.0458 in\n"),
+                         "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n",
+                         "Number of stock polygon sides [6] ? ",
+                         "Stock across flats dimension [0.1875 in] ? ",
+                         "Collet slot width [0.045 in] ? ",
+                         "\nRequired collet bore diameter = 1.0458 in\n",
                      }));
 }
 

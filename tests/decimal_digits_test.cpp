@@ -130,6 +130,24 @@ TEST(DigitText, SixteenCharactersWithLeadingZeros) {
   EXPECT_EQ(text(1000000000000005), "1000000000000005");
   EXPECT_EQ(text(0), "0000000000000000");
   EXPECT_EQ(text(42), "0000000000000042");
+  // Every digit in every place, against the library's own integer text.
+  std::mt19937_64 random(99);
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t n = random() % 10000000000000000;
+    const std::string expected = std::to_string(n);
+    ASSERT_EQ(text(n), std::string(16 - expected.size(), '0') + expected);
+  }
+}
+
+// The sanitizer and fuzzing builds check the rules the code states: a broken one
+// stops the program with its text instead of going on with a wrong number.
+TEST(StatedRules, ABrokenRuleStopsTheProgramWhereRulesAreChecked) {
+#if defined(COLLET_CHECK_RULES) || !defined(NDEBUG)
+  EXPECT_DEATH(console::digit_text(10000000000000000), "rule broken: significand <");
+  EXPECT_DEATH(console::round_to_significant(-1.0), "rule broken: magnitude >= 0");
+#else
+  GTEST_SKIP() << "this build does not check stated rules";
+#endif
 }
 
 }  // namespace
