@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,61 @@ TEST(IntegerDigits, RangeOfTheFirstNumber) {
     EXPECT_EQ(f.result.int_digits_begin, c.begin) << c.fmt << " -> " << f.text;
     EXPECT_EQ(f.result.int_digits_end, c.end) << c.fmt << " -> " << f.text;
   }
+}
+
+// A conversion parsed once, as the kit passes it: the same texts and refusals as
+// its format text, with the rest of the format still read as format text.
+TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
+  const auto text = [](const Conversion& conv, const Arg& arg, std::string_view rest) {
+    char out[64];
+    const FormatResult r = format_to(out, conv, arg, rest);
+    return r ? std::string(out, r.size) : "(refused)";
+  };
+  EXPECT_EQ(text({.precision = 4, .size = 'l', .letter = 'f'}, make_arg(0.1875), " in"),
+            "0.1875 in");
+  EXPECT_EQ(text({.precision = 2, .letter = 'f'}, make_arg(0.125), ""), "0.13");
+  EXPECT_EQ(text({.left = true, .letter = 'd'}, make_arg(std::int16_t{-3}), " 50%%"), "-3 50%");
+  EXPECT_EQ(text({.width = 5, .letter = 'u'}, make_arg(std::uint16_t{42}), "|"), "   42|");
+  // The rest has no argument of its own, and refusals are the format text's.
+  char out[64];
+  EXPECT_EQ(format_to(out, {.letter = 'd'}, make_arg(std::int16_t{1}), " %d").error,
+            FormatError::missing_arg);
+  EXPECT_EQ(format_to(out, {.size = 'h', .letter = 'f'}, make_arg(1.0)).error,
+            FormatError::bad_format);
+  EXPECT_EQ(format_to(out, {.letter = 'x'}, make_arg(std::int16_t{1})).error,
+            FormatError::bad_format);
+  EXPECT_EQ(
+      format_to(out, {.width = kMaxFieldWidth + 1, .letter = 'd'}, make_arg(std::int16_t{1})).error,
+      FormatError::bad_format);
+  EXPECT_EQ(format_to(out, {.letter = 'f'}, make_arg(std::int16_t{1})).error,
+            FormatError::arg_mismatch);
+}
+
+TEST(ParsedConversion, ReadFromAFormat) {
+  std::size_t end = 0;
+  const std::optional<Conversion> read = read_conversion("-5.2lf in", end);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(*read,
+            (Conversion{.left = true, .width = 5, .precision = 2, .size = 'l', .letter = 'f'}));
+  EXPECT_EQ(end, 6u);
+  EXPECT_FALSE(read_conversion("%", end).has_value());    // "%%" is no conversion
+  EXPECT_FALSE(read_conversion("hhd", end).has_value());  // not served
+  EXPECT_FALSE(read_conversion("", end).has_value());
+
+  EXPECT_EQ(first_conversion("50%% of %+d"), (Conversion{.plus = true, .letter = 'd'}));
+  EXPECT_FALSE(first_conversion("no conversion %%").has_value());
+  EXPECT_TRUE(first_conversion_takes("%d sides", ArgKind::int16));
+  EXPECT_FALSE(first_conversion_takes("%d sides", ArgKind::text));
+}
+
+TEST(JoinTexts, FitsExactlyOrIsRefused) {
+  char out[8];
+  const FormatResult fits = join_texts(out, {"ab", "", "cdefg"});
+  ASSERT_TRUE(fits);
+  EXPECT_EQ(std::string(out, fits.size), "abcdefg");
+  EXPECT_EQ(out[7], '\0');
+  EXPECT_EQ(join_texts(out, {"abcd", "efgh"}).error, FormatError::too_long);
+  EXPECT_STREQ(out, "");
 }
 
 }  // namespace
