@@ -34,7 +34,7 @@ build_and_test() {  # DIR
     tail -n 60 "$1/ctest.log"
     return 1
   fi
-  tail -n 3 "$1/ctest.log"
+  grep -E "tests passed" "$1/ctest.log"
 }
 
 # The dialog the shop programs hold, answers piped in, against the expected text.
