@@ -18,8 +18,11 @@ bool standard_output_failed = false;
 // Hands the pieces to the system as one text: one writev, repeated only for what a
 // partial write or a signal leaves. Standard output is written directly, not
 // through the C library's stream, so that nothing waits in a buffer and no buffer
-// is set up for a run of a few lines.
+// is set up for a run of a few lines. What a calling program printed through that
+// stream before is flushed first, so that its text and ours keep their order (a
+// flush of an empty buffer makes no system call).
 void write_pieces(std::span<const std::string_view> pieces) noexcept {
+  if (std::fflush(stdout) != 0) standard_output_failed = true;
   constexpr std::size_t kPiecesAtOnce = 16;
   while (!pieces.empty()) {
     std::array<iovec, kPiecesAtOnce> vector;

@@ -1,7 +1,8 @@
 // Console output: every writing call leaves its text on the screen when it returns,
 // so a prompt without a newline is visible before the reply is read, also when the
-// program is driven through pipes. A call hands the system its whole text at once
-// (one write, when the text fits the stream's buffer), never piece by piece.
+// program is driven through pipes. A call hands the system its whole text at once,
+// in one write, never piece by piece; text that the calling program left in the C
+// library's standard output buffer is written before it, in its order.
 #pragma once
 
 #include <cstddef>

@@ -32,6 +32,8 @@ int main(void) {
   if (!codes_agree()) return 1;
   vin("Number of stock polygon sides", &sides, "d", 6, "");
   vin("Stock across flats dimension", &flats, "lf", 0.1875, "in");
+  /* The program's own text, through the C library's buffer, between the kit's. */
+  printf("\nRead by the kit:\n");
   vpr("sides", &sides, "d\n");
   vpr("flats", &flats, "lf\n");
   vpr("count", &count, "ld\n");
