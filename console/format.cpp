@@ -174,8 +174,9 @@ void put_padded(Sink& sink, const Conversion& conv, std::string_view body) noexc
 // Reserves the whole field, writes the padding and the sign, records where the
 // `integer_digits` that follow any zero padding stand, and returns the place of the
 // first of them, or null when the field does not fit.
-char* open_number(Sink& sink, const Conversion& conv, char sign, bool zero_pad, std::size_t length,
-                  std::size_t integer_digits, DigitRange* range) noexcept {
+[[gnu::noinline]] char* open_padded_number(Sink& sink, const Conversion& conv, char sign,
+                                           bool zero_pad, std::size_t length,
+                                           std::size_t integer_digits, DigitRange* range) noexcept {
   const std::size_t pad = padding(conv, length);
   const std::size_t start = sink.size();
   char* const field = sink.reserve(pad + length);
@@ -191,6 +192,25 @@ char* open_number(Sink& sink, const Conversion& conv, char sign, bool zero_pad, 
   const std::size_t end = begin + (zeros ? pad : 0) + integer_digits;
   if (range != nullptr && end > begin) *range = {begin, end};
   return out;
+}
+
+// The same, kept inline for the common field that the number fills alone.
+char* open_number(Sink& sink, const Conversion& conv, char sign, bool zero_pad, std::size_t length,
+                  std::size_t integer_digits, DigitRange* range) noexcept {
+  if (padding(conv, length) != 0) {
+    return open_padded_number(sink, conv, sign, zero_pad, length, integer_digits, range);
+  }
+  const std::size_t begin = sink.size() + (sign != '\0');
+  char* out = sink.reserve(length);
+  if (out == nullptr) return nullptr;
+  if (sign != '\0') *out++ = sign;
+  if (range != nullptr && integer_digits != 0) *range = {begin, begin + integer_digits};
+  return out;
+}
+
+// The sign a number is written with: '-', or what the flags ask for a positive one.
+char sign_of(const Conversion& conv, bool negative) noexcept {
+  return negative ? '-' : conv.plus ? '+' : conv.space ? ' ' : '\0';
 }
 
 void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange* range) noexcept {
@@ -223,7 +243,7 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
   const std::size_t leading_zeros = precision > digit_count ? precision - digit_count : 0;
 
   char sign = '\0';
-  if (conv.letter != 'u') sign = negative ? '-' : conv.plus ? '+' : conv.space ? ' ' : '\0';
+  if (conv.letter != 'u') sign = sign_of(conv, negative);
   const std::size_t length = (sign != '\0') + leading_zeros + digit_count;
   const bool zero_pad = conv.zero_pad && conv.precision < 0;
 
@@ -231,16 +251,6 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
   if (out == nullptr) return;
   out = std::fill_n(out, leading_zeros, '0');
   std::copy_n(digits, digit_count, out);
-}
-
-// The digits of a rounded value, as characters, with its decimal exponent.
-struct RealDigits {
-  DigitText text;
-  int exponent;
-};
-
-RealDigits real_digits(Significant value) noexcept {
-  return {digit_text(value.significand), value.exponent};
 }
 
 // Writes the digits with indices [first, first + count), those before the leading
@@ -265,153 +275,217 @@ char* put_digits(char* out, const DigitText& digits, int first, int count) noexc
 
 enum class RealStyle : std::uint8_t { fixed, exponent };
 
-// A number of up to kStageSize characters is laid out in a stage first, with moves
-// of whole words: its digits over a field of zeros, then the point, then the stage
-// goes to the text in one copy. Longer numbers are written run by run.
-constexpr int kStageSize = 64;
-
-struct Stage {
-  // The digits and then zeros, so that 16 characters can be read from any digit on.
-  std::array<char, 2 * kSignificantDigits> digits;
-  std::array<char, kStageSize + 2 * kSignificantDigits> text;
-
-  explicit Stage(const DigitText& significant) noexcept {
-    std::memcpy(digits.data(), significant.data(), kSignificantDigits);
-    std::memset(digits.data() + kSignificantDigits, '0', kSignificantDigits);
-    std::memset(text.data(), '0', text.size());
-  }
-  // The 16 characters from digit `first` on (0 to 16) at `at`.
-  void place(std::size_t at, int first) noexcept {
-    std::memcpy(text.data() + at, digits.data() + first, kSignificantDigits);
-  }
+// The exponent of the %e style: the letter, a sign and at least two digits (a
+// double's exponent has at most three).
+struct ExponentText {
+  std::array<char, 8> chars;
+  std::size_t size;
 };
 
+ExponentText exponent_text(int exponent, bool upper) noexcept {
+  const unsigned magnitude =
+      exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
+  COLLET_RULE(magnitude < 1000);
+  const char hundreds = static_cast<char>('0' + magnitude / 100);
+  const char tens = static_cast<char>('0' + magnitude / 10 % 10);
+  const char units = static_cast<char>('0' + magnitude % 10);
+  if (magnitude >= 100) {
+    return {{upper ? 'E' : 'e', exponent < 0 ? '-' : '+', hundreds, tens, units}, 5};
+  }
+  return {{upper ? 'E' : 'e', exponent < 0 ? '-' : '+', tens, units}, 4};
+}
+
+// A number whose sign and digits come to at most kStageSize characters is laid out
+// in a stage first, with moves of whole words over a field of zeros, and goes to the
+// text in one copy. Longer numbers are written run by run.
+constexpr std::size_t kStageSize = 64;
+
+class Stage {
+ public:
+  Stage() noexcept { std::memset(text_.data(), '0', text_.size()); }
+
+  // The fixed style, for an exponent above -kStageSize: the integer digits, the
+  // point and the decimals.
+  void lay_out_fixed(const DigitText& digits, int exponent) noexcept {
+    COLLET_RULE(exponent > -static_cast<int>(kStageSize) && exponent < static_cast<int>(kStageSize));
+    char* const text = text_.data();
+    if (exponent >= 0) {
+      // All the digits, then those after the point moved one place on to open it;
+      // the stage's zeros follow them.
+      const auto integer_size = static_cast<std::size_t>(exponent) + 1;
+      std::memcpy(text, digits.data(), kSignificantDigits);
+      std::memmove(text + integer_size + 1, text + integer_size, kSignificantDigits);
+      text[integer_size] = '.';
+    } else {
+      // "0", the point, -exponent - 1 zeros, the digits.
+      std::memcpy(text + 1 - exponent, digits.data(), kSignificantDigits);
+      text[1] = '.';
+    }
+  }
+
+  // The exponent style: the leading digit, the point, the other digits, and the
+  // exponent after `mantissa_size` characters.
+  void lay_out_exponent(const DigitText& digits, std::size_t mantissa_size,
+                        const ExponentText& exponent) noexcept {
+    COLLET_RULE(mantissa_size <= kStageSize);
+    char* const text = text_.data();
+    text[0] = digits[0];
+    text[1] = '.';
+    std::memcpy(text + 2, digits.data() + 1, kSignificantDigits - 1);
+    std::memcpy(text + mantissa_size, exponent.chars.data(), exponent.chars.size());
+  }
+
+  // The first `count` characters to `out`, in moves of whole words, the last
+  // overlapping the one before it: a text this short needs no call to copy.
+  void copy_to(char* out, std::size_t count) const noexcept {
+    COLLET_RULE(count <= kStageSize + 8);
+    const char* const from = text_.data();
+    if (count >= 16) {
+      for (std::size_t at = 0; at + 16 < count; at += 16)
+        std::memcpy(out + at, from + at, 16);
+      std::memcpy(out + count - 16, from + count - 16, 16);
+    } else if (count >= 8) {
+      std::memcpy(out, from, 8);
+      std::memcpy(out + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+      std::memcpy(out, from, 4);
+      std::memcpy(out + count - 4, from + count - 4, 4);
+    } else {
+      for (std::size_t at = 0; at < count; ++at)
+        out[at] = from[at];
+    }
+  }
+
+ private:
+  // Room for the longest staged number, the digits a layout places past its end,
+  // and an exponent.
+  std::array<char, kStageSize + 2 * kSignificantDigits> text_;
+};
+
+// The fixed style past the stage, run by run.
+[[gnu::noinline]] void put_long_fixed(Sink& sink, const Conversion& conv, char sign,
+                                      const DigitText& digits, int exponent, int fraction,
+                                      bool point, DigitRange* range) noexcept {
+  const int integer_digits = exponent >= 0 ? exponent + 1 : 1;
+  const auto integer_size = static_cast<std::size_t>(integer_digits);
+  const std::size_t length =
+      (sign != '\0') + integer_size + point + static_cast<std::size_t>(fraction);
+  char* out = open_number(sink, conv, sign, conv.zero_pad, length, integer_size, range);
+  if (out == nullptr) return;
+  out = put_digits(out, digits, exponent + 1 - integer_digits, integer_digits);
+  if (point) *out++ = '.';
+  put_digits(out, digits, exponent + 1, fraction);
+}
+
+// The exponent style past the stage, run by run.
+[[gnu::noinline]] void put_long_exponent(Sink& sink, const Conversion& conv, char sign,
+                                         const DigitText& digits, const ExponentText& exponent,
+                                         int fraction, bool point, DigitRange* range) noexcept {
+  const std::size_t length =
+      (sign != '\0') + 1 + point + static_cast<std::size_t>(fraction) + exponent.size;
+  char* out = open_number(sink, conv, sign, conv.zero_pad, length, 1, range);
+  if (out == nullptr) return;
+  *out++ = digits[0];
+  if (point) *out++ = '.';
+  out = put_digits(out, digits, 1, fraction);
+  std::copy_n(exponent.chars.data(), exponent.size, out);
+}
+
 // Lays out rounded digits in the %f or the %e style with `fraction` decimals.
-void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RealDigits& value,
+void put_real_digits(Sink& sink, const Conversion& conv, char sign, Significant value,
                      RealStyle style, int fraction, bool upper, DigitRange* range) noexcept {
   COLLET_RULE(fraction >= 0 && fraction <= kMaxFieldWidth);
+  const DigitText digits = digit_text(value.significand);
   const bool point = fraction > 0 || conv.alternate;
-  const std::size_t length = (sign != '\0') + point + static_cast<std::size_t>(fraction);
+  const std::size_t decimals = point + static_cast<std::size_t>(fraction);
+  const int exponent = value.exponent;
+  const std::size_t sign_size = sign != '\0';
 
   if (style == RealStyle::fixed) {
-    const int exponent = value.exponent;
-    const int integer_digits = exponent >= 0 ? exponent + 1 : 1;
-    const auto integer_size = static_cast<std::size_t>(integer_digits);
-    char* out =
-        open_number(sink, conv, sign, conv.zero_pad, length + integer_size, integer_size, range);
-    if (out == nullptr) return;
-    const std::size_t body = integer_size + point + static_cast<std::size_t>(fraction);
-    if (body <= kStageSize && exponent < kSignificantDigits && -exponent < kStageSize) {
-      Stage stage(value.text);
-      if (exponent >= 0) {
-        // The integer digits, then after the point the digits from exponent + 1 on.
-        stage.place(0, 0);
-        stage.place(integer_size + 1, exponent + 1);
-      } else {
-        // "0", the point, -exponent - 1 zeros, the digits.
-        stage.place(static_cast<std::size_t>(1 - exponent), 0);
-      }
-      stage.text[integer_size] = '.';
-      std::memcpy(out, stage.text.data(), body);
-      return;
+    const std::size_t integer_size = exponent >= 0 ? static_cast<std::size_t>(exponent) + 1 : 1;
+    const std::size_t body = integer_size + decimals;
+    if (body > kStageSize || -exponent >= static_cast<int>(kStageSize)) {
+      return put_long_fixed(sink, conv, sign, digits, exponent, fraction, point, range);
     }
-    out = put_digits(out, value.text, exponent + 1 - integer_digits, integer_digits);
-    if (point) *out++ = '.';
-    put_digits(out, value.text, exponent + 1, fraction);
+    Stage stage;
+    stage.lay_out_fixed(digits, exponent);
+    char* out = open_number(sink, conv, sign, conv.zero_pad, sign_size + body, integer_size, range);
+    if (out != nullptr) stage.copy_to(out, body);
     return;
   }
 
-  // The exponent: a sign and at least two digits.
-  const int exponent = value.exponent;
-  const unsigned exponent_magnitude =
-      exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
-  char exponent_text[8] = {upper ? 'E' : 'e', exponent < 0 ? '-' : '+', '0'};
-  const char* exponent_end = std::to_chars(exponent_text + (exponent_magnitude < 10 ? 3 : 2),
-                                           exponent_text + sizeof exponent_text, exponent_magnitude)
-                                 .ptr;
-  const auto exponent_size = static_cast<std::size_t>(exponent_end - exponent_text);
-
-  char* out = open_number(sink, conv, sign, conv.zero_pad, length + 1 + exponent_size, 1, range);
-  if (out == nullptr) return;
-  const std::size_t body = 1 + point + static_cast<std::size_t>(fraction);
-  if (body <= kStageSize) {
-    // The leading digit, the point, the digits from 1 on, the exponent.
-    Stage stage(value.text);
-    stage.place(1, 0);
-    stage.text[0] = value.text[0];
-    stage.text[1] = '.';
-    std::memcpy(stage.text.data() + body, exponent_text, sizeof exponent_text);
-    std::memcpy(out, stage.text.data(), body + exponent_size);
-    return;
+  const ExponentText exponent_chars = exponent_text(exponent, upper);
+  const std::size_t mantissa = 1 + decimals;
+  if (mantissa > kStageSize) {
+    return put_long_exponent(sink, conv, sign, digits, exponent_chars, fraction, point, range);
   }
-  *out++ = value.text[0];
-  if (point) *out++ = '.';
-  out = put_digits(out, value.text, 1, fraction);
-  std::copy_n(exponent_text, exponent_size, out);
+  Stage stage;
+  stage.lay_out_exponent(digits, mantissa, exponent_chars);
+  const std::size_t body = mantissa + exponent_chars.size;
+  char* out = open_number(sink, conv, sign, conv.zero_pad, sign_size + body, 1, range);
+  if (out != nullptr) stage.copy_to(out, body);
 }
 
 // How many of the leading `count` significant digits it takes to reach the last
 // one that is not zero.
 int digits_to_last_nonzero(std::uint64_t significand, int count) noexcept {
   if (significand == 0) return 0;
+  // A significand has at most 15 trailing zeros: counted by 8, 4, 2 and 1.
   int digits = kSignificantDigits;
-  for (; significand % 10 == 0; significand /= 10)
-    --digits;
+  for (const int zeros : {8, 4, 2, 1}) {
+    const std::uint64_t unit = kPowersOfTenBelow2To64[static_cast<std::size_t>(zeros)];
+    if (significand % unit == 0) {
+      significand /= unit;
+      digits -= zeros;
+    }
+  }
   return std::min(digits, count);
 }
 
-void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
-  const bool upper = conv.letter == 'E' || conv.letter == 'F' || conv.letter == 'G';
-  const char style = static_cast<char>(conv.letter | 0x20);  // lower case
-
+// nan and inf, in their field.
+[[gnu::noinline]] void put_not_finite(Sink& sink, const Conversion& conv, double value,
+                                      bool upper) noexcept {
   if (std::isnan(value)) {
     put_padded(sink, conv, upper ? "NAN" : "nan");
     return;
   }
+  const char sign = sign_of(conv, std::signbit(value));
+  char text[4] = {sign};
+  const std::size_t start = sign != '\0' ? 1 : 0;
+  std::copy_n(upper ? "INF" : "inf", 3, text + start);
+  put_padded(sink, conv, std::string_view(text, start + 3));
+}
+
+void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
+  const bool upper = conv.letter == 'E' || conv.letter == 'F' || conv.letter == 'G';
+  if (!std::isfinite(value)) return put_not_finite(sink, conv, value, upper);
   // A negative zero has no minus; a negative value that rounds to zero keeps it.
-  const bool negative = std::signbit(value) && value != 0;
-  const char sign = negative ? '-' : conv.plus ? '+' : conv.space ? ' ' : '\0';
-  if (std::isinf(value)) {
-    char text[4] = {sign};
-    const std::size_t start = sign != '\0' ? 1 : 0;
-    std::copy_n(upper ? "INF" : "inf", 3, text + start);
-    put_padded(sink, conv, std::string_view(text, start + 3));
-    return;
-  }
+  const char sign = sign_of(conv, std::signbit(value) && value != 0);
 
   const int precision = conv.precision < 0 ? 6 : conv.precision;
   const Significant first = round_to_significant(std::fabs(value));
-
-  switch (style) {
-    case 'f': {
-      const Significant kept = round_half_away(first, first.exponent + 1 + precision);
-      put_real_digits(sink, conv, sign, real_digits(kept), RealStyle::fixed, precision, upper,
-                      range);
-      return;
-    }
-    case 'e': {
-      const Significant kept = round_half_away(first, precision + 1);
-      put_real_digits(sink, conv, sign, real_digits(kept), RealStyle::exponent, precision, upper,
-                      range);
-      return;
-    }
-    default: {
-      // %g: the style follows the exponent of the value rounded to P digits; both
-      // styles then show those same P digits, so no second rounding is needed.
-      const int significant = precision == 0 ? 1 : precision;
-      const Significant kept = round_half_away(first, significant);
-      const int exponent = kept.exponent;
-      const bool fixed = significant > exponent && exponent >= -4;
-      int fraction = fixed ? significant - 1 - exponent : significant - 1;
-      if (!conv.alternate) {
-        const int needed = digits_to_last_nonzero(kept.significand, significant) - 1;
-        fraction = std::min(fraction, std::max(fixed ? needed - exponent : needed, 0));
-      }
-      put_real_digits(sink, conv, sign, real_digits(kept),
-                      fixed ? RealStyle::fixed : RealStyle::exponent, fraction, upper, range);
-      return;
-    }
+  const char style = static_cast<char>(conv.letter | 0x20);  // lower case
+  if (style == 'f') {
+    const Significant kept = round_half_away(first, first.exponent + 1 + precision);
+    return put_real_digits(sink, conv, sign, kept, RealStyle::fixed, precision, upper, range);
   }
+  if (style == 'e') {
+    const Significant kept = round_half_away(first, precision + 1);
+    return put_real_digits(sink, conv, sign, kept, RealStyle::exponent, precision, upper, range);
+  }
+  // %g: the style follows the exponent of the value rounded to P digits; both
+  // styles then show those same P digits, so no second rounding is needed.
+  const int significant = precision == 0 ? 1 : precision;
+  const Significant kept = round_half_away(first, significant);
+  const int exponent = kept.exponent;
+  const bool fixed = significant > exponent && exponent >= -4;
+  int fraction = fixed ? significant - 1 - exponent : significant - 1;
+  if (!conv.alternate) {
+    const int needed = digits_to_last_nonzero(kept.significand, significant) - 1;
+    fraction = std::min(fraction, std::max(fixed ? needed - exponent : needed, 0));
+  }
+  put_real_digits(sink, conv, sign, kept, fixed ? RealStyle::fixed : RealStyle::exponent, fraction,
+                  upper, range);
 }
 
 FormatResult refuse(std::span<char> out, FormatError error) noexcept {
@@ -431,6 +505,30 @@ struct Formatting {
   DigitRange range;
 };
 
+// Writes the value of a conversion that takes it; `range`, when given, receives
+// where a number's integer digits stand.
+void put_value(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange* range) noexcept {
+  switch (conv.letter) {
+    case 'c':
+      put_padded(sink, conv, std::string_view(&arg.char_value, 1));
+      return;
+    case 's': {
+      std::string_view text = arg.text_value;
+      if (conv.precision >= 0) text = text.substr(0, static_cast<std::size_t>(conv.precision));
+      put_padded(sink, conv, text);
+      return;
+    }
+    case 'd':
+    case 'i':
+    case 'u':
+      put_integer(sink, conv, arg, range);
+      return;
+    default:
+      put_real(sink, conv, arg.real_value, range);
+      return;
+  }
+}
+
 FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
   if (f.args.empty()) return FormatError::missing_arg;
   const Arg& arg = f.args.front();
@@ -442,25 +540,7 @@ FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
     f.numeric_seen = true;
     wanted_range = &f.range;
   }
-  switch (conv.letter) {
-    case 'c':
-      put_padded(f.sink, conv, std::string_view(&arg.char_value, 1));
-      break;
-    case 's': {
-      std::string_view text = arg.text_value;
-      if (conv.precision >= 0) text = text.substr(0, static_cast<std::size_t>(conv.precision));
-      put_padded(f.sink, conv, text);
-      break;
-    }
-    case 'd':
-    case 'i':
-    case 'u':
-      put_integer(f.sink, conv, arg, wanted_range);
-      break;
-    default:
-      put_real(f.sink, conv, arg.real_value, wanted_range);
-      break;
-  }
+  put_value(f.sink, conv, arg, wanted_range);
   return FormatError::none;
 }
 
@@ -486,14 +566,29 @@ FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
   return FormatError::none;
 }
 
-FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexcept {
+FormatResult finish(std::span<char> out, Sink& sink, DigitRange range,
+                    FormatError error) noexcept {
   if (error != FormatError::none) return refuse(out, error);
-  if (f.sink.overflowed()) return refuse(out, FormatError::too_long);
-  f.sink.terminate();
-  return {.size = f.sink.size(),
+  if (sink.overflowed()) return refuse(out, FormatError::too_long);
+  sink.terminate();
+  return {.size = sink.size(),
           .error = FormatError::none,
-          .int_digits_begin = f.range.begin,
-          .int_digits_end = f.range.end};
+          .int_digits_begin = range.begin,
+          .int_digits_end = range.end};
+}
+
+FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexcept {
+  return finish(out, f.sink, f.range, error);
+}
+
+// A text of one served conversion and nothing else, the commonest shape: no
+// literal text to look through and no list of arguments to take from.
+FormatResult format_one(std::span<char> out, const Conversion& conv, const Arg& arg) noexcept {
+  if (!takes(conv, arg.kind)) return refuse(out, FormatError::arg_mismatch);
+  Sink sink(out);
+  DigitRange range;
+  put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
+  return finish(out, sink, range, FormatError::none);
 }
 
 }  // namespace
@@ -501,6 +596,15 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 FormatResult format_to(std::span<char> out, std::string_view fmt,
                        std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  if (fmt.size() > 1 && fmt[0] == '%' && !args.empty()) {
+    // A format that is one conversion alone; any other goes the general way, which
+    // also tells what is wrong with a conversion that is not served.
+    std::size_t end = 1;
+    Conversion conv;
+    if (parse_conversion(fmt, end, conv) && end == fmt.size() && conv.letter != '%') {
+      return format_one(out, conv, args.front());
+    }
+  }
   Formatting f(out, args);
   return finish(out, f, put_format(f, fmt));
 }
@@ -509,6 +613,7 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
                        std::string_view rest) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
   if (!is_served(conv)) return refuse(out, FormatError::bad_format);
+  if (rest.empty()) return format_one(out, conv, arg);
   Formatting f(out, std::span(&arg, 1));
   FormatError error = put_conversion(f, conv);
   if (error == FormatError::none) error = put_format(f, rest);
