@@ -1,6 +1,7 @@
 #include "console/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -49,14 +50,14 @@ struct DigitRange {
   std::size_t end = 0;
 };
 
-// Reads a decimal count at `at`; false when it exceeds kMaxFieldWidth.
-bool read_count(const char*& at, const char* end, int& count) noexcept {
-  count = 0;
+// Reads a decimal count at `at`: -1 when it exceeds kMaxFieldWidth.
+int read_count(const char*& at, const char* end) noexcept {
+  int count = 0;
   for (; at != end && is_digit(*at); ++at) {
     count = count * 10 + (*at - '0');
-    if (count > kMaxFieldWidth) return false;
+    if (count > kMaxFieldWidth) return -1;
   }
-  return true;
+  return count;
 }
 
 // Sets the flag that `c` names; false when it names none.
@@ -82,22 +83,27 @@ bool serves_letter(const Conversion& conv) noexcept;
 // Parses the conversion that follows a '%' (at `pos`) and leaves `pos` after it.
 // False for anything not served, including the flag and conversion pairings that C
 // leaves undefined, so that no text is ever a guess. (hh and ll fail as conversions
-// 'h' and 'l'.)
+// 'h' and 'l'.) The conversion is read into a local one, whose stores the compiler
+// knows leave the format's characters alone.
 bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
   const char* at = fmt.data() + pos;
   const char* const end = fmt.data() + fmt.size();
-  while (at != end && set_flag(conv, *at))
+  Conversion read;
+  while (at != end && set_flag(read, *at))
     ++at;
-  if (!read_count(at, end, conv.width)) return false;
+  read.width = read_count(at, end);
+  if (read.width < 0) return false;
   if (at != end && *at == '.') {
     ++at;
-    if (!read_count(at, end, conv.precision)) return false;
+    read.precision = read_count(at, end);
+    if (read.precision < 0) return false;
   }
-  if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) conv.size = *at++;
+  if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) read.size = *at++;
   if (at == end) return false;
-  conv.letter = *at++;
+  read.letter = *at++;
   pos = static_cast<std::size_t>(at - fmt.data());
-  return conv.letter == '%' ? conv == Conversion{.letter = '%'} : serves_letter(conv);
+  conv = read;
+  return read.letter == '%' ? read == Conversion{.letter = '%'} : serves_letter(read);
 }
 
 // The letter, its size prefix and its flags pair up as the formatter serves them.
@@ -277,90 +283,106 @@ enum class RealStyle : std::uint8_t { fixed, exponent };
 
 // The exponent of the %e style: the letter, a sign and at least two digits (a
 // double's exponent has at most three).
+// The characters are held in one word, the first in its lowest byte, so that they
+// are stored at once.
 struct ExponentText {
-  std::array<char, 8> chars;
+  std::uint64_t chars;
   std::size_t size;
 };
 
 ExponentText exponent_text(int exponent, bool upper) noexcept {
+  static_assert(std::endian::native == std::endian::little,
+                "a word of characters holds its first in its lowest byte");
   const unsigned magnitude =
       exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
   COLLET_RULE(magnitude < 1000);
-  const char hundreds = static_cast<char>('0' + magnitude / 100);
-  const char tens = static_cast<char>('0' + magnitude / 10 % 10);
-  const char units = static_cast<char>('0' + magnitude % 10);
-  if (magnitude >= 100) {
-    return {{upper ? 'E' : 'e', exponent < 0 ? '-' : '+', hundreds, tens, units}, 5};
-  }
-  return {{upper ? 'E' : 'e', exponent < 0 ? '-' : '+', tens, units}, 4};
+  const auto at = [](unsigned c, int place) { return std::uint64_t{c} << (8 * place); };
+  const std::uint64_t head = at(upper ? 'E' : 'e', 0) | at(exponent < 0 ? '-' : '+', 1);
+  const unsigned hundreds = '0' + magnitude / 100;
+  const unsigned tens = '0' + magnitude / 10 % 10;
+  const unsigned units = '0' + magnitude % 10;
+  if (magnitude >= 100) return {head | at(hundreds, 2) | at(tens, 3) | at(units, 4), 5};
+  return {head | at(tens, 2) | at(units, 3), 4};
 }
 
-// A number whose sign and digits come to at most kStageSize characters is laid out
-// in a stage first, with moves of whole words over a field of zeros, and goes to the
-// text in one copy. Longer numbers are written run by run.
+// A number whose digits come to at most kStageSize characters is laid out with
+// stores of whole words over a field of zeros, each written once and never read
+// back: straight in the buffer when it has the room, else in a local stage that is
+// then copied. Longer numbers are written run by run.
 constexpr std::size_t kStageSize = 64;
+// What a layout writes: the longest staged number, the 16 digits it may place past
+// its end, and an exponent.
+constexpr std::size_t kStageRoom = kStageSize + 2 * kSignificantDigits;
 
-class Stage {
- public:
-  Stage() noexcept { std::memset(text_.data(), '0', text_.size()); }
+static_assert(std::endian::native == std::endian::little,
+              "a word of digits holds its first digit in its lowest byte");
+__extension__ using Uint128 = unsigned __int128;
 
-  // The fixed style, for an exponent above -kStageSize: the integer digits, the
-  // point and the decimals.
-  void lay_out_fixed(const DigitText& digits, int exponent) noexcept {
-    COLLET_RULE(exponent > -static_cast<int>(kStageSize) && exponent < static_cast<int>(kStageSize));
-    char* const text = text_.data();
-    if (exponent >= 0) {
-      // All the digits, then those after the point moved one place on to open it;
-      // the stage's zeros follow them.
-      const auto integer_size = static_cast<std::size_t>(exponent) + 1;
-      std::memcpy(text, digits.data(), kSignificantDigits);
-      std::memmove(text + integer_size + 1, text + integer_size, kSignificantDigits);
-      text[integer_size] = '.';
-    } else {
-      // "0", the point, -exponent - 1 zeros, the digits.
-      std::memcpy(text + 1 - exponent, digits.data(), kSignificantDigits);
-      text[1] = '.';
-    }
-  }
+// The 16 digits as one word, the first in its lowest byte.
+Uint128 digit_word(const DigitText& digits) noexcept {
+  Uint128 word;
+  std::memcpy(&word, digits.data(), sizeof word);
+  return word;
+}
+void store_word(char* at, Uint128 word) noexcept {
+  std::memcpy(at, &word, sizeof word);
+}
+constexpr Uint128 kZerosWord = Uint128{0x3030303030303030} << 64 | 0x3030303030303030;
 
-  // The exponent style: the leading digit, the point, the other digits, and the
-  // exponent after `mantissa_size` characters.
-  void lay_out_exponent(const DigitText& digits, std::size_t mantissa_size,
-                        const ExponentText& exponent) noexcept {
-    COLLET_RULE(mantissa_size <= kStageSize);
-    char* const text = text_.data();
-    text[0] = digits[0];
+// The fixed style, for an exponent above -kStageSize: the integer digits, the point
+// and the decimals, over the kStageRoom characters at `text`.
+void lay_out_fixed(char* text, const DigitText& digits, int exponent) noexcept {
+  COLLET_RULE(exponent > -static_cast<int>(kStageSize) && exponent < static_cast<int>(kStageSize));
+  std::memset(text, '0', kStageRoom);
+  const Uint128 word = digit_word(digits);
+  if (exponent < 0) {
+    // "0", the point, -exponent - 1 zeros, the digits.
+    store_word(text + 1 - exponent, word);
     text[1] = '.';
-    std::memcpy(text + 2, digits.data() + 1, kSignificantDigits - 1);
-    std::memcpy(text + mantissa_size, exponent.chars.data(), exponent.chars.size());
+    return;
   }
-
-  // The first `count` characters to `out`, in moves of whole words, the last
-  // overlapping the one before it: a text this short needs no call to copy.
-  void copy_to(char* out, std::size_t count) const noexcept {
-    COLLET_RULE(count <= kStageSize + 8);
-    const char* const from = text_.data();
-    if (count >= 16) {
-      for (std::size_t at = 0; at + 16 < count; at += 16)
-        std::memcpy(out + at, from + at, 16);
-      std::memcpy(out + count - 16, from + count - 16, 16);
-    } else if (count >= 8) {
-      std::memcpy(out, from, 8);
-      std::memcpy(out + count - 8, from + count - 8, 8);
-    } else if (count >= 4) {
-      std::memcpy(out, from, 4);
-      std::memcpy(out + count - 4, from + count - 4, 4);
-    } else {
-      for (std::size_t at = 0; at < count; ++at)
-        out[at] = from[at];
-    }
+  // All the digits; past the point, those after the integer digits, moved down the
+  // word with zeros coming in behind them.
+  const auto integer_size = static_cast<std::size_t>(exponent) + 1;
+  store_word(text, word);
+  if (integer_size < kSignificantDigits) {
+    const auto shift = static_cast<int>(8 * integer_size);
+    store_word(text + integer_size + 1, word >> shift | kZerosWord << (128 - shift));
   }
+  text[integer_size] = '.';
+}
 
- private:
-  // Room for the longest staged number, the digits a layout places past its end,
-  // and an exponent.
-  std::array<char, kStageSize + 2 * kSignificantDigits> text_;
-};
+// The exponent style: the leading digit, the point, the other digits, and the
+// exponent after `mantissa_size` characters, over the kStageRoom characters at `text`.
+void lay_out_exponent(char* text, const DigitText& digits, std::size_t mantissa_size,
+                      const ExponentText& exponent) noexcept {
+  COLLET_RULE(mantissa_size <= kStageSize);
+  std::memset(text, '0', kStageRoom);
+  store_word(text + 1, digit_word(digits));
+  text[0] = digits[0];
+  text[1] = '.';
+  std::memcpy(text + mantissa_size, &exponent.chars, sizeof exponent.chars);
+}
+
+// The first `count` characters of a stage to `out`, in moves of whole words, the
+// last overlapping the one before it: a text this short needs no call to copy.
+void copy_staged(char* out, const char* from, std::size_t count) noexcept {
+  COLLET_RULE(count <= kStageRoom);
+  if (count >= 16) {
+    for (std::size_t at = 0; at + 16 < count; at += 16)
+      std::memcpy(out + at, from + at, 16);
+    std::memcpy(out + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + count - 4, from + count - 4, 4);
+  } else {
+    for (std::size_t at = 0; at < count; ++at)
+      out[at] = from[at];
+  }
+}
 
 // The fixed style past the stage, run by run.
 [[gnu::noinline]] void put_long_fixed(Sink& sink, const Conversion& conv, char sign,
@@ -388,43 +410,18 @@ class Stage {
   *out++ = digits[0];
   if (point) *out++ = '.';
   out = put_digits(out, digits, 1, fraction);
-  std::copy_n(exponent.chars.data(), exponent.size, out);
+  char chars[sizeof exponent.chars];
+  std::memcpy(chars, &exponent.chars, sizeof chars);
+  std::copy_n(chars, exponent.size, out);
 }
 
-// Lays out rounded digits in the %f or the %e style with `fraction` decimals.
-void put_real_digits(Sink& sink, const Conversion& conv, char sign, Significant value,
-                     RealStyle style, int fraction, bool upper, DigitRange* range) noexcept {
-  COLLET_RULE(fraction >= 0 && fraction <= kMaxFieldWidth);
-  const DigitText digits = digit_text(value.significand);
-  const bool point = fraction > 0 || conv.alternate;
-  const std::size_t decimals = point + static_cast<std::size_t>(fraction);
-  const int exponent = value.exponent;
-  const std::size_t sign_size = sign != '\0';
-
-  if (style == RealStyle::fixed) {
-    const std::size_t integer_size = exponent >= 0 ? static_cast<std::size_t>(exponent) + 1 : 1;
-    const std::size_t body = integer_size + decimals;
-    if (body > kStageSize || -exponent >= static_cast<int>(kStageSize)) {
-      return put_long_fixed(sink, conv, sign, digits, exponent, fraction, point, range);
-    }
-    Stage stage;
-    stage.lay_out_fixed(digits, exponent);
-    char* out = open_number(sink, conv, sign, conv.zero_pad, sign_size + body, integer_size, range);
-    if (out != nullptr) stage.copy_to(out, body);
-    return;
-  }
-
-  const ExponentText exponent_chars = exponent_text(exponent, upper);
-  const std::size_t mantissa = 1 + decimals;
-  if (mantissa > kStageSize) {
-    return put_long_exponent(sink, conv, sign, digits, exponent_chars, fraction, point, range);
-  }
-  Stage stage;
-  stage.lay_out_exponent(digits, mantissa, exponent_chars);
-  const std::size_t body = mantissa + exponent_chars.size;
-  char* out = open_number(sink, conv, sign, conv.zero_pad, sign_size + body, 1, range);
-  if (out != nullptr) stage.copy_to(out, body);
-}
+// What a real conversion shows of a finite magnitude: its digits after both
+// roundings, the style they are laid out in, and the count of decimals.
+struct RoundedReal {
+  Significant kept;
+  RealStyle style;
+  int fraction;
+};
 
 // How many of the leading `count` significant digits it takes to reach the last
 // one that is not zero.
@@ -442,37 +439,15 @@ int digits_to_last_nonzero(std::uint64_t significand, int count) noexcept {
   return std::min(digits, count);
 }
 
-// nan and inf, in their field.
-[[gnu::noinline]] void put_not_finite(Sink& sink, const Conversion& conv, double value,
-                                      bool upper) noexcept {
-  if (std::isnan(value)) {
-    put_padded(sink, conv, upper ? "NAN" : "nan");
-    return;
-  }
-  const char sign = sign_of(conv, std::signbit(value));
-  char text[4] = {sign};
-  const std::size_t start = sign != '\0' ? 1 : 0;
-  std::copy_n(upper ? "INF" : "inf", 3, text + start);
-  put_padded(sink, conv, std::string_view(text, start + 3));
-}
-
-void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
-  const bool upper = conv.letter == 'E' || conv.letter == 'F' || conv.letter == 'G';
-  if (!std::isfinite(value)) return put_not_finite(sink, conv, value, upper);
-  // A negative zero has no minus; a negative value that rounds to zero keeps it.
-  const char sign = sign_of(conv, std::signbit(value) && value != 0);
-
+RoundedReal round_for(const Conversion& conv, double magnitude) noexcept {
   const int precision = conv.precision < 0 ? 6 : conv.precision;
-  const Significant first = round_to_significant(std::fabs(value));
+  const Significant first = round_to_significant(magnitude);
   const char style = static_cast<char>(conv.letter | 0x20);  // lower case
   if (style == 'f') {
-    const Significant kept = round_half_away(first, first.exponent + 1 + precision);
-    return put_real_digits(sink, conv, sign, kept, RealStyle::fixed, precision, upper, range);
+    return {round_half_away(first, first.exponent + 1 + precision), RealStyle::fixed, precision};
   }
-  if (style == 'e') {
-    const Significant kept = round_half_away(first, precision + 1);
-    return put_real_digits(sink, conv, sign, kept, RealStyle::exponent, precision, upper, range);
-  }
+  if (style == 'e') return {round_half_away(first, precision + 1), RealStyle::exponent, precision};
+
   // %g: the style follows the exponent of the value rounded to P digits; both
   // styles then show those same P digits, so no second rounding is needed.
   const int significant = precision == 0 ? 1 : precision;
@@ -484,8 +459,140 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
     const int needed = digits_to_last_nonzero(kept.significand, significant) - 1;
     fraction = std::min(fraction, std::max(fixed ? needed - exponent : needed, 0));
   }
-  put_real_digits(sink, conv, sign, kept, fixed ? RealStyle::fixed : RealStyle::exponent, fraction,
-                  upper, range);
+  return {kept, fixed ? RealStyle::fixed : RealStyle::exponent, fraction};
+}
+
+// A staged number's body, sign aside: its size (0 when it is too long for the
+// stage) and how many integer digits it begins with.
+struct StagedBody {
+  std::size_t size = 0;
+  std::size_t integer_digits = 0;
+};
+
+// Lays out a rounded real over the kStageRoom characters at `text`.
+StagedBody stage_real(char* text, const RoundedReal& real, bool point, bool upper) noexcept {
+  COLLET_RULE(real.fraction >= 0 && real.fraction <= kMaxFieldWidth);
+  const std::size_t decimals = point + static_cast<std::size_t>(real.fraction);
+  const int exponent = real.kept.exponent;
+  if (real.style == RealStyle::fixed) {
+    const std::size_t integer_size = exponent >= 0 ? static_cast<std::size_t>(exponent) + 1 : 1;
+    const std::size_t body = integer_size + decimals;
+    if (body > kStageSize || -exponent >= static_cast<int>(kStageSize)) return {};
+    lay_out_fixed(text, digit_text(real.kept.significand), exponent);
+    return {body, integer_size};
+  }
+  const std::size_t mantissa = 1 + decimals;
+  if (mantissa > kStageSize) return {};
+  const ExponentText exponent_chars = exponent_text(exponent, upper);
+  lay_out_exponent(text, digit_text(real.kept.significand), mantissa, exponent_chars);
+  return {mantissa + exponent_chars.size, 1};
+}
+
+// Lays out a rounded real in its field.
+void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RoundedReal& real,
+                     bool upper, DigitRange* range) noexcept {
+  const bool point = real.fraction > 0 || conv.alternate;
+  std::array<char, kStageRoom> stage;
+  const StagedBody body = stage_real(stage.data(), real, point, upper);
+  if (body.size == 0) {
+    const DigitText digits = digit_text(real.kept.significand);
+    if (real.style == RealStyle::fixed) {
+      return put_long_fixed(sink, conv, sign, digits, real.kept.exponent, real.fraction, point,
+                            range);
+    }
+    return put_long_exponent(sink, conv, sign, digits, exponent_text(real.kept.exponent, upper),
+                             real.fraction, point, range);
+  }
+  const std::size_t length = (sign != '\0') + body.size;
+  char* out = open_number(sink, conv, sign, conv.zero_pad, length, body.integer_digits, range);
+  if (out != nullptr) copy_staged(out, stage.data(), body.size);
+}
+
+bool is_upper(char letter) noexcept {
+  return letter == 'E' || letter == 'F' || letter == 'G';
+}
+
+// nan and inf, in their field.
+[[gnu::noinline]] void put_not_finite(Sink& sink, const Conversion& conv, double value) noexcept {
+  const bool upper = is_upper(conv.letter);
+  if (std::isnan(value)) {
+    put_padded(sink, conv, upper ? "NAN" : "nan");
+    return;
+  }
+  const char sign = sign_of(conv, std::signbit(value));
+  char text[4] = {sign};
+  const std::size_t start = sign != '\0' ? 1 : 0;
+  std::copy_n(upper ? "INF" : "inf", 3, text + start);
+  put_padded(sink, conv, std::string_view(text, start + 3));
+}
+
+// A negative zero has no minus; a negative value that rounds to zero keeps it.
+bool is_written_negative(double value) noexcept {
+  return std::signbit(value) && value != 0;
+}
+
+void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
+  if (!std::isfinite(value)) return put_not_finite(sink, conv, value);
+  const char sign = sign_of(conv, is_written_negative(value));
+  put_real_digits(sink, conv, sign, round_for(conv, std::fabs(value)), is_upper(conv.letter),
+                  range);
+}
+
+// A real conversion with none of a field's options, no flags and no width, as the
+// kit's own conversions and most formats are.
+bool is_plain_real(const Conversion& conv) noexcept {
+  return is_real_letter(conv.letter) && conv.width == 0 && !conv.left && !conv.plus &&
+         !conv.space && !conv.alternate && !conv.zero_pad;
+}
+
+// The text of a plain real conversion of a finite value short enough for the
+// stage, made straight in the buffer: no field to lay out and no pieces to count.
+// What the layout writes past the text's terminator is no part of the text. Nothing
+// for any other value, which the general way writes.
+std::optional<FormatResult> format_plain_real(std::span<char> out, const Conversion& conv,
+                                              double value) noexcept {
+  COLLET_RULE(is_plain_real(conv) && !out.empty());
+  if (!std::isfinite(value)) return std::nullopt;
+  const RoundedReal real = round_for(conv, std::fabs(value));
+  const std::size_t sign_size = is_written_negative(value);
+  const bool in_place = out.size() >= sign_size + kStageRoom;
+  std::array<char, kStageRoom> stage;
+  char* const text = in_place ? out.data() + sign_size : stage.data();
+  const StagedBody body = stage_real(text, real, real.fraction > 0, is_upper(conv.letter));
+  if (body.size == 0) return std::nullopt;
+  const std::size_t size = sign_size + body.size;
+  if (size >= out.size()) {
+    out[0] = '\0';
+    return FormatResult{.error = FormatError::too_long};
+  }
+  if (!in_place) copy_staged(out.data() + sign_size, stage.data(), body.size);
+  if (sign_size != 0) out[0] = '-';
+  out[size] = '\0';
+  return FormatResult{.size = size,
+                      .error = FormatError::none,
+                      .int_digits_begin = sign_size,
+                      .int_digits_end = sign_size + body.integer_digits};
+}
+
+// The shape of most formats, "%e", "%.4f", "%.10lf": '%', a precision of up to two
+// digits, an 'l' or 'L', a real letter, and nothing after it. Read without the
+// general reading, which reads it the same; nothing for any other format.
+std::optional<Conversion> read_plain_real(std::string_view fmt) noexcept {
+  if (fmt.size() < 2 || fmt[0] != '%' || !is_real_letter(fmt.back())) return std::nullopt;
+  Conversion conv{.letter = fmt.back()};
+  std::string_view between = fmt.substr(1, fmt.size() - 2);
+  if (!between.empty() && (between.back() == 'l' || between.back() == 'L')) {
+    conv.size = between.back();
+    between.remove_suffix(1);
+  }
+  if (between.empty()) return conv;
+  if (between[0] != '.' || between.size() > 3) return std::nullopt;
+  conv.precision = 0;
+  for (const char c : between.substr(1)) {
+    if (!is_digit(c)) return std::nullopt;
+    conv.precision = conv.precision * 10 + (c - '0');
+  }
+  return conv;
 }
 
 FormatResult refuse(std::span<char> out, FormatError error) noexcept {
@@ -566,8 +673,7 @@ FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
   return FormatError::none;
 }
 
-FormatResult finish(std::span<char> out, Sink& sink, DigitRange range,
-                    FormatError error) noexcept {
+FormatResult finish(std::span<char> out, Sink& sink, DigitRange range, FormatError error) noexcept {
   if (error != FormatError::none) return refuse(out, error);
   if (sink.overflowed()) return refuse(out, FormatError::too_long);
   sink.terminate();
@@ -583,19 +689,22 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 
 // A text of one served conversion and nothing else, the commonest shape: no
 // literal text to look through and no list of arguments to take from.
-FormatResult format_one(std::span<char> out, const Conversion& conv, const Arg& arg) noexcept {
+[[gnu::flatten]] FormatResult format_one(std::span<char> out, const Conversion& conv,
+                                         const Arg& arg) noexcept {
   if (!takes(conv, arg.kind)) return refuse(out, FormatError::arg_mismatch);
+  if (is_plain_real(conv)) {
+    if (const std::optional<FormatResult> text = format_plain_real(out, conv, arg.real_value)) {
+      return *text;
+    }
+  }
   Sink sink(out);
   DigitRange range;
   put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
   return finish(out, sink, range, FormatError::none);
 }
 
-}  // namespace
-
-FormatResult format_to(std::span<char> out, std::string_view fmt,
-                       std::span<const Arg> args) noexcept {
-  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+[[gnu::noinline]] FormatResult format_general(std::span<char> out, std::string_view fmt,
+                                              std::span<const Arg> args) noexcept {
   if (fmt.size() > 1 && fmt[0] == '%' && !args.empty()) {
     // A format that is one conversion alone; any other goes the general way, which
     // also tells what is wrong with a conversion that is not served.
@@ -607,6 +716,22 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
   }
   Formatting f(out, args);
   return finish(out, f, put_format(f, fmt));
+}
+
+}  // namespace
+
+FormatResult format_to(std::span<char> out, std::string_view fmt,
+                       std::span<const Arg> args) noexcept {
+  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  if (!args.empty() && args.front().kind == ArgKind::real) {
+    if (const std::optional<Conversion> conv = read_plain_real(fmt)) {
+      if (const std::optional<FormatResult> text =
+              format_plain_real(out, *conv, args.front().real_value)) {
+        return *text;
+      }
+    }
+  }
+  return format_general(out, fmt, args);
 }
 
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
