@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -96,7 +97,11 @@ console::FormatResult rewrite_in_engineering(std::span<char> out_text, std::int8
                                              const void* value, std::string_view trailing,
                                              const console::FormatResult& first) noexcept {
   const std::string_view first_text(out_text.data(), first.size);
-  if (!is_real(code) || first_text.find_first_of("eE") == std::string_view::npos) return first;
+  // Looked for in one pass: find_first_of would call the C library once for each
+  // character of the text.
+  const bool has_exponent =
+      std::ranges::any_of(first_text, [](char c) { return c == 'e' || c == 'E'; });
+  if (!is_real(code) || !has_exponent) return first;
 
   // The rewrite works from the stored value, not from the first text.
   if (code == kFloat) {

@@ -33,6 +33,10 @@ constexpr std::string_view text_or_empty(const char* text) noexcept {
 // names no type.
 std::int8_t type_code(std::string_view format) noexcept;
 
+// cf on a format at hand: its type code, and cf's message for a format that names
+// no type.
+std::int8_t classify(std::string_view format);
+
 // What cf writes for a format that names no type.
 inline constexpr std::string_view kCfErrorLine = "cf ERROR\n";
 
