@@ -329,11 +329,22 @@ void store_word(char* at, Uint128 word) noexcept {
 }
 constexpr Uint128 kZerosWord = Uint128{0x3030303030303030} << 64 | 0x3030303030303030;
 
+// The field of zeros a layout lays its digits over, as long as the longest staged
+// number (what a layout places past it is no part of the number). Four stores: as a
+// call to fill memory, a field this short would cost more than the number.
+void fill_with_zeros(char* text) noexcept {
+  static_assert(kStageSize == 4 * sizeof(Uint128));
+  store_word(text, kZerosWord);
+  store_word(text + 16, kZerosWord);
+  store_word(text + 32, kZerosWord);
+  store_word(text + 48, kZerosWord);
+}
+
 // The fixed style, for an exponent above -kStageSize: the integer digits, the point
 // and the decimals, over the kStageRoom characters at `text`.
 void lay_out_fixed(char* text, const DigitText& digits, int exponent) noexcept {
   COLLET_RULE(exponent > -static_cast<int>(kStageSize) && exponent < static_cast<int>(kStageSize));
-  std::memset(text, '0', kStageRoom);
+  fill_with_zeros(text);
   const Uint128 word = digit_word(digits);
   if (exponent < 0) {
     // "0", the point, -exponent - 1 zeros, the digits.
@@ -357,7 +368,7 @@ void lay_out_fixed(char* text, const DigitText& digits, int exponent) noexcept {
 void lay_out_exponent(char* text, const DigitText& digits, std::size_t mantissa_size,
                       const ExponentText& exponent) noexcept {
   COLLET_RULE(mantissa_size <= kStageSize);
-  std::memset(text, '0', kStageRoom);
+  fill_with_zeros(text);
   store_word(text + 1, digit_word(digits));
   text[0] = digits[0];
   text[1] = '.';
