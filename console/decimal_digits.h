@@ -57,6 +57,22 @@ inline constexpr auto kPowersOfTenBelow2To64 = [] {
   return powers;
 }();
 
+// How many of the 16 digits of a significand it takes to reach the last one that is
+// not zero (0 for zero).
+constexpr int digits_to_last_nonzero(std::uint64_t significand) noexcept {
+  if (significand == 0) return 0;
+  // A significand has at most 15 trailing zeros: counted by 8, 4, 2 and 1.
+  int digits = kSignificantDigits;
+  for (const int zeros : {8, 4, 2, 1}) {
+    const std::uint64_t unit = kPowersOfTenBelow2To64[static_cast<std::size_t>(zeros)];
+    if (significand % unit == 0) {
+      significand /= unit;
+      digits -= zeros;
+    }
+  }
+  return digits;
+}
+
 namespace detail {
 
 __extension__ using Uint128 = unsigned __int128;

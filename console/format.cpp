@@ -434,22 +434,6 @@ struct RoundedReal {
   int fraction;
 };
 
-// How many of the leading `count` significant digits it takes to reach the last
-// one that is not zero.
-int digits_to_last_nonzero(std::uint64_t significand, int count) noexcept {
-  if (significand == 0) return 0;
-  // A significand has at most 15 trailing zeros: counted by 8, 4, 2 and 1.
-  int digits = kSignificantDigits;
-  for (const int zeros : {8, 4, 2, 1}) {
-    const std::uint64_t unit = kPowersOfTenBelow2To64[static_cast<std::size_t>(zeros)];
-    if (significand % unit == 0) {
-      significand /= unit;
-      digits -= zeros;
-    }
-  }
-  return std::min(digits, count);
-}
-
 RoundedReal round_for(const Conversion& conv, double magnitude) noexcept {
   const int precision = conv.precision < 0 ? 6 : conv.precision;
   const Significant first = round_to_significant(magnitude);
@@ -467,7 +451,7 @@ RoundedReal round_for(const Conversion& conv, double magnitude) noexcept {
   const bool fixed = significant > exponent && exponent >= -4;
   int fraction = fixed ? significant - 1 - exponent : significant - 1;
   if (!conv.alternate) {
-    const int needed = digits_to_last_nonzero(kept.significand, significant) - 1;
+    const int needed = std::min(digits_to_last_nonzero(kept.significand), significant) - 1;
     fraction = std::min(fraction, std::max(fixed ? needed - exponent : needed, 0));
   }
   return {kept, fixed ? RealStyle::fixed : RealStyle::exponent, fraction};

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -97,10 +96,10 @@ console::FormatResult rewrite_in_engineering(std::span<char> out_text, std::int8
                                              const void* value, std::string_view trailing,
                                              const console::FormatResult& first) noexcept {
   const std::string_view first_text(out_text.data(), first.size);
-  // Looked for in one pass: find_first_of would call the C library once for each
-  // character of the text.
-  const bool has_exponent =
-      std::ranges::any_of(first_text, [](char c) { return c == 'e' || c == 'E'; });
+  // Each letter looked for with the C library's search: find_first_of would call it
+  // once for each character of the text.
+  const bool has_exponent = first_text.find('e') != std::string_view::npos ||
+                            first_text.find('E') != std::string_view::npos;
   if (!is_real(code) || !has_exponent) return first;
 
   // The rewrite works from the stored value, not from the first text.

@@ -106,6 +106,24 @@ int kept_digits(char letter, int decimals, int exponent) noexcept {
   }
 }
 
+// The count of decimals the search starts at: 0, or for a double below 10^6 in the
+// f style whose 16 digits end within 8 decimals, the count that keeps the last
+// nonzero one. A trial with fewer decimals drops a nonzero digit, so its decimal lies
+// at least 10^-8 from the 16 digits; these lie within 10^-10 of the value, and the
+// decimal reads back within 2^-53 of itself (below 1.2e-10 here): its number is more
+// than 1e-9 from the value, and the trial fails.
+template <class Real>
+std::int16_t first_count_to_try(char letter, console::Significant first) noexcept {
+  if (!std::is_same_v<Real, double> || (letter != 'f' && letter != 'F') || first.is_zero() ||
+      first.exponent > 5) {
+    return 0;
+  }
+  const int last_nonzero_place =
+      console::digits_to_last_nonzero(first.significand) - 1 - first.exponent;
+  const bool within_eight = last_nonzero_place >= 0 && last_nonzero_place <= 8;
+  return static_cast<std::int16_t>(within_eight ? last_nonzero_place : 0);
+}
+
 // Each trial writes the value with a number of decimals and reads the text back.
 // The first rounding of the text, to 16 significant digits, is the same for every
 // trial, so it is done once; a trial is only the second rounding of those digits,
@@ -116,13 +134,14 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
   const auto wide = static_cast<double>(value);
   const console::Significant first = console::round_to_significant(std::fabs(wide));
   const bool negative = std::signbit(wide) && wide != 0;  // as the text writes it
-  // Trials that keep all 16 digits give the same decimal: it is read back once.
+  // Trials with the same decimal read back the same: each decimal is read once.
   Decimal last{};
   bool tried = false;
   bool last_passed = false;
-  for (std::int16_t decimals = 0; decimals <= kMostDecimals; ++decimals) {
-    const Decimal trial =
-        console::keep_digits(first, kept_digits(letter, decimals, first.exponent));
+  for (std::int16_t decimals = first_count_to_try<Real>(letter, first); decimals <= kMostDecimals;
+       ++decimals) {
+    const int kept = kept_digits(letter, decimals, first.exponent);
+    const Decimal trial = console::keep_digits(first, kept);
     if (!tried || trial.digits != last.digits || trial.exponent != last.exponent) {
       double number = 0;
       tried = true;
@@ -131,6 +150,8 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
           read_back(trial, negative, number) && read_back_difference(value, number) < kTolerance;
     }
     if (last_passed) return decimals;
+    // From the trial that keeps all 16 digits on, every trial has its decimal.
+    if (kept >= console::kSignificantDigits) return kNoCountPasses;
   }
   return kNoCountPasses;
 }
