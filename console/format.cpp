@@ -715,8 +715,8 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 
 }  // namespace
 
-FormatResult format_to(std::span<char> out, std::string_view fmt,
-                       std::span<const Arg> args) noexcept {
+[[gnu::flatten]] FormatResult format_to(std::span<char> out, std::string_view fmt,
+                                        std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
   if (!args.empty() && args.front().kind == ArgKind::real) {
     if (const std::optional<Conversion> conv = read_plain_real(fmt)) {

@@ -23,7 +23,9 @@ bool group_digits(std::span<char> buffer, std::size_t& size, std::size_t digits_
   std::size_t read = digits_end;
   for (std::size_t still_to_place = commas; still_to_place > 0; --still_to_place) {
     read -= 3;
-    std::memmove(text + read + still_to_place, text + read, 3);
+    char group[3];
+    std::memcpy(group, text + read, sizeof group);
+    std::memcpy(text + read + still_to_place, group, sizeof group);
     text[read + still_to_place - 1] = ',';
   }
   size += commas;
