@@ -318,14 +318,21 @@ static_assert(std::endian::native == std::endian::little,
               "a word of digits holds its first digit in its lowest byte");
 __extension__ using Uint128 = unsigned __int128;
 
-// The 16 digits as one word, the first in its lowest byte.
+// The 16 digits as one word, the first in its lowest byte. A word is read and
+// stored as its two halves, in the registers they come in: a 16-byte move of two
+// 8-byte halves just stored would wait for them to reach memory.
 Uint128 digit_word(const DigitText& digits) noexcept {
-  Uint128 word;
-  std::memcpy(&word, digits.data(), sizeof word);
-  return word;
+  std::uint64_t low;
+  std::uint64_t high;
+  std::memcpy(&low, digits.data(), sizeof low);
+  std::memcpy(&high, digits.data() + sizeof low, sizeof high);
+  return Uint128{high} << 64 | low;
 }
 void store_word(char* at, Uint128 word) noexcept {
-  std::memcpy(at, &word, sizeof word);
+  const auto low = static_cast<std::uint64_t>(word);
+  const auto high = static_cast<std::uint64_t>(word >> 64);
+  std::memcpy(at, &low, sizeof low);
+  std::memcpy(at + sizeof low, &high, sizeof high);
 }
 constexpr Uint128 kZerosWord = Uint128{0x3030303030303030} << 64 | 0x3030303030303030;
 
@@ -542,31 +549,35 @@ bool is_plain_real(const Conversion& conv) noexcept {
 
 // The text of a plain real conversion of a finite value short enough for the
 // stage, made straight in the buffer: no field to lay out and no pieces to count.
-// What the layout writes past the text's terminator is no part of the text. Nothing
-// for any other value, which the general way writes.
-std::optional<FormatResult> format_plain_real(std::span<char> out, const Conversion& conv,
-                                              double value) noexcept {
+// What the layout writes past the text's terminator is no part of the text. False,
+// with nothing in `result`, for any other value, which the general way writes. The
+// result is written in place, field by field: a copy of a returned one would move
+// it in 16-byte halves that must first wait for the fields to reach memory.
+bool format_plain_real(std::span<char> out, const Conversion& conv, double value,
+                       FormatResult& result) noexcept {
   COLLET_RULE(is_plain_real(conv) && !out.empty());
-  if (!std::isfinite(value)) return std::nullopt;
+  if (!std::isfinite(value)) return false;
   const RoundedReal real = round_for(conv, std::fabs(value));
   const std::size_t sign_size = is_written_negative(value);
   const bool in_place = out.size() >= sign_size + kStageRoom;
   std::array<char, kStageRoom> stage;
   char* const text = in_place ? out.data() + sign_size : stage.data();
   const StagedBody body = stage_real(text, real, real.fraction > 0, is_upper(conv.letter));
-  if (body.size == 0) return std::nullopt;
+  if (body.size == 0) return false;
   const std::size_t size = sign_size + body.size;
   if (size >= out.size()) {
     out[0] = '\0';
-    return FormatResult{.error = FormatError::too_long};
+    result = {.error = FormatError::too_long};
+    return true;
   }
   if (!in_place) copy_staged(out.data() + sign_size, stage.data(), body.size);
   if (sign_size != 0) out[0] = '-';
   out[size] = '\0';
-  return FormatResult{.size = size,
-                      .error = FormatError::none,
-                      .int_digits_begin = sign_size,
-                      .int_digits_end = sign_size + body.integer_digits};
+  result.size = size;
+  result.error = FormatError::none;
+  result.int_digits_begin = sign_size;
+  result.int_digits_end = sign_size + body.integer_digits;
+  return true;
 }
 
 // The shape of most formats, "%e", "%.4f", "%.10lf": '%', a precision of up to two
@@ -687,15 +698,14 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 [[gnu::flatten]] FormatResult format_one(std::span<char> out, const Conversion& conv,
                                          const Arg& arg) noexcept {
   if (!takes(conv, arg.kind)) return refuse(out, FormatError::arg_mismatch);
-  if (is_plain_real(conv)) {
-    if (const std::optional<FormatResult> text = format_plain_real(out, conv, arg.real_value)) {
-      return *text;
-    }
+  FormatResult result;
+  if (!is_plain_real(conv) || !format_plain_real(out, conv, arg.real_value, result)) {
+    Sink sink(out);
+    DigitRange range;
+    put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
+    result = finish(out, sink, range, FormatError::none);
   }
-  Sink sink(out);
-  DigitRange range;
-  put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
-  return finish(out, sink, range, FormatError::none);
+  return result;
 }
 
 [[gnu::noinline]] FormatResult format_general(std::span<char> out, std::string_view fmt,
@@ -718,15 +728,13 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 [[gnu::flatten]] FormatResult format_to(std::span<char> out, std::string_view fmt,
                                         std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
-  if (!args.empty() && args.front().kind == ArgKind::real) {
-    if (const std::optional<Conversion> conv = read_plain_real(fmt)) {
-      if (const std::optional<FormatResult> text =
-              format_plain_real(out, *conv, args.front().real_value)) {
-        return *text;
-      }
-    }
+  FormatResult result;
+  const std::optional<Conversion> plain =
+      !args.empty() && args.front().kind == ArgKind::real ? read_plain_real(fmt) : std::nullopt;
+  if (!plain || !format_plain_real(out, *plain, args.front().real_value, result)) {
+    result = format_general(out, fmt, args);
   }
-  return format_general(out, fmt, args);
+  return result;
 }
 
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
