@@ -129,7 +129,9 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // `prompt`, `fmt` or `unit` is the empty text.
 //
 // The end of the input leaves every default. So does a lost input (a read error, or a
-// line longer than 1 MiB, which ends the input), which console::input_lost() reports.
+// line longer than 1 MiB, which ends the input). A program built with collet's sources
+// (as a subproject) tells it by console::input_lost() in console/line_input.h; the
+// installed kit is this header alone.
 COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, double dflt,
                            const char* unit);
 
