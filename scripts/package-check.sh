@@ -48,7 +48,14 @@ expect_dialog() {  # PROGRAM [ENV...]
 # The kit installed into PREFIX: the shop project with find_package, then ask.c
 # compiled as plain C99 with what pkg-config gives.
 check_installed() {  # NAME PREFIX
-  local name=$1 prefix=$2 consumer=$top/consumer-$1
+  local name=$1 prefix=$2 consumer=$top/consumer-$1 file
+  for file in bin/collet share/man/man1/collet.1 include/collet/dialog/dialog.h; do
+    [[ -e $prefix/$file ]] || { echo "$prefix has no $file"; return 1; }
+  done
+  for file in cmake/collet/collet-config.cmake cmake/collet/collet-config-version.cmake \
+    pkgconfig/collet-dialog.pc; do
+    [[ -n $(find "$prefix" -path "*/$file") ]] || { echo "$prefix has no lib*/$file"; return 1; }
+  done
   rm -rf "$consumer"
   cmake -S tests/consumer -B "$consumer" -G Ninja -DCMAKE_PREFIX_PATH="$source/$prefix" >/dev/null
   cmake --build "$consumer" -j "$build_jobs"
