@@ -147,6 +147,12 @@ subproject() {
   fi
   expect_dialog "$dir/console"
   expect_dialog "$dir/dialog"
+  # The console layer called from the consumer's own C++: a lost input is told.
+  local status=0
+  "$dir/input_check" </ >/dev/null || status=$?
+  ((status == 3)) || { echo "input_check with a directory as input: status $status"; return 1; }
+  "$dir/input_check" </dev/null >/dev/null || { echo "input_check at the end of input failed"; return 1; }
+  echo "$dir/input_check: the expected status of a lost input"
 }
 
 # Each check runs in a subshell of its own that stops at its first failing command.
