@@ -635,6 +635,11 @@ int scan_real(std::string_view text, void* address, std::optional<std::uint32_t>
 
   const NumberShape shape = number_shape(text);
   if (shape.no_value || shape.two_exponents) return kScanNoMatch;
+  // "1,234/2", "0,5 / 2": a fraction is written with plain whole numbers, and the
+  // number before the slash alone would drop the divisor.
+  if (!shape.plain() && skip_blanks(text.substr(shape.size)).starts_with('/')) {
+    return kScanNoMatch;
+  }
   const UnitReading unit = shape.found ? unit_of(shape.size) : UnitReading{};
   if (unit.no_value) return kScanNoMatch;
   if (!shape.found || (shape.plain() && !unit.conversion)) {

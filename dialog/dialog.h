@@ -97,7 +97,8 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // variable's range, longer than 255 characters, or missing at the end of the input leaves the
 // default.
 //
-// A numeric reply reads as what it says, and every default shown reads back as itself:
+// A numeric reply reads as what it says, so a default shown, typed back as it stands,
+// reads as the number it shows:
 //
 //   reply            question            stores
 //   65,535           "u"                 65535      digit groups as the display writes them
@@ -123,10 +124,11 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // letter of a format counts for its type, literal words included: "d sides" names a
 // text and "d deg" a float, so give the unit in `unit`. A format with "%" must also
 // have a conversion that takes the type it names: "%d sides" (a text, converted as an
-// integer) and "%lf cm" (a character) are refused. Refused, with "VIN ERROR" on a line
-// of its own after the prompt, no line read and the variable untouched: such a
-// format, a format that names no type (after "cf ERROR") and a null `value`. A null
-// `prompt`, `fmt` or `unit` is the empty text.
+// integer) and "%lf cm" (a character) are refused. Refused, with the prompt and " ["
+// followed by "VIN ERROR" and a newline (by "cf ERROR", a newline, "VIN ERROR" and a
+// newline for a format that names no type), no line read and the variable untouched:
+// such a format, a format that names no type and a null `value`. A null `prompt`,
+// `fmt` or `unit` is the empty text.
 //
 // The end of the input leaves every default. So does a lost input (a read error, or a
 // line longer than 1 MiB, which ends the input). A program built with collet's sources
