@@ -124,11 +124,11 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // letter of a format counts for its type, literal words included: "d sides" names a
 // text and "d deg" a float, so give the unit in `unit`. A format with "%" must also
 // have a conversion that takes the type it names: "%d sides" (a text, converted as an
-// integer) and "%lf cm" (a character) are refused. Refused, with the prompt and " ["
-// followed by "VIN ERROR" and a newline (by "cf ERROR", a newline, "VIN ERROR" and a
-// newline for a format that names no type), no line read and the variable untouched:
-// such a format, a format that names no type and a null `value`. A null `prompt`,
-// `fmt` or `unit` is the empty text.
+// integer) and "%lf cm" (a character) are refused. Refused, with no line read and the
+// variable untouched: such a format (the prompt and " [", then a newline and "VIN ERROR"
+// on a line of its own), a format that names no type (the prompt and " [", "cf ERROR"
+// and a newline, then "VIN ERROR" on a line of its own) and a null `value` (the prompt,
+// " [" and "VIN ERROR" on one line). A null `prompt`, `fmt` or `unit` is the empty text.
 //
 // The end of the input leaves every default. So does a lost input (a read error, or a
 // line longer than 1 MiB, which ends the input). A program built with collet's sources
