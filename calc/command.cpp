@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -264,6 +265,9 @@ int run_command(int argc, char** argv) {
       case kSlot:
         if (!read_inches(optarg, chart.slot)) {
           status = usage_error("--slot '", optarg, "' gives no slot width");
+        } else if (!std::isfinite(chart.slot)) {
+          // As for the sizes: a chart of nothing but empty cells answers no job.
+          status = usage_error("--slot '", optarg, "': the slot width must be finite");
         }
         break;
       case kCsv:

@@ -23,15 +23,15 @@ using Kind = ScanTarget::Kind;
 // The target kind a scan format's conversion stores into; none for a format the
 // scanner does not serve. Plain "%d" and "%u" are 16 bits wide, as "%hd" and "%hu".
 std::optional<Kind> conversion_kind(std::string_view scan_fmt) {
-  struct Conversion {
+  struct ScanFormat {
     std::string_view format;
     Kind kind;
   };
-  static constexpr Conversion kIntegerAndCharacter[] = {
+  static constexpr ScanFormat kIntegerAndCharacter[] = {
       {"%c", Kind::character}, {"%hd", Kind::int16}, {"%hu", Kind::uint16}, {"%d", Kind::int16},
       {"%u", Kind::uint16},    {"%ld", Kind::int32}, {"%lu", Kind::uint32},
   };
-  for (const Conversion& c : kIntegerAndCharacter) {
+  for (const ScanFormat& c : kIntegerAndCharacter) {
     if (scan_fmt == c.format) return c.kind;
   }
   if (scan_fmt.size() == 2 && scan_fmt[0] == '%' && is_real_letter(scan_fmt[1])) {
@@ -377,14 +377,14 @@ std::optional<std::uint32_t> length_unit(std::string_view name) {
 }
 
 // The exact factor from the unit of a reply to the unit of its question.
-struct Conversion {
+struct UnitFactor {
   std::uint32_t numerator = 1;
   std::uint32_t denominator = 1;
 };
 
 struct UnitReading {
   bool no_value = false;
-  std::optional<Conversion> conversion;  // none: the number reads as it stands
+  std::optional<UnitFactor> conversion;  // none: the number reads as it stands
 };
 
 // What the text after a number says about its unit, for a question in the length
@@ -407,7 +407,7 @@ UnitReading unit_after(std::string_view after, std::uint32_t question) {
   if (name_size > 1 && !tail.empty() && tail.front() == '.') tail.remove_prefix(1);  // "in."
   if (!skip_space(tail).empty()) return {.no_value = true, .conversion = std::nullopt};
   const std::uint32_t common = std::gcd(*unit, question);
-  return {.no_value = false, .conversion = Conversion{*unit / common, question / common}};
+  return {.no_value = false, .conversion = UnitFactor{*unit / common, question / common}};
 }
 
 // ---- Reals
@@ -635,6 +635,11 @@ int scan_real(std::string_view text, void* address, std::optional<std::uint32_t>
 
   const NumberShape shape = number_shape(text);
   if (shape.no_value || shape.two_exponents) return kScanNoMatch;
+  // "1,234/2", "0,5 / 2": a fraction is written with plain whole numbers, and the
+  // number before the slash alone would drop the divisor.
+  if (!shape.plain() && skip_blanks(text.substr(shape.size)).starts_with('/')) {
+    return kScanNoMatch;
+  }
   const UnitReading unit = shape.found ? unit_of(shape.size) : UnitReading{};
   if (unit.no_value) return kScanNoMatch;
   if (!shape.found || (shape.plain() && !unit.conversion)) {

@@ -62,6 +62,9 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 //     is 12345.678, "123 E-6" 0.000123. An "E" not followed by digits is text after
 //     the number ("8 each" is 8). A real that has an exponent already and then
 //     another one ("1e3 E3") is no value.
+//   - Reals only: a slash after a number with digit groups, a decimal comma or an
+//     engineering exponent ("1,234/2", "0,5/2") is no value: a fraction is written
+//     with plain whole numbers, and the number alone would drop its divisor.
 //   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole).
 //   - Reals only, when `unit` is a length unit: a number (or fraction) followed,
 //     with or without blanks, by another length unit is converted exactly into

@@ -97,7 +97,8 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // variable's range, longer than 255 characters, or missing at the end of the input leaves the
 // default.
 //
-// A numeric reply reads as what it says, and every default shown reads back as itself:
+// A numeric reply reads as what it says, so a default shown, typed back as it stands,
+// reads as the number it shows:
 //
 //   reply            question            stores
 //   65,535           "u"                 65535      digit groups as the display writes them
@@ -123,13 +124,16 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // letter of a format counts for its type, literal words included: "d sides" names a
 // text and "d deg" a float, so give the unit in `unit`. A format with "%" must also
 // have a conversion that takes the type it names: "%d sides" (a text, converted as an
-// integer) and "%lf cm" (a character) are refused. Refused, with "VIN ERROR" on a line
-// of its own after the prompt, no line read and the variable untouched: such a
-// format, a format that names no type (after "cf ERROR") and a null `value`. A null
-// `prompt`, `fmt` or `unit` is the empty text.
+// integer) and "%lf cm" (a character) are refused. Refused, with no line read and the
+// variable untouched: such a format (the prompt and " [", then a newline and "VIN ERROR"
+// on a line of its own), a format that names no type (the prompt and " [", "cf ERROR"
+// and a newline, then "VIN ERROR" on a line of its own) and a null `value` (the prompt,
+// " [" and "VIN ERROR" on one line). A null `prompt`, `fmt` or `unit` is the empty text.
 //
 // The end of the input leaves every default. So does a lost input (a read error, or a
-// line longer than 1 MiB, which ends the input), which console::input_lost() reports.
+// line longer than 1 MiB, which ends the input). A program built with collet's sources
+// (as a subproject) tells it by console::input_lost() in console/line_input.h; the
+// installed kit is this header alone.
 COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, double dflt,
                            const char* unit);
 

@@ -141,9 +141,17 @@ void vin(const char* prompt, void* value, const char* fmt, double dflt, const ch
   const std::string_view format = text_or_empty(fmt);
   const std::int8_t code = type_code(format);
   if (!names_a_type(code) || value == nullptr || !conversion_fits(format, code)) {
-    // As one text: the prompt, cf's report of a format that names no type, vin's own.
-    const std::string_view cf_report = names_a_type(code) ? "" : kCfErrorLine;
-    return console::write_texts({text_or_empty(prompt), " [", cf_report, "VIN ERROR\n"});
+    // As one text: the prompt, what ends its line, and vin's own line. A format that
+    // names no type ends it with cf's report; one whose conversion does not take the
+    // type it names ends it bare, so that "VIN ERROR" stands on a line of its own as
+    // after cf's report. A null variable is reported on the prompt line itself.
+    std::string_view line_end = "";
+    if (!names_a_type(code)) {
+      line_end = kCfErrorLine;
+    } else if (value != nullptr) {
+      line_end = "\n";
+    }
+    return console::write_texts({text_or_empty(prompt), " [", line_end, "VIN ERROR\n"});
   }
 
   const Question question{text_or_empty(prompt), fmt, code, text_or_empty(unit)};

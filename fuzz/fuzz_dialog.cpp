@@ -67,7 +67,7 @@ void every_type_code() {
   dialog::vin("Short", variable<std::int16_t>().get(), "hd", -2.9, "");
   dialog::vin("Unsigned short", variable<std::uint16_t>().get(), "hu", -1.0, "");
   dialog::vin("Sides", variable<std::int16_t>().get(), "%5d", 2.9, "");
-  dialog::vin("Count", variable<std::uint16_t>().get(), "u pieces", 40000.0, "");
+  dialog::vin("Count", variable<std::uint16_t>().get(), "u", 40000.0, "pieces");
   dialog::vin("Long", variable<std::int32_t>().get(), "ld", -2147483648.0, "");
   dialog::vin("Unsigned long", variable<std::uint32_t>().get(), "lu", 3e9, "");
   dialog::vin("Float", variable<float>().get(), "%.3e", 1e-40, "in");

@@ -48,7 +48,14 @@ expect_dialog() {  # PROGRAM [ENV...]
 # The kit installed into PREFIX: the shop project with find_package, then ask.c
 # compiled as plain C99 with what pkg-config gives.
 check_installed() {  # NAME PREFIX
-  local name=$1 prefix=$2 consumer=$top/consumer-$1
+  local name=$1 prefix=$2 consumer=$top/consumer-$1 file
+  for file in bin/collet share/man/man1/collet.1 include/collet/dialog/dialog.h; do
+    [[ -e $prefix/$file ]] || { echo "$prefix has no $file"; return 1; }
+  done
+  for file in cmake/collet/collet-config.cmake cmake/collet/collet-config-version.cmake \
+    pkgconfig/collet-dialog.pc; do
+    [[ -n $(find "$prefix" -path "*/$file") ]] || { echo "$prefix has no lib*/$file"; return 1; }
+  done
   rm -rf "$consumer"
   cmake -S tests/consumer -B "$consumer" -G Ninja -DCMAKE_PREFIX_PATH="$source/$prefix" >/dev/null
   cmake --build "$consumer" -j "$build_jobs"
@@ -140,6 +147,12 @@ subproject() {
   fi
   expect_dialog "$dir/console"
   expect_dialog "$dir/dialog"
+  # The console layer called from the consumer's own C++: a lost input is told.
+  local status=0
+  "$dir/input_check" </ >/dev/null || status=$?
+  ((status == 3)) || { echo "input_check with a directory as input: status $status"; return 1; }
+  "$dir/input_check" </dev/null >/dev/null || { echo "input_check at the end of input failed"; return 1; }
+  echo "$dir/input_check: the expected status of a lost input"
 }
 
 # Each check runs in a subshell of its own that stops at its first failing command.

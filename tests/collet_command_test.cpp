@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--chart", "--flats", "0:1:0"}, "step of 0"},
                     UsageCase{{"--chart", "--flats", "0:10000:1"}, "10000 rows"},
                     UsageCase{{"--chart", "--flats", "0:1:inf"}, "finite"},
-                    UsageCase{{"--chart", "--slot", "wide"}, "'wide'"}));
+                    UsageCase{{"--chart", "--slot", "wide"}, "'wide'"},
+                    UsageCase{{"--chart", "--slot", "nan"}, "finite"},
+                    UsageCase{{"--chart", "--slot", "-inf"}, "finite"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, ColletUsageErrors,

@@ -515,8 +515,6 @@ TEST(ColletOnAnEditingTerminal, ANarrowedWindowIsDrawnAtItsNewWidth) {
 
 TEST(ColletOnAnEditingTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
   Child child = start_on_editing_terminal();
-  termios before{};
-  ASSERT_EQ(tcgetattr(child.to_child, &before), 0);
   ASSERT_TRUE(prompted(child, 1));
   write_all(child.to_child, "12\x03");
   const bool ended = read_to_end(child);
@@ -524,9 +522,12 @@ TEST(ColletOnAnEditingTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
   ASSERT_EQ(tcgetattr(child.to_child, &after), 0);
   const Outcome run = finish(child, ended);
   EXPECT_EQ(run.signal, SIGINT);
-  // The line discipline's own editing and echo are back, as the editor found them.
-  EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG));
-  EXPECT_EQ(after.c_iflag & ICRNL, before.c_iflag & ICRNL);
+  // The line discipline's own editing and echo are back, as the editor found them on
+  // the new terminal. (Read from the terminal once the child runs, the state the editor
+  // found would race with the editor taking the terminal over.)
+  constexpr tcflag_t kCooked = ICANON | ECHO | ISIG;
+  EXPECT_EQ(after.c_lflag & kCooked, kCooked);
+  EXPECT_NE(after.c_iflag & ICRNL, 0u);
 }
 
 TEST(ColletOnPipes, ADriverAnswersEachPromptOnceItIsWritten) {

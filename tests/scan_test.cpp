@@ -521,6 +521,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"12,345,", "", kNoValue, kNoValue}, ShapeCase{"1,2345,6", "", kNoValue, kNoValue},
         ShapeCase{"00,001,234", "", kNoValue, kNoValue}, ShapeCase{"1,5.3", "", kNoValue, kNoValue},
         ShapeCase{"1.234,5", "", kNoValue, kNoValue}, ShapeCase{"1e3,5", "", kNoValue, kNoValue},
+        // A fraction of such numbers: read without its divisor, it would be a wrong
+        // number. An integer question reads no fraction, as ever ("3/16" is 3).
+        ShapeCase{"1,234/2", "", kNoValue, 1234}, ShapeCase{"0,5 / 2", "", kNoValue, 0},
+        ShapeCase{"1 E3/2", "", kNoValue, 1},
         // A comma followed by neither a digit nor a comma is text after the number.
         ShapeCase{"12, 5", "", 12.0, 12}, ShapeCase{"12,", "", 12.0, 12},
         ShapeCase{"12,abc", "", 12.0, 12}, ShapeCase{",5", "", kNoValue, kNoValue}));

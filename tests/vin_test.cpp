@@ -246,7 +246,7 @@ TEST(Vin, RefusesAConversionThatDoesNotTakeTheNamedType) {
       std::memset(variable.get(), kPattern, width);
       const std::string written =
           capture_stdout([&] { dialog::vin("Q", variable.get(), fmt, 7.0, "in"); });
-      EXPECT_EQ(written, "Q [VIN ERROR\n");
+      EXPECT_EQ(written, "Q [\nVIN ERROR\n");
       for (std::size_t i = 0; i < width; ++i)
         EXPECT_EQ(variable[i], kPattern) << "byte " << i;
       std::int16_t next = 0;  // the line is still there for the next question
