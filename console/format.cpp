@@ -282,9 +282,8 @@ char* put_digits(char* out, const DigitText& digits, int first, int count) noexc
 enum class RealStyle : std::uint8_t { fixed, exponent };
 
 // The exponent of the %e style: the letter, a sign and at least two digits (a
-// double's exponent has at most three).
-// The characters are held in one word, the first in its lowest byte, so that they
-// are stored at once.
+// double's exponent has at most three), held in one word, the first character in
+// its lowest byte, so that they are stored at once.
 struct ExponentText {
   std::uint64_t chars;
   std::size_t size;
