@@ -50,14 +50,14 @@ struct DigitRange {
   std::size_t end = 0;
 };
 
-// Reads a decimal count at `at`: -1 when it exceeds kMaxFieldWidth.
-int read_count(const char*& at, const char* end) noexcept {
-  int count = 0;
+// Reads a decimal count at `at`; false when it exceeds kMaxFieldWidth.
+bool read_count(const char*& at, const char* end, int& count) noexcept {
+  count = 0;
   for (; at != end && is_digit(*at); ++at) {
     count = count * 10 + (*at - '0');
-    if (count > kMaxFieldWidth) return -1;
+    if (count > kMaxFieldWidth) return false;
   }
-  return count;
+  return true;
 }
 
 // Sets the flag that `c` names; false when it names none.
@@ -83,27 +83,22 @@ bool serves_letter(const Conversion& conv) noexcept;
 // Parses the conversion that follows a '%' (at `pos`) and leaves `pos` after it.
 // False for anything not served, including the flag and conversion pairings that C
 // leaves undefined, so that no text is ever a guess. (hh and ll fail as conversions
-// 'h' and 'l'.) The conversion is read into a local one, whose stores the compiler
-// knows leave the format's characters alone.
+// 'h' and 'l'.)
 bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
   const char* at = fmt.data() + pos;
   const char* const end = fmt.data() + fmt.size();
-  Conversion read;
-  while (at != end && set_flag(read, *at))
+  while (at != end && set_flag(conv, *at))
     ++at;
-  read.width = read_count(at, end);
-  if (read.width < 0) return false;
+  if (!read_count(at, end, conv.width)) return false;
   if (at != end && *at == '.') {
     ++at;
-    read.precision = read_count(at, end);
-    if (read.precision < 0) return false;
+    if (!read_count(at, end, conv.precision)) return false;
   }
-  if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) read.size = *at++;
+  if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) conv.size = *at++;
   if (at == end) return false;
-  read.letter = *at++;
+  conv.letter = *at++;
   pos = static_cast<std::size_t>(at - fmt.data());
-  conv = read;
-  return read.letter == '%' ? read == Conversion{.letter = '%'} : serves_letter(read);
+  return conv.letter == '%' ? conv == Conversion{.letter = '%'} : serves_letter(conv);
 }
 
 // The letter, its size prefix and its flags pair up as the formatter serves them.
@@ -678,7 +673,8 @@ FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
   return FormatError::none;
 }
 
-FormatResult finish(std::span<char> out, Sink& sink, DigitRange range, FormatError error) noexcept {
+FormatResult finish(std::span<char> out, Sink& sink, const DigitRange& range,
+                    FormatError error) noexcept {
   if (error != FormatError::none) return refuse(out, error);
   if (sink.overflowed()) return refuse(out, FormatError::too_long);
   sink.terminate();
@@ -697,14 +693,14 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 [[gnu::flatten]] FormatResult format_one(std::span<char> out, const Conversion& conv,
                                          const Arg& arg) noexcept {
   if (!takes(conv, arg.kind)) return refuse(out, FormatError::arg_mismatch);
-  FormatResult result;
-  if (!is_plain_real(conv) || !format_plain_real(out, conv, arg.real_value, result)) {
-    Sink sink(out);
-    DigitRange range;
-    put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
-    result = finish(out, sink, range, FormatError::none);
+  if (is_plain_real(conv)) {
+    FormatResult result;
+    if (format_plain_real(out, conv, arg.real_value, result)) return result;
   }
-  return result;
+  Sink sink(out);
+  DigitRange range;
+  put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
+  return finish(out, sink, range, FormatError::none);
 }
 
 [[gnu::noinline]] FormatResult format_general(std::span<char> out, std::string_view fmt,
@@ -727,13 +723,13 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 [[gnu::flatten]] FormatResult format_to(std::span<char> out, std::string_view fmt,
                                         std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
-  FormatResult result;
   const std::optional<Conversion> plain =
       !args.empty() && args.front().kind == ArgKind::real ? read_plain_real(fmt) : std::nullopt;
-  if (!plain || !format_plain_real(out, *plain, args.front().real_value, result)) {
-    result = format_general(out, fmt, args);
+  if (plain) {
+    FormatResult result;
+    if (format_plain_real(out, *plain, args.front().real_value, result)) return result;
   }
-  return result;
+  return format_general(out, fmt, args);
 }
 
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
