@@ -53,12 +53,14 @@ constexpr auto kLetterBits = [] {
 std::int8_t type_code(std::string_view format) noexcept {
   // Every letter of the format counts, wherever it stands: literal words included.
   // One pass notes which letters it holds; the rules then look at the set.
+  // A 'c' decides it whatever else the format holds, so the pass ends there.
   unsigned held = 0;
-  for (const char c : format)
+  for (const char c : format) {
     held |= kLetterBits[static_cast<unsigned char>(c)];
+    if ((held & kC) != 0) return kCharacter;
+  }
   const auto holds = [held](unsigned letters) { return (held & letters) != 0; };
 
-  if (holds(kC)) return kCharacter;
   if (holds(kS)) return kText;
 
   int code = -1;

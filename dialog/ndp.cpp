@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "console/decimal_digits.h"
@@ -106,22 +107,23 @@ int kept_digits(char letter, int decimals, int exponent) noexcept {
   }
 }
 
-// The count of decimals the search starts at: 0, or for a double below 10^6 in the
-// f style whose 16 digits end within 8 decimals, the count that keeps the last
-// nonzero one. A trial with fewer decimals drops a nonzero digit, so its decimal lies
-// at least 10^-8 from the 16 digits; these lie within 10^-10 of the value, and the
-// decimal reads back within 2^-53 of itself (below 1.2e-10 here): its number is more
-// than 1e-9 from the value, and the trial fails.
+// The count, known without a trial, for a double below 10^6 in the f style whose 16
+// digits end within 8 decimals: the count p that keeps the last nonzero one. A
+// trial with fewer decimals drops a nonzero digit, so its decimal lies at least
+// 10^-8 from the 16 digits; these lie within 10^-10 of the value, and a decimal
+// below 10^6 reads back within 2^-53 of itself (below 1.2e-10): its number is more
+// than 1e-9 from the value, and the trial fails. The trial with p decimals keeps
+// the 16 digits whole, and its number lies within 1.7e-10 of the value: it passes.
 template <class Real>
-std::int16_t first_count_to_try(char letter, console::Significant first) noexcept {
+std::optional<std::int16_t> count_without_trials(char letter, console::Significant first) noexcept {
   if (!std::is_same_v<Real, double> || (letter != 'f' && letter != 'F') || first.is_zero() ||
       first.exponent > 5) {
-    return 0;
+    return std::nullopt;
   }
   const int last_nonzero_place =
       console::digits_to_last_nonzero(first.significand) - 1 - first.exponent;
-  const bool within_eight = last_nonzero_place >= 0 && last_nonzero_place <= 8;
-  return static_cast<std::int16_t>(within_eight ? last_nonzero_place : 0);
+  if (last_nonzero_place < 0 || last_nonzero_place > 8) return std::nullopt;
+  return static_cast<std::int16_t>(last_nonzero_place);
 }
 
 // Each trial writes the value with a number of decimals and reads the text back.
@@ -133,13 +135,15 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
   if (!std::isfinite(value)) return 0;
   const auto wide = static_cast<double>(value);
   const console::Significant first = console::round_to_significant(std::fabs(wide));
+  if (const std::optional<std::int16_t> known = count_without_trials<Real>(letter, first)) {
+    return *known;
+  }
   const bool negative = std::signbit(wide) && wide != 0;  // as the text writes it
   // Trials with the same decimal read back the same: each decimal is read once.
   Decimal last{};
   bool tried = false;
   bool last_passed = false;
-  for (std::int16_t decimals = first_count_to_try<Real>(letter, first); decimals <= kMostDecimals;
-       ++decimals) {
+  for (std::int16_t decimals = 0; decimals <= kMostDecimals; ++decimals) {
     const int kept = kept_digits(letter, decimals, first.exponent);
     const Decimal trial = console::keep_digits(first, kept);
     if (!tried || trial.digits != last.digits || trial.exponent != last.exponent) {
