@@ -78,7 +78,7 @@ RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t c
 
   if (is_real(code)) {
     const std::string_view trailing = format.substr(real_letter_at(format) + 1);
-    text = rewrite_in_engineering(out_text, code, value, trailing, text);
+    rewrite_in_engineering(out_text, code, value, trailing, text);
     if (!text) return {};
   }
 
