@@ -37,7 +37,7 @@ console::FormatResult first_text(std::span<char> out_text, std::int8_t code, con
       return console::make_arg(load<T>(value));
     }
   });
-  if (format.find('%') != std::string_view::npos) {
+  if (format_holds(format, '%')) {
     if (format.size() > kLongestFormat) return kTooLong;
     return console::format_to(out_text, format, std::span(&variable, 1));
   }
@@ -89,8 +89,7 @@ RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t c
   }
 
   const std::string_view shown(out_text.data(), size);
-  const bool newline =
-      format.find('\n') != std::string_view::npos && shown.find('\n') == std::string_view::npos;
+  const bool newline = format_holds(format, '\n') && shown.find('\n') == std::string_view::npos;
   return {.shown = true, .size = size, .newline = newline};
 }
 
