@@ -16,11 +16,9 @@ static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<doub
               "the first rounding takes a double apart as a 64-bit IEEE number");
 static_assert(sizeof(std::uint64_t) * CHAR_BIT == 64);
 
-__extension__ using Uint128 = unsigned __int128;
-static_assert(sizeof(Uint128) * CHAR_BIT == 128, "the first rounding needs 128-bit products");
-
-constexpr std::uint64_t kSmallest16Digits = kPowersOfTenBelow2To64[kSignificantDigits - 1];
-constexpr std::uint64_t kSmallest17Digits = kPowersOfTenBelow2To64[kSignificantDigits];
+using detail::kSmallest16Digits;
+using detail::kSmallest17Digits;
+using detail::Uint128;
 
 // A double's exact decimal expansion never has more significant digits than this.
 constexpr int kExactPrecision = 767;
@@ -32,38 +30,6 @@ constexpr int floor_log10_of_power_of_two(int e) noexcept {
 }
 constexpr int floor_log2_of_power_of_ten(int k) noexcept {
   return (k * 1741647) >> 19;
-}
-
-// Division of a significand (below 2^54) by 10^j as a multiplication and a shift:
-// with 2^(l-1) < 10^j <= 2^l, the multiplier ceil(2^(54 + l) / 10^j) exceeds the
-// exact ratio by less than 2^l / 10^j, which no quotient below 2^54 can feel.
-constexpr int kSignificandBits = 54;
-static_assert(kSmallest17Digits <= std::uint64_t{1} << kSignificandBits);
-
-struct Reciprocal {
-  std::uint64_t multiplier;
-  int shift;
-};
-
-constexpr auto kReciprocalsOfPowersOfTen = [] {
-  std::array<Reciprocal, kSignificantDigits + 1> reciprocals{};
-  for (std::size_t j = 1; j < reciprocals.size(); ++j) {
-    const std::uint64_t divisor = kPowersOfTenBelow2To64[j];
-    const int l = std::bit_width(divisor - 1);
-    const int shift = kSignificandBits + l;
-    const Uint128 multiplier = ((Uint128{1} << shift) + divisor - 1) / divisor;
-    // The condition under which every quotient below 2^54 comes out exact.
-    if (multiplier * divisor - (Uint128{1} << shift) > (Uint128{1} << l)) throw "inexact";
-    reciprocals[j] = {static_cast<std::uint64_t>(multiplier), shift};
-  }
-  return reciprocals;
-}();
-
-// significand / 10^j for j from 1 to 16.
-std::uint64_t divide_by_power_of_ten(std::uint64_t significand, int j) noexcept {
-  COLLET_RULE(j >= 1 && j <= kSignificantDigits && significand < kSmallest17Digits);
-  const Reciprocal& r = kReciprocalsOfPowersOfTen[static_cast<std::size_t>(j)];
-  return static_cast<std::uint64_t>((Uint128{significand} * r.multiplier) >> r.shift);
 }
 
 Significant carried(std::uint64_t significand, int exponent) noexcept {
@@ -182,29 +148,6 @@ Significant round_to_significant(double magnitude) noexcept {
     return *rounded;
   }
   return detail::round_exactly(magnitude);
-}
-
-KeptDigits keep_digits(Significant value, int kept) noexcept {
-  const int last = value.exponent - (kSignificantDigits - 1);  // the power of the 16th digit
-  if (value.is_zero() || kept >= kSignificantDigits) return {value.significand, last};
-  if (kept < 0) return {};
-  // The dropped digits are the remainder by `unit`; a half of it or more rounds up.
-  const int dropped = kSignificantDigits - kept;
-  const std::uint64_t unit = kPowersOfTenBelow2To64[static_cast<std::size_t>(dropped)];
-  const std::uint64_t truncated = divide_by_power_of_ten(value.significand, dropped);
-  return {truncated + (value.significand - truncated * unit >= unit / 2), last + dropped};
-}
-
-Significant round_half_away(Significant value, int kept) noexcept {
-  if (value.is_zero() || kept >= kSignificantDigits) return value;
-  const KeptDigits rounded = keep_digits(value, kept);
-  if (rounded.digits == 0) return {};
-  if (rounded.digits == kPowersOfTenBelow2To64[static_cast<std::size_t>(kept)]) {
-    return {kSmallest16Digits, value.exponent + 1};  // 99.95 kept to three: 100.0
-  }
-  return {
-      rounded.digits * kPowersOfTenBelow2To64[static_cast<std::size_t>(kSignificantDigits - kept)],
-      value.exponent};
 }
 
 DigitText digit_text(std::uint64_t significand) noexcept {

@@ -11,8 +11,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <climits>
 #include <cstdint>
 #include <optional>
+
+#include "console/rule_check.h"
 
 namespace console {
 
@@ -40,13 +44,6 @@ struct KeptDigits {
   std::uint64_t digits = 0;
   int exponent = 0;
 };
-KeptDigits keep_digits(Significant value, int kept) noexcept;
-
-// The second rounding: keeps the first `kept` significant digits (any count; none
-// or fewer is allowed) and rounds half away from zero on the dropped ones. A carry
-// out of the leading digit raises the exponent; a value that rounds away entirely
-// becomes zero.
-Significant round_half_away(Significant value, int kept) noexcept;
 
 // The 16 digits of a significant as characters '0' to '9' (all '0' for zero).
 using DigitText = std::array<char, kSignificantDigits>;
@@ -59,6 +56,92 @@ inline constexpr auto kPowersOfTenBelow2To64 = [] {
     powers[i] = powers[i - 1] * 10;
   return powers;
 }();
+
+// How many of the 16 digits of a significand it takes to reach the last one that is
+// not zero (0 for zero).
+constexpr int digits_to_last_nonzero(std::uint64_t significand) noexcept {
+  if (significand == 0) return 0;
+  // A significand has at most 15 trailing zeros: counted by 8, 4, 2 and 1.
+  int digits = kSignificantDigits;
+  for (const int zeros : {8, 4, 2, 1}) {
+    const std::uint64_t unit = kPowersOfTenBelow2To64[static_cast<std::size_t>(zeros)];
+    if (significand % unit == 0) {
+      significand /= unit;
+      digits -= zeros;
+    }
+  }
+  return digits;
+}
+
+namespace detail {
+
+__extension__ using Uint128 = unsigned __int128;
+static_assert(sizeof(Uint128) * CHAR_BIT == 128, "the roundings need 128-bit products");
+
+inline constexpr std::uint64_t kSmallest16Digits = kPowersOfTenBelow2To64[kSignificantDigits - 1];
+inline constexpr std::uint64_t kSmallest17Digits = kPowersOfTenBelow2To64[kSignificantDigits];
+
+// Division of a significand (below 2^54) by 10^j as a multiplication and a shift:
+// with 2^(l-1) < 10^j <= 2^l, the multiplier ceil(2^(54 + l) / 10^j) exceeds the
+// exact ratio by less than 2^l / 10^j, which no quotient below 2^54 can feel.
+inline constexpr int kSignificandBits = 54;
+static_assert(kSmallest17Digits <= std::uint64_t{1} << kSignificandBits);
+
+struct Reciprocal {
+  std::uint64_t multiplier;
+  int shift;
+};
+
+inline constexpr auto kReciprocalsOfPowersOfTen = [] {
+  std::array<Reciprocal, kSignificantDigits + 1> reciprocals{};
+  for (std::size_t j = 1; j < reciprocals.size(); ++j) {
+    const std::uint64_t divisor = kPowersOfTenBelow2To64[j];
+    const int l = std::bit_width(divisor - 1);
+    const int shift = kSignificandBits + l;
+    const Uint128 multiplier = ((Uint128{1} << shift) + divisor - 1) / divisor;
+    // The condition under which every quotient below 2^54 comes out exact.
+    if (multiplier * divisor - (Uint128{1} << shift) > (Uint128{1} << l)) throw "inexact";
+    reciprocals[j] = {static_cast<std::uint64_t>(multiplier), shift};
+  }
+  return reciprocals;
+}();
+
+// significand / 10^j for j from 1 to 16.
+inline std::uint64_t divide_by_power_of_ten(std::uint64_t significand, int j) noexcept {
+  COLLET_RULE(j >= 1 && j <= kSignificantDigits && significand < kSmallest17Digits);
+  const Reciprocal& r = kReciprocalsOfPowersOfTen[static_cast<std::size_t>(j)];
+  return static_cast<std::uint64_t>((Uint128{significand} * r.multiplier) >> r.shift);
+}
+
+}  // namespace detail
+
+// Both kept inline: a decimal-place search makes one such rounding per trial.
+inline KeptDigits keep_digits(Significant value, int kept) noexcept {
+  const int last = value.exponent - (kSignificantDigits - 1);  // the power of the 16th digit
+  if (value.is_zero() || kept >= kSignificantDigits) return {value.significand, last};
+  if (kept < 0) return {};
+  // The dropped digits are the remainder by `unit`; a half of it or more rounds up.
+  const int dropped = kSignificantDigits - kept;
+  const std::uint64_t unit = kPowersOfTenBelow2To64[static_cast<std::size_t>(dropped)];
+  const std::uint64_t truncated = detail::divide_by_power_of_ten(value.significand, dropped);
+  return {truncated + (value.significand - truncated * unit >= unit / 2), last + dropped};
+}
+
+// The second rounding: keeps the first `kept` significant digits (any count; none
+// or fewer is allowed) and rounds half away from zero on the dropped ones. A carry
+// out of the leading digit raises the exponent; a value that rounds away entirely
+// becomes zero.
+inline Significant round_half_away(Significant value, int kept) noexcept {
+  if (value.is_zero() || kept >= kSignificantDigits) return value;
+  const KeptDigits rounded = keep_digits(value, kept);
+  if (rounded.digits == 0) return {};
+  if (rounded.digits == kPowersOfTenBelow2To64[static_cast<std::size_t>(kept)]) {
+    return {detail::kSmallest16Digits, value.exponent + 1};  // 99.95 kept to three: 100.0
+  }
+  return {
+      rounded.digits * kPowersOfTenBelow2To64[static_cast<std::size_t>(kSignificantDigits - kept)],
+      value.exponent};
+}
 
 namespace detail {
 

@@ -1,6 +1,7 @@
 #include "console/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -174,8 +175,9 @@ void put_padded(Sink& sink, const Conversion& conv, std::string_view body) noexc
 // Reserves the whole field, writes the padding and the sign, records where the
 // `integer_digits` that follow any zero padding stand, and returns the place of the
 // first of them, or null when the field does not fit.
-char* open_number(Sink& sink, const Conversion& conv, char sign, bool zero_pad, std::size_t length,
-                  std::size_t integer_digits, DigitRange* range) noexcept {
+[[gnu::noinline]] char* open_padded_number(Sink& sink, const Conversion& conv, char sign,
+                                           bool zero_pad, std::size_t length,
+                                           std::size_t integer_digits, DigitRange* range) noexcept {
   const std::size_t pad = padding(conv, length);
   const std::size_t start = sink.size();
   char* const field = sink.reserve(pad + length);
@@ -191,6 +193,25 @@ char* open_number(Sink& sink, const Conversion& conv, char sign, bool zero_pad, 
   const std::size_t end = begin + (zeros ? pad : 0) + integer_digits;
   if (range != nullptr && end > begin) *range = {begin, end};
   return out;
+}
+
+// The same, kept inline for the common field that the number fills alone.
+char* open_number(Sink& sink, const Conversion& conv, char sign, bool zero_pad, std::size_t length,
+                  std::size_t integer_digits, DigitRange* range) noexcept {
+  if (padding(conv, length) != 0) {
+    return open_padded_number(sink, conv, sign, zero_pad, length, integer_digits, range);
+  }
+  const std::size_t begin = sink.size() + (sign != '\0');
+  char* out = sink.reserve(length);
+  if (out == nullptr) return nullptr;
+  if (sign != '\0') *out++ = sign;
+  if (range != nullptr && integer_digits != 0) *range = {begin, begin + integer_digits};
+  return out;
+}
+
+// The sign a number is written with: '-', or what the flags ask for a positive one.
+char sign_of(const Conversion& conv, bool negative) noexcept {
+  return negative ? '-' : conv.plus ? '+' : conv.space ? ' ' : '\0';
 }
 
 void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange* range) noexcept {
@@ -223,7 +244,7 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
   const std::size_t leading_zeros = precision > digit_count ? precision - digit_count : 0;
 
   char sign = '\0';
-  if (conv.letter != 'u') sign = negative ? '-' : conv.plus ? '+' : conv.space ? ' ' : '\0';
+  if (conv.letter != 'u') sign = sign_of(conv, negative);
   const std::size_t length = (sign != '\0') + leading_zeros + digit_count;
   const bool zero_pad = conv.zero_pad && conv.precision < 0;
 
@@ -231,16 +252,6 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
   if (out == nullptr) return;
   out = std::fill_n(out, leading_zeros, '0');
   std::copy_n(digits, digit_count, out);
-}
-
-// The digits of a rounded value, as characters, with its decimal exponent.
-struct RealDigits {
-  DigitText text;
-  int exponent;
-};
-
-RealDigits real_digits(Significant value) noexcept {
-  return {digit_text(value.significand), value.exponent};
 }
 
 // Writes the digits with indices [first, first + count), those before the leading
@@ -265,153 +276,323 @@ char* put_digits(char* out, const DigitText& digits, int first, int count) noexc
 
 enum class RealStyle : std::uint8_t { fixed, exponent };
 
-// A number of up to kStageSize characters is laid out in a stage first, with moves
-// of whole words: its digits over a field of zeros, then the point, then the stage
-// goes to the text in one copy. Longer numbers are written run by run.
-constexpr int kStageSize = 64;
-
-struct Stage {
-  // The digits and then zeros, so that 16 characters can be read from any digit on.
-  std::array<char, 2 * kSignificantDigits> digits;
-  std::array<char, kStageSize + 2 * kSignificantDigits> text;
-
-  explicit Stage(const DigitText& significant) noexcept {
-    std::memcpy(digits.data(), significant.data(), kSignificantDigits);
-    std::memset(digits.data() + kSignificantDigits, '0', kSignificantDigits);
-    std::memset(text.data(), '0', text.size());
-  }
-  // The 16 characters from digit `first` on (0 to 16) at `at`.
-  void place(std::size_t at, int first) noexcept {
-    std::memcpy(text.data() + at, digits.data() + first, kSignificantDigits);
-  }
+// The exponent of the %e style: the letter, a sign and at least two digits (a
+// double's exponent has at most three), held in one word, the first character in
+// its lowest byte, so that they are stored at once.
+struct ExponentText {
+  std::uint64_t chars;
+  std::size_t size;
 };
 
-// Lays out rounded digits in the %f or the %e style with `fraction` decimals.
-void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RealDigits& value,
-                     RealStyle style, int fraction, bool upper, DigitRange* range) noexcept {
-  COLLET_RULE(fraction >= 0 && fraction <= kMaxFieldWidth);
-  const bool point = fraction > 0 || conv.alternate;
-  const std::size_t length = (sign != '\0') + point + static_cast<std::size_t>(fraction);
-
-  if (style == RealStyle::fixed) {
-    const int exponent = value.exponent;
-    const int integer_digits = exponent >= 0 ? exponent + 1 : 1;
-    const auto integer_size = static_cast<std::size_t>(integer_digits);
-    char* out =
-        open_number(sink, conv, sign, conv.zero_pad, length + integer_size, integer_size, range);
-    if (out == nullptr) return;
-    const std::size_t body = integer_size + point + static_cast<std::size_t>(fraction);
-    if (body <= kStageSize && exponent < kSignificantDigits && -exponent < kStageSize) {
-      Stage stage(value.text);
-      if (exponent >= 0) {
-        // The integer digits, then after the point the digits from exponent + 1 on.
-        stage.place(0, 0);
-        stage.place(integer_size + 1, exponent + 1);
-      } else {
-        // "0", the point, -exponent - 1 zeros, the digits.
-        stage.place(static_cast<std::size_t>(1 - exponent), 0);
-      }
-      stage.text[integer_size] = '.';
-      std::memcpy(out, stage.text.data(), body);
-      return;
-    }
-    out = put_digits(out, value.text, exponent + 1 - integer_digits, integer_digits);
-    if (point) *out++ = '.';
-    put_digits(out, value.text, exponent + 1, fraction);
-    return;
-  }
-
-  // The exponent: a sign and at least two digits.
-  const int exponent = value.exponent;
-  const unsigned exponent_magnitude =
+ExponentText exponent_text(int exponent, bool upper) noexcept {
+  static_assert(std::endian::native == std::endian::little,
+                "a word of characters holds its first in its lowest byte");
+  const unsigned magnitude =
       exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
-  char exponent_text[8] = {upper ? 'E' : 'e', exponent < 0 ? '-' : '+', '0'};
-  const char* exponent_end = std::to_chars(exponent_text + (exponent_magnitude < 10 ? 3 : 2),
-                                           exponent_text + sizeof exponent_text, exponent_magnitude)
-                                 .ptr;
-  const auto exponent_size = static_cast<std::size_t>(exponent_end - exponent_text);
+  COLLET_RULE(magnitude < 1000);
+  const auto at = [](unsigned c, int place) { return std::uint64_t{c} << (8 * place); };
+  const std::uint64_t head = at(upper ? 'E' : 'e', 0) | at(exponent < 0 ? '-' : '+', 1);
+  const unsigned hundreds = '0' + magnitude / 100;
+  const unsigned tens = '0' + magnitude / 10 % 10;
+  const unsigned units = '0' + magnitude % 10;
+  if (magnitude >= 100) return {head | at(hundreds, 2) | at(tens, 3) | at(units, 4), 5};
+  return {head | at(tens, 2) | at(units, 3), 4};
+}
 
-  char* out = open_number(sink, conv, sign, conv.zero_pad, length + 1 + exponent_size, 1, range);
-  if (out == nullptr) return;
-  const std::size_t body = 1 + point + static_cast<std::size_t>(fraction);
-  if (body <= kStageSize) {
-    // The leading digit, the point, the digits from 1 on, the exponent.
-    Stage stage(value.text);
-    stage.place(1, 0);
-    stage.text[0] = value.text[0];
-    stage.text[1] = '.';
-    std::memcpy(stage.text.data() + body, exponent_text, sizeof exponent_text);
-    std::memcpy(out, stage.text.data(), body + exponent_size);
+// A number whose digits come to at most kStageSize characters is laid out with
+// stores of whole words over a field of zeros, each written once and never read
+// back: straight in the buffer when it has the room, else in a local stage that is
+// then copied. Longer numbers are written run by run.
+constexpr std::size_t kStageSize = 64;
+// What a layout writes: the longest staged number, the 16 digits it may place past
+// its end, and an exponent.
+constexpr std::size_t kStageRoom = kStageSize + 2 * kSignificantDigits;
+
+static_assert(std::endian::native == std::endian::little,
+              "a word of digits holds its first digit in its lowest byte");
+__extension__ using Uint128 = unsigned __int128;
+
+// The 16 digits as one word, the first in its lowest byte. A word is read and
+// stored as its two halves, in the registers they come in: a 16-byte move of two
+// 8-byte halves just stored would wait for them to reach memory.
+Uint128 digit_word(const DigitText& digits) noexcept {
+  std::uint64_t low;
+  std::uint64_t high;
+  std::memcpy(&low, digits.data(), sizeof low);
+  std::memcpy(&high, digits.data() + sizeof low, sizeof high);
+  return Uint128{high} << 64 | low;
+}
+void store_word(char* at, Uint128 word) noexcept {
+  const auto low = static_cast<std::uint64_t>(word);
+  const auto high = static_cast<std::uint64_t>(word >> 64);
+  std::memcpy(at, &low, sizeof low);
+  std::memcpy(at + sizeof low, &high, sizeof high);
+}
+constexpr Uint128 kZerosWord = Uint128{0x3030303030303030} << 64 | 0x3030303030303030;
+
+// The field of zeros a layout lays its digits over, as long as the longest staged
+// number (what a layout places past it is no part of the number). Four stores: as a
+// call to fill memory, a field this short would cost more than the number.
+void fill_with_zeros(char* text) noexcept {
+  static_assert(kStageSize == 4 * sizeof(Uint128));
+  store_word(text, kZerosWord);
+  store_word(text + 16, kZerosWord);
+  store_word(text + 32, kZerosWord);
+  store_word(text + 48, kZerosWord);
+}
+
+// The fixed style, for an exponent above -kStageSize: the integer digits, the point
+// and the decimals, over the kStageRoom characters at `text`.
+void lay_out_fixed(char* text, const DigitText& digits, int exponent) noexcept {
+  COLLET_RULE(exponent > -static_cast<int>(kStageSize) && exponent < static_cast<int>(kStageSize));
+  fill_with_zeros(text);
+  const Uint128 word = digit_word(digits);
+  if (exponent < 0) {
+    // "0", the point, -exponent - 1 zeros, the digits.
+    store_word(text + 1 - exponent, word);
+    text[1] = '.';
     return;
   }
-  *out++ = value.text[0];
+  // All the digits; past the point, those after the integer digits, moved down the
+  // word with zeros coming in behind them.
+  const auto integer_size = static_cast<std::size_t>(exponent) + 1;
+  store_word(text, word);
+  if (integer_size < kSignificantDigits) {
+    const auto shift = static_cast<int>(8 * integer_size);
+    store_word(text + integer_size + 1, word >> shift | kZerosWord << (128 - shift));
+  }
+  text[integer_size] = '.';
+}
+
+// The exponent style: the leading digit, the point, the other digits, and the
+// exponent after `mantissa_size` characters, over the kStageRoom characters at `text`.
+void lay_out_exponent(char* text, const DigitText& digits, std::size_t mantissa_size,
+                      const ExponentText& exponent) noexcept {
+  COLLET_RULE(mantissa_size <= kStageSize);
+  fill_with_zeros(text);
+  store_word(text + 1, digit_word(digits));
+  text[0] = digits[0];
+  text[1] = '.';
+  std::memcpy(text + mantissa_size, &exponent.chars, sizeof exponent.chars);
+}
+
+// The first `count` characters of a stage to `out`, in moves of whole words, the
+// last overlapping the one before it: a text this short needs no call to copy.
+void copy_staged(char* out, const char* from, std::size_t count) noexcept {
+  COLLET_RULE(count <= kStageRoom);
+  if (count >= 16) {
+    for (std::size_t at = 0; at + 16 < count; at += 16)
+      std::memcpy(out + at, from + at, 16);
+    std::memcpy(out + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + count - 4, from + count - 4, 4);
+  } else {
+    for (std::size_t at = 0; at < count; ++at)
+      out[at] = from[at];
+  }
+}
+
+// The fixed style past the stage, run by run.
+[[gnu::noinline]] void put_long_fixed(Sink& sink, const Conversion& conv, char sign,
+                                      const DigitText& digits, int exponent, int fraction,
+                                      bool point, DigitRange* range) noexcept {
+  const int integer_digits = exponent >= 0 ? exponent + 1 : 1;
+  const auto integer_size = static_cast<std::size_t>(integer_digits);
+  const std::size_t length =
+      (sign != '\0') + integer_size + point + static_cast<std::size_t>(fraction);
+  char* out = open_number(sink, conv, sign, conv.zero_pad, length, integer_size, range);
+  if (out == nullptr) return;
+  out = put_digits(out, digits, exponent + 1 - integer_digits, integer_digits);
   if (point) *out++ = '.';
-  out = put_digits(out, value.text, 1, fraction);
-  std::copy_n(exponent_text, exponent_size, out);
+  put_digits(out, digits, exponent + 1, fraction);
 }
 
-// How many of the leading `count` significant digits it takes to reach the last
-// one that is not zero.
-int digits_to_last_nonzero(std::uint64_t significand, int count) noexcept {
-  if (significand == 0) return 0;
-  int digits = kSignificantDigits;
-  for (; significand % 10 == 0; significand /= 10)
-    --digits;
-  return std::min(digits, count);
+// The exponent style past the stage, run by run.
+[[gnu::noinline]] void put_long_exponent(Sink& sink, const Conversion& conv, char sign,
+                                         const DigitText& digits, const ExponentText& exponent,
+                                         int fraction, bool point, DigitRange* range) noexcept {
+  const std::size_t length =
+      (sign != '\0') + 1 + point + static_cast<std::size_t>(fraction) + exponent.size;
+  char* out = open_number(sink, conv, sign, conv.zero_pad, length, 1, range);
+  if (out == nullptr) return;
+  *out++ = digits[0];
+  if (point) *out++ = '.';
+  out = put_digits(out, digits, 1, fraction);
+  char chars[sizeof exponent.chars];
+  std::memcpy(chars, &exponent.chars, sizeof chars);
+  std::copy_n(chars, exponent.size, out);
 }
 
-void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
-  const bool upper = conv.letter == 'E' || conv.letter == 'F' || conv.letter == 'G';
+// What a real conversion shows of a finite magnitude: its digits after both
+// roundings, the style they are laid out in, and the count of decimals.
+struct RoundedReal {
+  Significant kept;
+  RealStyle style;
+  int fraction;
+};
+
+RoundedReal round_for(const Conversion& conv, double magnitude) noexcept {
+  const int precision = conv.precision < 0 ? 6 : conv.precision;
+  const Significant first = round_to_significant(magnitude);
   const char style = static_cast<char>(conv.letter | 0x20);  // lower case
+  if (style == 'f') {
+    return {round_half_away(first, first.exponent + 1 + precision), RealStyle::fixed, precision};
+  }
+  if (style == 'e') return {round_half_away(first, precision + 1), RealStyle::exponent, precision};
 
+  // %g: the style follows the exponent of the value rounded to P digits; both
+  // styles then show those same P digits, so no second rounding is needed.
+  const int significant = precision == 0 ? 1 : precision;
+  const Significant kept = round_half_away(first, significant);
+  const int exponent = kept.exponent;
+  const bool fixed = significant > exponent && exponent >= -4;
+  int fraction = fixed ? significant - 1 - exponent : significant - 1;
+  if (!conv.alternate) {
+    const int needed = std::min(digits_to_last_nonzero(kept.significand), significant) - 1;
+    fraction = std::min(fraction, std::max(fixed ? needed - exponent : needed, 0));
+  }
+  return {kept, fixed ? RealStyle::fixed : RealStyle::exponent, fraction};
+}
+
+// A staged number's body, sign aside: its size (0 when it is too long for the
+// stage) and how many integer digits it begins with.
+struct StagedBody {
+  std::size_t size = 0;
+  std::size_t integer_digits = 0;
+};
+
+// Lays out a rounded real over the kStageRoom characters at `text`.
+StagedBody stage_real(char* text, const RoundedReal& real, bool point, bool upper) noexcept {
+  COLLET_RULE(real.fraction >= 0 && real.fraction <= kMaxFieldWidth);
+  const std::size_t decimals = point + static_cast<std::size_t>(real.fraction);
+  const int exponent = real.kept.exponent;
+  if (real.style == RealStyle::fixed) {
+    const std::size_t integer_size = exponent >= 0 ? static_cast<std::size_t>(exponent) + 1 : 1;
+    const std::size_t body = integer_size + decimals;
+    if (body > kStageSize || -exponent >= static_cast<int>(kStageSize)) return {};
+    lay_out_fixed(text, digit_text(real.kept.significand), exponent);
+    return {body, integer_size};
+  }
+  const std::size_t mantissa = 1 + decimals;
+  if (mantissa > kStageSize) return {};
+  const ExponentText exponent_chars = exponent_text(exponent, upper);
+  lay_out_exponent(text, digit_text(real.kept.significand), mantissa, exponent_chars);
+  return {mantissa + exponent_chars.size, 1};
+}
+
+// Lays out a rounded real in its field.
+void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RoundedReal& real,
+                     bool upper, DigitRange* range) noexcept {
+  const bool point = real.fraction > 0 || conv.alternate;
+  std::array<char, kStageRoom> stage;
+  const StagedBody body = stage_real(stage.data(), real, point, upper);
+  if (body.size == 0) {
+    const DigitText digits = digit_text(real.kept.significand);
+    if (real.style == RealStyle::fixed) {
+      return put_long_fixed(sink, conv, sign, digits, real.kept.exponent, real.fraction, point,
+                            range);
+    }
+    return put_long_exponent(sink, conv, sign, digits, exponent_text(real.kept.exponent, upper),
+                             real.fraction, point, range);
+  }
+  const std::size_t length = (sign != '\0') + body.size;
+  char* out = open_number(sink, conv, sign, conv.zero_pad, length, body.integer_digits, range);
+  if (out != nullptr) copy_staged(out, stage.data(), body.size);
+}
+
+bool is_upper(char letter) noexcept {
+  return letter == 'E' || letter == 'F' || letter == 'G';
+}
+
+// nan and inf, in their field.
+[[gnu::noinline]] void put_not_finite(Sink& sink, const Conversion& conv, double value) noexcept {
+  const bool upper = is_upper(conv.letter);
   if (std::isnan(value)) {
     put_padded(sink, conv, upper ? "NAN" : "nan");
     return;
   }
-  // A negative zero has no minus; a negative value that rounds to zero keeps it.
-  const bool negative = std::signbit(value) && value != 0;
-  const char sign = negative ? '-' : conv.plus ? '+' : conv.space ? ' ' : '\0';
-  if (std::isinf(value)) {
-    char text[4] = {sign};
-    const std::size_t start = sign != '\0' ? 1 : 0;
-    std::copy_n(upper ? "INF" : "inf", 3, text + start);
-    put_padded(sink, conv, std::string_view(text, start + 3));
-    return;
-  }
+  const char sign = sign_of(conv, std::signbit(value));
+  char text[4] = {sign};
+  const std::size_t start = sign != '\0' ? 1 : 0;
+  std::copy_n(upper ? "INF" : "inf", 3, text + start);
+  put_padded(sink, conv, std::string_view(text, start + 3));
+}
 
-  const int precision = conv.precision < 0 ? 6 : conv.precision;
-  const Significant first = round_to_significant(std::fabs(value));
+// A negative zero has no minus; a negative value that rounds to zero keeps it.
+bool is_written_negative(double value) noexcept {
+  return std::signbit(value) && value != 0;
+}
 
-  switch (style) {
-    case 'f': {
-      const Significant kept = round_half_away(first, first.exponent + 1 + precision);
-      put_real_digits(sink, conv, sign, real_digits(kept), RealStyle::fixed, precision, upper,
-                      range);
-      return;
-    }
-    case 'e': {
-      const Significant kept = round_half_away(first, precision + 1);
-      put_real_digits(sink, conv, sign, real_digits(kept), RealStyle::exponent, precision, upper,
-                      range);
-      return;
-    }
-    default: {
-      // %g: the style follows the exponent of the value rounded to P digits; both
-      // styles then show those same P digits, so no second rounding is needed.
-      const int significant = precision == 0 ? 1 : precision;
-      const Significant kept = round_half_away(first, significant);
-      const int exponent = kept.exponent;
-      const bool fixed = significant > exponent && exponent >= -4;
-      int fraction = fixed ? significant - 1 - exponent : significant - 1;
-      if (!conv.alternate) {
-        const int needed = digits_to_last_nonzero(kept.significand, significant) - 1;
-        fraction = std::min(fraction, std::max(fixed ? needed - exponent : needed, 0));
-      }
-      put_real_digits(sink, conv, sign, real_digits(kept),
-                      fixed ? RealStyle::fixed : RealStyle::exponent, fraction, upper, range);
-      return;
-    }
+void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
+  if (!std::isfinite(value)) return put_not_finite(sink, conv, value);
+  const char sign = sign_of(conv, is_written_negative(value));
+  put_real_digits(sink, conv, sign, round_for(conv, std::fabs(value)), is_upper(conv.letter),
+                  range);
+}
+
+// A real conversion with none of a field's options, no flags and no width, as the
+// kit's own conversions and most formats are.
+bool is_plain_real(const Conversion& conv) noexcept {
+  return is_real_letter(conv.letter) && conv.width == 0 && !conv.left && !conv.plus &&
+         !conv.space && !conv.alternate && !conv.zero_pad;
+}
+
+// The text of a plain real conversion of a finite value short enough for the
+// stage, made straight in the buffer: no field to lay out and no pieces to count.
+// What the layout writes past the text's terminator is no part of the text. False,
+// with nothing in `result`, for any other value, which the general way writes. The
+// result is written in place, field by field: a copy of a returned one would move
+// it in 16-byte halves that must first wait for the fields to reach memory.
+bool format_plain_real(std::span<char> out, const Conversion& conv, double value,
+                       FormatResult& result) noexcept {
+  COLLET_RULE(is_plain_real(conv) && !out.empty());
+  if (!std::isfinite(value)) return false;
+  const RoundedReal real = round_for(conv, std::fabs(value));
+  const std::size_t sign_size = is_written_negative(value);
+  const bool in_place = out.size() >= sign_size + kStageRoom;
+  std::array<char, kStageRoom> stage;
+  char* const text = in_place ? out.data() + sign_size : stage.data();
+  const StagedBody body = stage_real(text, real, real.fraction > 0, is_upper(conv.letter));
+  if (body.size == 0) return false;
+  const std::size_t size = sign_size + body.size;
+  if (size >= out.size()) {
+    out[0] = '\0';
+    result = {.error = FormatError::too_long};
+    return true;
   }
+  if (!in_place) copy_staged(out.data() + sign_size, stage.data(), body.size);
+  if (sign_size != 0) out[0] = '-';
+  out[size] = '\0';
+  result.size = size;
+  result.error = FormatError::none;
+  result.int_digits_begin = sign_size;
+  result.int_digits_end = sign_size + body.integer_digits;
+  return true;
+}
+
+// The shape of most formats, "%e", "%.4f", "%.10lf": '%', a precision of up to two
+// digits, an 'l' or 'L', a real letter, and nothing after it. Read without the
+// general reading, which reads it the same; nothing for any other format.
+std::optional<Conversion> read_plain_real(std::string_view fmt) noexcept {
+  if (fmt.size() < 2 || fmt[0] != '%' || !is_real_letter(fmt.back())) return std::nullopt;
+  Conversion conv{.letter = fmt.back()};
+  std::string_view between = fmt.substr(1, fmt.size() - 2);
+  if (!between.empty() && (between.back() == 'l' || between.back() == 'L')) {
+    conv.size = between.back();
+    between.remove_suffix(1);
+  }
+  if (between.empty()) return conv;
+  if (between[0] != '.' || between.size() > 3) return std::nullopt;
+  conv.precision = 0;
+  for (const char c : between.substr(1)) {
+    if (!is_digit(c)) return std::nullopt;
+    conv.precision = conv.precision * 10 + (c - '0');
+  }
+  return conv;
 }
 
 FormatResult refuse(std::span<char> out, FormatError error) noexcept {
@@ -431,6 +612,30 @@ struct Formatting {
   DigitRange range;
 };
 
+// Writes the value of a conversion that takes it; `range`, when given, receives
+// where a number's integer digits stand.
+void put_value(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange* range) noexcept {
+  switch (conv.letter) {
+    case 'c':
+      put_padded(sink, conv, std::string_view(&arg.char_value, 1));
+      return;
+    case 's': {
+      std::string_view text = arg.text_value;
+      if (conv.precision >= 0) text = text.substr(0, static_cast<std::size_t>(conv.precision));
+      put_padded(sink, conv, text);
+      return;
+    }
+    case 'd':
+    case 'i':
+    case 'u':
+      put_integer(sink, conv, arg, range);
+      return;
+    default:
+      put_real(sink, conv, arg.real_value, range);
+      return;
+  }
+}
+
 FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
   if (f.args.empty()) return FormatError::missing_arg;
   const Arg& arg = f.args.front();
@@ -442,25 +647,7 @@ FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
     f.numeric_seen = true;
     wanted_range = &f.range;
   }
-  switch (conv.letter) {
-    case 'c':
-      put_padded(f.sink, conv, std::string_view(&arg.char_value, 1));
-      break;
-    case 's': {
-      std::string_view text = arg.text_value;
-      if (conv.precision >= 0) text = text.substr(0, static_cast<std::size_t>(conv.precision));
-      put_padded(f.sink, conv, text);
-      break;
-    }
-    case 'd':
-    case 'i':
-    case 'u':
-      put_integer(f.sink, conv, arg, wanted_range);
-      break;
-    default:
-      put_real(f.sink, conv, arg.real_value, wanted_range);
-      break;
-  }
+  put_value(f.sink, conv, arg, wanted_range);
   return FormatError::none;
 }
 
@@ -486,29 +673,70 @@ FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
   return FormatError::none;
 }
 
-FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexcept {
+FormatResult finish(std::span<char> out, Sink& sink, const DigitRange& range,
+                    FormatError error) noexcept {
   if (error != FormatError::none) return refuse(out, error);
-  if (f.sink.overflowed()) return refuse(out, FormatError::too_long);
-  f.sink.terminate();
-  return {.size = f.sink.size(),
+  if (sink.overflowed()) return refuse(out, FormatError::too_long);
+  sink.terminate();
+  return {.size = sink.size(),
           .error = FormatError::none,
-          .int_digits_begin = f.range.begin,
-          .int_digits_end = f.range.end};
+          .int_digits_begin = range.begin,
+          .int_digits_end = range.end};
+}
+
+FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexcept {
+  return finish(out, f.sink, f.range, error);
+}
+
+// A text of one served conversion and nothing else, the commonest shape: no
+// literal text to look through and no list of arguments to take from.
+[[gnu::flatten]] FormatResult format_one(std::span<char> out, const Conversion& conv,
+                                         const Arg& arg) noexcept {
+  if (!takes(conv, arg.kind)) return refuse(out, FormatError::arg_mismatch);
+  if (is_plain_real(conv)) {
+    FormatResult result;
+    if (format_plain_real(out, conv, arg.real_value, result)) return result;
+  }
+  Sink sink(out);
+  DigitRange range;
+  put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
+  return finish(out, sink, range, FormatError::none);
+}
+
+[[gnu::noinline]] FormatResult format_general(std::span<char> out, std::string_view fmt,
+                                              std::span<const Arg> args) noexcept {
+  if (fmt.size() > 1 && fmt[0] == '%' && !args.empty()) {
+    // A format that is one conversion alone; any other goes the general way, which
+    // also tells what is wrong with a conversion that is not served.
+    std::size_t end = 1;
+    Conversion conv;
+    if (parse_conversion(fmt, end, conv) && end == fmt.size() && conv.letter != '%') {
+      return format_one(out, conv, args.front());
+    }
+  }
+  Formatting f(out, args);
+  return finish(out, f, put_format(f, fmt));
 }
 
 }  // namespace
 
-FormatResult format_to(std::span<char> out, std::string_view fmt,
-                       std::span<const Arg> args) noexcept {
+[[gnu::flatten]] FormatResult format_to(std::span<char> out, std::string_view fmt,
+                                        std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
-  Formatting f(out, args);
-  return finish(out, f, put_format(f, fmt));
+  const std::optional<Conversion> plain =
+      !args.empty() && args.front().kind == ArgKind::real ? read_plain_real(fmt) : std::nullopt;
+  if (plain) {
+    FormatResult result;
+    if (format_plain_real(out, *plain, args.front().real_value, result)) return result;
+  }
+  return format_general(out, fmt, args);
 }
 
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
                        std::string_view rest) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
   if (!is_served(conv)) return refuse(out, FormatError::bad_format);
+  if (rest.empty()) return format_one(out, conv, arg);
   Formatting f(out, std::span(&arg, 1));
   FormatError error = put_conversion(f, conv);
   if (error == FormatError::none) error = put_format(f, rest);

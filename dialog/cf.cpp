@@ -1,3 +1,5 @@
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "console/output.h"
@@ -38,17 +40,27 @@ constexpr unsigned letter_bit(char c) noexcept {
   }
 }
 
+// The bit of every character, looked up in one load per character of a format.
+constexpr auto kLetterBits = [] {
+  std::array<std::uint8_t, 256> bits{};
+  for (std::size_t c = 0; c < bits.size(); ++c)
+    bits[c] = static_cast<std::uint8_t>(letter_bit(static_cast<char>(c)));
+  return bits;
+}();
+
 }  // namespace
 
 std::int8_t type_code(std::string_view format) noexcept {
   // Every letter of the format counts, wherever it stands: literal words included.
   // One pass notes which letters it holds; the rules then look at the set.
+  // A 'c' decides it whatever else the format holds, so the pass ends there.
   unsigned held = 0;
-  for (const char c : format)
-    held |= letter_bit(c);
+  for (const char c : format) {
+    held |= kLetterBits[static_cast<unsigned char>(c)];
+    if ((held & kC) != 0) return kCharacter;
+  }
   const auto holds = [held](unsigned letters) { return (held & letters) != 0; };
 
-  if (holds(kC)) return kCharacter;
   if (holds(kS)) return kText;
 
   int code = -1;
@@ -61,10 +73,14 @@ std::int8_t type_code(std::string_view format) noexcept {
   return static_cast<std::int8_t>(code);
 }
 
-std::int8_t cf(const char* fmt) {
-  const std::int8_t code = type_code(text_or_empty(fmt));
+std::int8_t classify(std::string_view format) {
+  const std::int8_t code = type_code(format);
   if (code < 0) console::write_text(kCfErrorLine);
   return code;
+}
+
+std::int8_t cf(const char* fmt) {
+  return classify(text_or_empty(fmt));
 }
 
 }  // namespace dialog

@@ -49,16 +49,16 @@ struct Engineering {
 Engineering<double> to_engineering(double value) noexcept;
 Engineering<float> to_engineering(float value) noexcept;
 
-// Rewrites the first text of a real (code 8 or 9) in `out_text` in engineering
-// notation when that text holds an "e" or "E" and the value is finite: the mantissa
-// with the decimals `ndp` finds, " E", the exponent, then `trailing`, the caller's
-// text after its conversion letter. Returns the result describing the text now in
-// `out_text`: `first` itself when nothing was rewritten, an error when the format it
-// stands for ("%.6lf E%-d" and the trailing text) would not fit kWorkFormatSize or the
-// text does not fit `out_text`.
-console::FormatResult rewrite_in_engineering(std::span<char> out_text, std::int8_t code,
-                                             const void* value, std::string_view trailing,
-                                             const console::FormatResult& first) noexcept;
+// Rewrites the first text of a real (code 8 or 9) in `out_text`, which `text`
+// describes, in engineering notation when that text holds an "e" or "E" and the value
+// is finite: the mantissa with the decimals `ndp` finds, " E", the exponent, then
+// `trailing`, the caller's text after its conversion letter. `text` then describes
+// the text now in `out_text`: as it was when nothing was rewritten, an error when the
+// format the rewrite stands for ("%.6lf E%-d" and the trailing text) would not fit
+// kWorkFormatSize or the text does not fit `out_text`. (Updated in place: a copy of
+// a result just written field by field would wait for the fields to reach memory.)
+void rewrite_in_engineering(std::span<char> out_text, std::int8_t code, const void* value,
+                            std::string_view trailing, console::FormatResult& text) noexcept;
 
 // Puts a comma between the groups of three of the digits at [digits_begin,
 // digits_end) of the terminated text of `size` characters in `buffer`, counting from

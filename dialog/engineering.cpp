@@ -92,23 +92,25 @@ Engineering<float> to_engineering(float value) noexcept {
   return scale(value);
 }
 
-console::FormatResult rewrite_in_engineering(std::span<char> out_text, std::int8_t code,
-                                             const void* value, std::string_view trailing,
-                                             const console::FormatResult& first) noexcept {
-  const std::string_view first_text(out_text.data(), first.size);
-  if (!is_real(code) || first_text.find_first_of("eE") == std::string_view::npos) return first;
+void rewrite_in_engineering(std::span<char> out_text, std::int8_t code, const void* value,
+                            std::string_view trailing, console::FormatResult& text) noexcept {
+  const std::string_view first_text(out_text.data(), text.size);
+  // Each letter looked for with the C library's search: find_first_of would call it
+  // once for each character of the text.
+  const bool has_exponent = first_text.find('e') != std::string_view::npos ||
+                            first_text.find('E') != std::string_view::npos;
+  if (!is_real(code) || !has_exponent) return;
 
   // The rewrite works from the stored value, not from the first text.
   if (code == kFloat) {
     float real;
     std::memcpy(&real, value, sizeof real);
-    if (!std::isfinite(real)) return first;
-    return write_engineering(out_text, real, trailing);
+    if (std::isfinite(real)) text = write_engineering(out_text, real, trailing);
+    return;
   }
   double real;
   std::memcpy(&real, value, sizeof real);
-  if (!std::isfinite(real)) return first;
-  return write_engineering(out_text, real, trailing);
+  if (std::isfinite(real)) text = write_engineering(out_text, real, trailing);
 }
 
 }  // namespace dialog::detail

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "dialog/display_stages.h"
 
@@ -13,16 +14,19 @@ bool group_digits(std::span<char> buffer, std::size_t& size, std::size_t digits_
   if (size + commas >= buffer.size()) return false;
 
   // Everything after the digits, terminator included, moves right by the number of
-  // commas; then the digits follow from the right, a comma after every third. The
-  // place written is never left of the place read, so no digit is overwritten before
-  // it has moved.
+  // commas; then each group of three from the right moves right by the commas still
+  // to place before it, with a comma before it. The place written is never left of
+  // the place read, so no digit is overwritten before it has moved; the leading
+  // group, with no comma before it, stays where it is.
   char* const text = buffer.data();
   std::copy_backward(text + digits_end, text + size + 1, text + size + 1 + commas);
-  std::size_t write = digits_end + commas;
-  std::size_t placed = 0;
-  for (std::size_t read = digits_end; read-- > digits_begin;) {
-    text[--write] = text[read];
-    if (++placed % 3 == 0 && read > digits_begin) text[--write] = ',';
+  std::size_t read = digits_end;
+  for (std::size_t still_to_place = commas; still_to_place > 0; --still_to_place) {
+    read -= 3;
+    char group[3];
+    std::memcpy(group, text + read, sizeof group);
+    std::memcpy(text + read + still_to_place, group, sizeof group);
+    text[read + still_to_place - 1] = ',';
   }
   size += commas;
   return true;

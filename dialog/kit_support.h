@@ -24,6 +24,15 @@ constexpr std::size_t real_letter_at(std::string_view format) noexcept {
   return std::string_view::npos;
 }
 
+// Whether `format` holds `c`. A format is a few characters: looked through in place,
+// as a call to the C library's search would cost more than the search.
+constexpr bool format_holds(std::string_view format, char c) noexcept {
+  for (const char held : format) {
+    if (held == c) return true;
+  }
+  return false;
+}
+
 // A null text is taken as the empty text.
 constexpr std::string_view text_or_empty(const char* text) noexcept {
   return text == nullptr ? std::string_view() : std::string_view(text);
@@ -32,6 +41,10 @@ constexpr std::string_view text_or_empty(const char* text) noexcept {
 // The type code of `format`, as cf gives it, without cf's message for a format that
 // names no type.
 std::int8_t type_code(std::string_view format) noexcept;
+
+// cf on a format at hand: its type code, and cf's message for a format that names
+// no type.
+std::int8_t classify(std::string_view format);
 
 // What cf writes for a format that names no type.
 inline constexpr std::string_view kCfErrorLine = "cf ERROR\n";

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "console/decimal_digits.h"
@@ -106,6 +107,25 @@ int kept_digits(char letter, int decimals, int exponent) noexcept {
   }
 }
 
+// The count, known without a trial, for a double below 10^6 in the f style whose 16
+// digits end within 8 decimals: the count p that keeps the last nonzero one. A
+// trial with fewer decimals drops a nonzero digit, so its decimal lies at least
+// 10^-8 from the 16 digits; these lie within 10^-10 of the value, and a decimal
+// below 10^6 reads back within 2^-53 of itself (below 1.2e-10): its number is more
+// than 1e-9 from the value, and the trial fails. The trial with p decimals keeps
+// the 16 digits whole, and its number lies within 1.7e-10 of the value: it passes.
+template <class Real>
+std::optional<std::int16_t> count_without_trials(char letter, console::Significant first) noexcept {
+  if (!std::is_same_v<Real, double> || (letter != 'f' && letter != 'F') || first.is_zero() ||
+      first.exponent > 5) {
+    return std::nullopt;
+  }
+  const int last_nonzero_place =
+      console::digits_to_last_nonzero(first.significand) - 1 - first.exponent;
+  if (last_nonzero_place < 0 || last_nonzero_place > 8) return std::nullopt;
+  return static_cast<std::int16_t>(last_nonzero_place);
+}
+
 // Each trial writes the value with a number of decimals and reads the text back.
 // The first rounding of the text, to 16 significant digits, is the same for every
 // trial, so it is done once; a trial is only the second rounding of those digits,
@@ -115,14 +135,17 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
   if (!std::isfinite(value)) return 0;
   const auto wide = static_cast<double>(value);
   const console::Significant first = console::round_to_significant(std::fabs(wide));
+  if (const std::optional<std::int16_t> known = count_without_trials<Real>(letter, first)) {
+    return *known;
+  }
   const bool negative = std::signbit(wide) && wide != 0;  // as the text writes it
-  // Trials that keep all 16 digits give the same decimal: it is read back once.
+  // Trials with the same decimal read back the same: each decimal is read once.
   Decimal last{};
   bool tried = false;
   bool last_passed = false;
   for (std::int16_t decimals = 0; decimals <= kMostDecimals; ++decimals) {
-    const Decimal trial =
-        console::keep_digits(first, kept_digits(letter, decimals, first.exponent));
+    const int kept = kept_digits(letter, decimals, first.exponent);
+    const Decimal trial = console::keep_digits(first, kept);
     if (!tried || trial.digits != last.digits || trial.exponent != last.exponent) {
       double number = 0;
       tried = true;
@@ -131,6 +154,8 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
           read_back(trial, negative, number) && read_back_difference(value, number) < kTolerance;
     }
     if (last_passed) return decimals;
+    // From the trial that keeps all 16 digits on, every trial has its decimal.
+    if (kept >= console::kSignificantDigits) return kNoCountPasses;
   }
   return kNoCountPasses;
 }
@@ -157,8 +182,8 @@ std::int16_t fewest_decimals(double value, char letter) noexcept {
 }
 
 std::int16_t ndp(const void* value, const char* fmt) {
-  const std::int8_t code = cf(fmt);
   const std::string_view format = text_or_empty(fmt);
+  const std::int8_t code = classify(format);
   const std::size_t letter_at = real_letter_at(format);
   if (letter_at == std::string_view::npos) return 0;
   return fewest_decimals(code, value, format[letter_at]);

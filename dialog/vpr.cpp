@@ -37,7 +37,7 @@ console::FormatResult first_text(std::span<char> out_text, std::int8_t code, con
       return console::make_arg(load<T>(value));
     }
   });
-  if (format.find('%') != std::string_view::npos) {
+  if (format_holds(format, '%')) {
     if (format.size() > kLongestFormat) return kTooLong;
     return console::format_to(out_text, format, std::span(&variable, 1));
   }
@@ -72,13 +72,13 @@ RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t c
                            const void* value, const char* fmt) noexcept {
   if (!names_a_type(code) || value == nullptr) return {};
 
-  console::FormatResult text = first_text(out_text, code, value, text_or_empty(fmt));
+  const std::string_view format = text_or_empty(fmt);
+  console::FormatResult text = first_text(out_text, code, value, format);
   if (!text) return {};
 
   if (is_real(code)) {
-    const std::string_view format = text_or_empty(fmt);
     const std::string_view trailing = format.substr(real_letter_at(format) + 1);
-    text = rewrite_in_engineering(out_text, code, value, trailing, text);
+    rewrite_in_engineering(out_text, code, value, trailing, text);
     if (!text) return {};
   }
 
@@ -89,8 +89,7 @@ RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t c
   }
 
   const std::string_view shown(out_text.data(), size);
-  const bool newline = text_or_empty(fmt).find('\n') != std::string_view::npos &&
-                       shown.find('\n') == std::string_view::npos;
+  const bool newline = format_holds(format, '\n') && shown.find('\n') == std::string_view::npos;
   return {.shown = true, .size = size, .newline = newline};
 }
 

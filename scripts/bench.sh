@@ -2,7 +2,8 @@
 # Builds the bench preset, runs the benchmarks (median of 5 repetitions) and prints
 # how many times faster our formatter and scanner are than the C library's and our
 # formatter than std::to_chars, {fmt} and double-conversion, what the decimal search
-# and a display cost in formatter calls, then counts the instructions of one whole
+# and a display cost in formatter calls, the same in instructions per call, then
+# counts the instructions of one whole
 # piped run of collet and of the minimal C program that holds the same dialog with
 # stdio (valgrind's callgrind, repeatable on a noisy machine, both with an empty
 # environment) and the write system calls of that run (strace).
@@ -93,6 +94,42 @@ awk -F, '
     for (i = 1; i <= 4; ++i)
       printf "%-28s %8.1f %7.2f calls\n", cases[i], time[cases[i]], time[cases[i]] / f
   }' "$results"
+
+# The same comparisons in instructions per call (callgrind), which do not depend on
+# the load of the machine as times do: the cost of a function's calls from the
+# benchmark, callees included, over their number.
+per_call() { # benchmark filter, the function as callgrind_annotate names it
+  local out
+  out=$(mktemp)
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$bin/collet_bench" \
+    --benchmark_filter="$1" --benchmark_min_time=0.01 >/dev/null 2>&1
+  # Each function's block lists its callers (" < ", with their calls "(Nx)") before
+  # the function itself (" * "); the library's calls of itself are not counted.
+  callgrind_annotate --tree=caller "$out" 2>/dev/null | awk -v fn="$2" '
+    /^ *$/ { cost = 0; calls = 0; next }
+    / < / && !/libstdc\+\+/ && match($0, /\(([0-9,]+)x\)/) {
+      n = substr($0, RSTART + 1, RLENGTH - 3); gsub(",", "", n)
+      c = $1; gsub(",", "", c); cost += c; calls += n; next
+    }
+    / \* / && index($0, fn) && calls > 0 { printf "%.0f", cost / calls; exit }'
+  rm -f "$out"
+}
+format_to=':console::format_to(std::span<char, 18446744073709551615ul>, std::basic_string_view'
+echo
+echo "== instructions per call (callgrind)"
+printf '%-10s %10s %10s %11s\n' "case" "ours" "to_chars" "to_chars/us"
+for c in '%.4f' '%.10lf' '%e' '%g'; do
+  ours=$(per_call "^format/$c\$" "$format_to")
+  theirs=$(per_call "^to_chars/$c\$" ':std::to_chars(char*, char*, double, std::chars_format, int)')
+  awk -v c="$c" -v o="$ours" -v t="$theirs" 'BEGIN { printf "%-10s %10d %10d %10.2fx\n", c, o, t, t / o }'
+done
+typical=$(per_call '^format/typical$' "$format_to")
+printf '%-28s %8d\n' "format/typical" "$typical"
+for c in ndp/typical:':ndp ' ndp/worst:':ndp ' vpr_text/typical:'render_value(' \
+  vpr_text/grouping_worst:'render_value('; do
+  n=$(per_call "^${c%%:*}\$" "${c#*:}")
+  awk -v c="${c%%:*}" -v n="$n" -v f="$typical" 'BEGIN { printf "%-28s %8d %7.2f calls\n", c, n, n / f }'
+done
 
 answers=$'6\n0.1875\n0.045\n'
 # With an empty environment, so that both programs start alike.

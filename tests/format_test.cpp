@@ -353,6 +353,44 @@ TEST(Buffer, ExactFitAndOverflow) {
   EXPECT_EQ(format_to(std::span<char>(), "", {}).error, FormatError::too_long);
 }
 
+// A real conversion with no flags and no width is made straight in the buffer when
+// the buffer has room to spare, else in a stage of its own; a '-' with no width to
+// pad in changes nothing in the text but takes the general way. In a buffer of any
+// size the first must give the second's text and digit range when the text and its
+// terminator fit, and refuse it as too long, leaving the empty text, when they do not.
+TEST(PlainReal, FitsOrIsRefusedAsTheGeneralWayWritesIt) {
+  const double values[] = {0.1875, -0.5772, 0.0,   -0.0,  2.675,  9.9999995,
+                           1.5e-5, 6.02e23, -1e16, 1e300, 5e-324, 123456789012345.6};
+  const char* const formats[] = {"%.4f", "%.10lf", "%e",  "%.0e",  "%g",   "%.12G",
+                                 "%.0f", "%F",     "%LE", "%.3Lf", "%.99e"};
+  for (const double value : values) {
+    for (const std::string fmt : formats) {
+      const std::string general = "%-" + fmt.substr(1);
+      const Formatted expected = run(general, {make_arg(value)});
+      ASSERT_EQ(expected.result.error, FormatError::none) << general;
+      const std::size_t size = expected.text.size();
+      for (const std::size_t buffer_size :
+           {std::size_t{1}, size, size + 1, size + 2, std::size_t{96}, std::size_t{97}, size + 96,
+            size + 97}) {
+        std::vector<char> buffer(buffer_size, '#');
+        const Arg args[] = {make_arg(value)};
+        const FormatResult r = format_to(buffer, fmt, args);
+        SCOPED_TRACE(fmt + " of " + std::to_string(value) + " in " + std::to_string(buffer_size));
+        if (buffer_size > size) {
+          ASSERT_EQ(r.error, FormatError::none);
+          EXPECT_EQ(std::string(buffer.data()), expected.text);
+          EXPECT_EQ(r.size, size);
+          EXPECT_EQ(r.int_digits_begin, expected.result.int_digits_begin);
+          EXPECT_EQ(r.int_digits_end, expected.result.int_digits_end);
+        } else {
+          EXPECT_EQ(r.error, FormatError::too_long);
+          EXPECT_EQ(buffer[0], '\0');
+        }
+      }
+    }
+  }
+}
+
 TEST(IntegerDigits, RangeOfTheFirstNumber) {
   const struct {
     const char* fmt;
