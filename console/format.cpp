@@ -113,15 +113,9 @@ bool serves_letter(const Conversion& conv) noexcept {
       return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
     case 's':
       return !conv.alternate && !conv.zero_pad && conv.size == '\0';
-    case 'e':
-    case 'E':
-    case 'f':
-    case 'F':
-    case 'g':
-    case 'G':
-      return conv.size == '\0' || conv.size == 'l' || conv.size == 'L';
     default:
-      return false;
+      return is_real_letter(conv.letter) &&
+             (conv.size == '\0' || conv.size == 'l' || conv.size == 'L');
   }
 }
 

@@ -121,6 +121,9 @@ bool takes(const Conversion& conv, ArgKind kind) noexcept;
 
 // Formats `args` under `fmt` into `out` and terminates the text. On any error the
 // buffer holds the empty text and `size` is 0. An empty `out` is refused as too_long.
+// The characters of `out` past the terminator are the formatter's to use: a number
+// may be laid out there in whole words before its text is complete, so whatever
+// they held is not kept. Nothing is ever written past `out`.
 //
 // Served: literal text, %%, and the conversions d i u c s e E f F g G, with the flags
 // - + space # 0, a decimal width and a decimal precision, and the size prefixes

@@ -21,6 +21,7 @@ need_file /usr/include/fmt/format.h libfmt-dev
 need_file /usr/include/double-conversion/double-conversion.h libdouble-conversion-dev
 need_command valgrind valgrind
 need_command strace strace
+need_command hyperfine hyperfine  # whole-process timings of the bore chart
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)"
