@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "calc/chart.h"
 
@@ -22,9 +23,11 @@ void chart_rows(benchmark::State& state, calc::ChartForm form) {
   chart.form = form;
   std::array<char, calc::kChartLineSize> line;
   for (auto _ : state) {
-    std::size_t total = calc::format_chart_header(chart, line);
+    std::array<char, calc::kChartNumberSize> slot_text;
+    const std::string_view slot_width = calc::format_slot_width(chart.slot, slot_text);
+    std::size_t total = calc::format_chart_header(chart, slot_width, line);
     for (std::size_t row = 0; row < chart.rows; ++row) {
-      total += calc::format_chart_row(chart, row, line);
+      total += calc::format_chart_row(chart, slot_width, row, line);
     }
     benchmark::DoNotOptimize(total);
   }

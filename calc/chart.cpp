@@ -32,9 +32,6 @@ constexpr std::string_view kCsvNumber = "%.4lf";
 
 // Room for a fraction: a 32-bit whole number, a blank and "127/128".
 constexpr std::size_t kFractionSize = 24;
-// Room for a slot width with up to ten decimals and 309 integer digits.
-constexpr std::size_t kWidthTextSize = 336;
-
 // One line made piece by piece in a caller's buffer. A piece that does not fit makes
 // the whole line fail: it is never cut.
 class Line {
@@ -67,16 +64,6 @@ class Line {
   bool failed_ = false;
 };
 
-// A width as the dialog shows a default: the fewest decimals that read back.
-std::string_view exact_width(double inches, std::span<char> out) noexcept {
-  std::array<char, 16> fmt;
-  const std::int16_t decimals = dialog::ndp(&inches, "lf");
-  const console::FormatResult made_fmt = console::format(fmt, "%%.%dlf", decimals);
-  if (!made_fmt) return {};
-  const console::FormatResult made = console::format(out, fmt.data(), inches);
-  return {out.data(), made.size};
-}
-
 // "side" for one and minus one, "sides" for every other count.
 std::string_view side_word(std::int16_t sides) noexcept {
   return sides == 1 || sides == -1 ? "side" : "sides";
@@ -94,6 +81,13 @@ std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
 }
 
 }  // namespace
+
+std::string_view format_slot_width(double inches, std::span<char, kChartNumberSize> out) noexcept {
+  const console::Conversion fewest{
+      .precision = dialog::ndp(&inches, "lf"), .size = 'l', .letter = 'f'};
+  const console::FormatResult made = console::format_to(out, fewest, console::make_arg(inches));
+  return {out.data(), made.size};
+}
 
 RowCount count_rows(const SizeRange& range) noexcept {
   if (!std::isfinite(range.from) || !std::isfinite(range.to) || !std::isfinite(range.step)) {
@@ -135,9 +129,8 @@ std::size_t format_fraction(double inches, std::span<char> out) noexcept {
   return line.size();
 }
 
-std::size_t format_chart_header(const Chart& chart, std::span<char> out) noexcept {
-  std::array<char, kWidthTextSize> slot_text;
-  const std::string_view slot = exact_width(chart.slot, slot_text);
+std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
+                                std::span<char> out) noexcept {
   Line line(out);
   if (chart.form == ChartForm::csv) {
     line.add("Across flats,Across flats (in),Slot (in)");
@@ -147,7 +140,7 @@ std::size_t format_chart_header(const Chart& chart, std::span<char> out) noexcep
     line.add("\r\n");
     return line.size();
   }
-  line.add("Collet bore diameter in inches for a slot width of %s in\n", slot);
+  line.add("Collet bore diameter in inches for a slot width of %s in\n", slot_width);
   line.add("%-20s", "Across flats (in)");
   for (const std::int16_t sides : columns_of(chart)) {
     line.add(side_word(sides) == "side" ? kTextOneSide : kTextSides, sides);
@@ -156,7 +149,8 @@ std::size_t format_chart_header(const Chart& chart, std::span<char> out) noexcep
   return line.size();
 }
 
-std::size_t format_chart_row(const Chart& chart, std::size_t row, std::span<char> out) noexcept {
+std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, std::size_t row,
+                             std::span<char> out) noexcept {
   const double flats = size_at(chart.flats, row);
   std::array<char, kFractionSize> fraction;
   format_fraction(flats, fraction);
@@ -164,10 +158,9 @@ std::size_t format_chart_row(const Chart& chart, std::size_t row, std::span<char
 
   Line line(out);
   if (csv) {
-    std::array<char, kWidthTextSize> slot_text;
     line.add("%s,", fraction.data());
     line.add(kCsvNumber, flats);
-    line.add(",%s", exact_width(chart.slot, slot_text));
+    line.add(",%s", slot_width);
   } else {
     line.add(kTextFraction, fraction.data());
     line.add(kTextSize, flats);
@@ -194,13 +187,15 @@ std::size_t format_chart_row(const Chart& chart, std::size_t row, std::span<char
 }
 
 int write_chart(const Chart& chart) {
+  std::array<char, kChartNumberSize> slot_text;
+  const std::string_view slot_width = format_slot_width(chart.slot, slot_text);
   std::array<char, kChartLineSize> line;
-  const std::size_t header = format_chart_header(chart, line);
+  const std::size_t header = format_chart_header(chart, slot_width, line);
   if (header == 0) return line_does_not_fit();
   console::write_text({line.data(), header});
   // Once output fails (a full disk) the rest of the chart would be lost as well.
   for (std::size_t row = 0; row < chart.rows && !console::output_failed(); ++row) {
-    const std::size_t size = format_chart_row(chart, row, line);
+    const std::size_t size = format_chart_row(chart, slot_width, row, line);
     if (size == 0) return line_does_not_fit();
     console::write_text({line.data(), size});
   }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace calc {
 
@@ -65,18 +66,27 @@ struct Chart {
   ChartForm form = ChartForm::text;
 };
 
-// Room for the longest line a chart can have: every number in it may be the largest
-// double with all its integer digits.
-inline constexpr std::size_t kChartLineSize = (kChartColumnsMax + 3) * 336;
+// Room for one number of a chart: the largest double with all its integer digits
+// and ten decimals.
+inline constexpr std::size_t kChartNumberSize = 336;
+// Room for the longest line a chart can have: every number in it may be that long.
+inline constexpr std::size_t kChartLineSize = (kChartColumnsMax + 3) * kChartNumberSize;
 
-// The chart's header: for text, a line naming the slot width and the unit, then the
-// column headings; for CSV, the header record. Returns the length of the text made
-// in `out`, 0 when it does not fit.
-std::size_t format_chart_header(const Chart& chart, std::span<char> out) noexcept;
+// The slot width as a chart shows it, made in `out`: with the fewest decimals that
+// read back, as the dialog shows a default. A chart makes it once, for its header
+// and for every CSV record, which repeats it.
+std::string_view format_slot_width(double inches, std::span<char, kChartNumberSize> out) noexcept;
+
+// The chart's header: for text, a line naming the slot width `slot_width` (as
+// format_slot_width makes it) and the unit, then the column headings; for CSV, the
+// header record. Returns the length of the text made in `out`, 0 when it does not fit.
+std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
+                                std::span<char> out) noexcept;
 
 // Row `row` of the chart, with its line end. A cell with no diameter is empty.
 // Returns the length of the text made in `out`, 0 when it does not fit.
-std::size_t format_chart_row(const Chart& chart, std::size_t row, std::span<char> out) noexcept;
+std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, std::size_t row,
+                             std::span<char> out) noexcept;
 
 // Writes the whole chart to standard output, a row at a time, and returns the run's
 // exit status.

@@ -270,6 +270,9 @@ char* put_digits(char* out, const DigitText& digits, int first, int count) noexc
 
 enum class RealStyle : std::uint8_t { fixed, exponent };
 
+static_assert(std::endian::native == std::endian::little,
+              "a word of characters holds its first character in its lowest byte");
+
 // The exponent of the %e style: the letter, a sign and at least two digits (a
 // double's exponent has at most three), held in one word, the first character in
 // its lowest byte, so that they are stored at once.
@@ -279,8 +282,6 @@ struct ExponentText {
 };
 
 ExponentText exponent_text(int exponent, bool upper) noexcept {
-  static_assert(std::endian::native == std::endian::little,
-                "a word of characters holds its first in its lowest byte");
   const unsigned magnitude =
       exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
   COLLET_RULE(magnitude < 1000);
@@ -302,9 +303,7 @@ constexpr std::size_t kStageSize = 64;
 // its end, and an exponent.
 constexpr std::size_t kStageRoom = kStageSize + 2 * kSignificantDigits;
 
-static_assert(std::endian::native == std::endian::little,
-              "a word of digits holds its first digit in its lowest byte");
-__extension__ using Uint128 = unsigned __int128;
+using detail::Uint128;
 
 // The 16 digits as one word, the first in its lowest byte. A word is read and
 // stored as its two halves, in the registers they come in: a 16-byte move of two
@@ -514,11 +513,6 @@ bool is_upper(char letter) noexcept {
   const std::size_t start = sign != '\0' ? 1 : 0;
   std::copy_n(upper ? "INF" : "inf", 3, text + start);
   put_padded(sink, conv, std::string_view(text, start + 3));
-}
-
-// A negative zero has no minus; a negative value that rounds to zero keeps it.
-bool is_written_negative(double value) noexcept {
-  return std::signbit(value) && value != 0;
 }
 
 void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -64,6 +65,12 @@ constexpr Arg make_arg(std::string_view v) noexcept {
 }
 constexpr Arg make_arg(const char* v) noexcept {
   return make_arg(std::string_view(v));
+}
+
+// Whether a real's text has a minus sign: a negative zero has none, a negative value
+// that rounds to zero keeps it.
+inline bool is_written_negative(double value) noexcept {
+  return std::signbit(value) && value != 0;
 }
 
 enum class FormatError : std::uint8_t {

@@ -459,7 +459,8 @@ constexpr LargestShown kLargestShown =
 // Whether a number too large for the target is at most `largest`.
 bool within(std::string_view number, LargestShown largest) {
   const NumberParts parts = number_parts(number);
-  if (decade(parts) != largest.decade) return decade(parts) < largest.decade;
+  const std::optional<std::int64_t> number_decade = decade(parts);
+  if (number_decade != largest.decade) return number_decade < largest.decade;
   // Same decade: the significant digits decide, the shorter run padded with zeros.
   std::string_view digits = parts.integer;
   std::string_view more = parts.fraction;

@@ -20,6 +20,14 @@ namespace dialog::detail {
 // fits, even the largest double in fixed form with ten decimals and its commas.
 inline constexpr std::size_t kWorkFormatSize = 64;
 inline constexpr std::size_t kOutTextSize = 512;
+// The longest format a display may stand for, its terminator aside.
+inline constexpr std::size_t kLongestWorkFormat = kWorkFormatSize - 1;
+
+// The length of the "%.<decimals>" a completed real format begins with, and of the
+// "l" that follows it for a double; its letter and the text after it come next.
+constexpr std::size_t precision_prefix_size(std::int16_t decimals, bool double_value) noexcept {
+  return 2 + (decimals >= 10 ? 2 : 1) + (double_value ? 1 : 0);
+}
 
 // What a refused display shows, on a line of its own, in place of the value.
 inline constexpr std::string_view kRefusal = "vpr ERROR";

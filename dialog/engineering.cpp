@@ -49,10 +49,6 @@ Engineering<Real> scale(Real value) noexcept {
   return {mantissa, exponent};
 }
 
-// The rewrite's format, "%.6lf E%-d in" for a double, has room for
-// kWorkFormatSize - 1 characters: the trailing text may be that much shorter.
-constexpr std::size_t kLongestFormat = kWorkFormatSize - 1;
-
 template <class Real>
 console::FormatResult write_engineering(std::span<char> out_text, Real value,
                                         std::string_view trailing) noexcept {
@@ -60,9 +56,11 @@ console::FormatResult write_engineering(std::span<char> out_text, Real value,
   const Engineering<Real> engineering = scale(value);
   const std::int16_t decimals = fewest_decimals(engineering.mantissa, 'f');
 
-  // "%.", the count, "f" or "lf", " E%-d", the trailing text.
-  const std::size_t format_size = 2 + (decimals >= 10) + 1 + 1 + kDoubleValue + 5 + trailing.size();
-  if (format_size > kLongestFormat) return {.error = console::FormatError::too_long};
+  // The format the rewrite stands for, "%.6lf E%-d in" for a double: "%." and the
+  // count, "lf" or "f", " E%-d", the trailing text.
+  const std::size_t format_size =
+      precision_prefix_size(decimals, kDoubleValue) + 1 + 5 + trailing.size();
+  if (format_size > kLongestWorkFormat) return {.error = console::FormatError::too_long};
 
   // The mantissa with its decimals and " E"; then the exponent with no sign for
   // positive values and no padding, and the caller's trailing text.

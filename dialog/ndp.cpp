@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "console/decimal_digits.h"
+#include "console/format.h"
 #include "console/read_real.h"
 #include "dialog/dialog.h"
 #include "dialog/kit_support.h"
@@ -138,7 +139,7 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
   if (const std::optional<std::int16_t> known = count_without_trials<Real>(letter, first)) {
     return *known;
   }
-  const bool negative = std::signbit(wide) && wide != 0;  // as the text writes it
+  const bool negative = console::is_written_negative(wide);
   // Trials with the same decimal read back the same: each decimal is read once.
   Decimal last{};
   bool tried = false;

@@ -25,10 +25,9 @@ T load(const void* value) noexcept {
 // "%" before its letters, and for a real the decimals ndp finds, as "%.4lf" for
 // "lf" or "Lf" (what a bare real format holds before its conversion letter is not
 // carried over), built as a conversion rather than as a format text. Any completed
-// format has room for kWorkFormatSize - 1 characters.
+// format has room for kLongestWorkFormat characters.
 console::FormatResult first_text(std::span<char> out_text, std::int8_t code, const void* value,
                                  std::string_view format) noexcept {
-  constexpr std::size_t kLongestFormat = detail::kWorkFormatSize - 1;
   constexpr console::FormatResult kTooLong{.error = console::FormatError::too_long};
   const console::Arg variable = with_variable_type(code, [value]<class T>(std::type_identity<T>) {
     if constexpr (std::is_same_v<T, char*>) {
@@ -38,12 +37,12 @@ console::FormatResult first_text(std::span<char> out_text, std::int8_t code, con
     }
   });
   if (format_holds(format, '%')) {
-    if (format.size() > kLongestFormat) return kTooLong;
+    if (format.size() > detail::kLongestWorkFormat) return kTooLong;
     return console::format_to(out_text, format, std::span(&variable, 1));
   }
   if (!is_real(code)) {
     // "%" and the letters: the conversion they spell, then the text after it.
-    if (1 + format.size() > kLongestFormat) return kTooLong;
+    if (1 + format.size() > detail::kLongestWorkFormat) return kTooLong;
     std::size_t end = 0;
     const std::optional<console::Conversion> conversion = console::read_conversion(format, end);
     if (!conversion) {
@@ -57,8 +56,8 @@ console::FormatResult first_text(std::span<char> out_text, std::int8_t code, con
   const std::int16_t decimals = fewest_decimals(code, value, from_letter.front());
   // "%.", the count, "l" for a double, the letter and the text after it.
   const std::size_t completed_size =
-      2 + (decimals >= 10) + 1 + (code == kDouble) + from_letter.size();
-  if (completed_size > kLongestFormat) return kTooLong;
+      detail::precision_prefix_size(decimals, code == kDouble) + from_letter.size();
+  if (completed_size > detail::kLongestWorkFormat) return kTooLong;
   const console::Conversion conversion{
       .precision = decimals, .size = code == kDouble ? 'l' : '\0', .letter = from_letter.front()};
   return console::format_to(out_text, conversion, variable, from_letter.substr(1));
