@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/closed_form_bore.h"
 #include "support/run_program.h"
 
 namespace {
@@ -47,18 +48,12 @@ double number(std::string_view text) {
   return value;
 }
 
-// The closed form 2 * sqrt(w^2/4 + ((F/2 - (w/2) sin t) / cos t)^2) in plain double,
-// with the shop's degree factor: a second method, not the program's steps.
-double closed_form(int sides, double flats, double slot) {
-  const double t = (180.0 / sides) * 0.017453292519943334;
-  const double d = (flats / 2 - (slot / 2) * std::sin(t)) / std::cos(t);
-  return 2 * std::sqrt(slot * slot / 4 + d * d);
-}
+using test_support::closed_form_bore;
 
 // A cell written to four decimals holds the bore within half a unit of the fourth
 // decimal; a huge bore is written to 16 significant digits.
 void expect_bore_cell(std::string_view cell, int sides, double flats, double slot) {
-  const double expected = closed_form(sides, flats, slot);
+  const double expected = closed_form_bore(sides, flats, slot);
   EXPECT_NEAR(number(cell), expected, 0.5e-4 + 1e-15 * expected)
       << sides << " sides, " << flats << " flats, " << slot << " slot";
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/closed_form_bore.h"
 #include "support/run_program.h"
 
 #include <cerrno>
@@ -59,10 +60,7 @@ struct Outcome {
   int signal = 0;   // the signal that ended it, if one did
 };
 
-void close_fd(int& fd) {
-  if (fd >= 0) close(fd);
-  fd = -1;
-}
+using test_support::close_fd;
 
 // Standard input and output on pipes, as when answers are piped in.
 Child start_on_pipes() {
@@ -300,15 +298,11 @@ std::string keys(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-// The result line of a job, computed here from the closed form of the collet's
-// geometry: the flat meets the slot's edge at half the across-flats distance from
-// the centre, along a side's half angle of 180 / sides degrees.
+// The result line of a job, its bore from the closed form of the collet's geometry.
 std::string result_line(double sides, double flats, double slot) {
-  const double t = 180.0 / sides * 0.017453292519943334;
-  const double diameter =
-      2 * std::hypot(slot / 2, (flats / 2 - (slot / 2) * std::sin(t)) / std::cos(t));
   char line[80];
-  std::snprintf(line, sizeof line, "Required collet bore diameter = %.4f in", diameter);
+  std::snprintf(line, sizeof line, "Required collet bore diameter = %.4f in",
+                test_support::closed_form_bore(sides, flats, slot));
   return line;
 }
 
@@ -665,11 +659,9 @@ TEST(ColletOnPipes, TwoSidesWriteEveryIntegerDigitOfAHugeDiameter) {
   ASSERT_TRUE(std::regex_search(run.output, match, result_line)) << run.output;
   const std::string digits = match[1];
   const double diameter = std::strtod(digits.c_str(), nullptr);
-  // The closed form in plain double, with the shop's degree factor: the cosine of the
-  // 90 degrees it gives is about -3.49e-15 instead of 0.
-  const double t = 90.0 * 0.017453292519943334;
-  const double expected =
-      2 * std::hypot(0.045 / 2, (0.1875 / 2 - (0.045 / 2) * std::sin(t)) / std::cos(t));
+  // The closed form with the shop's degree factor: the cosine of the 90 degrees it
+  // gives is about -3.49e-15 instead of 0.
+  const double expected = test_support::closed_form_bore(2, 0.1875, 0.045);
   EXPECT_NEAR(diameter, expected, 1e-14 * expected);
   EXPECT_NEAR(diameter, 4.08e13, 0.005e13);
 }

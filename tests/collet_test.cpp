@@ -1,6 +1,7 @@
 // The bore calculation against the shop's worked example, hand-worked geometry and an
 // independent closed-form computation in plain double arithmetic.
 #include "calc/collet.h"
+#include "support/closed_form_bore.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,7 @@ using calc::collet_bore;
 constexpr double kDefaultFlats = 0.1875;
 constexpr double kDefaultSlot = 0.045;
 
-// The closed form 2 * sqrt(w^2/4 + ((F/2 - (w/2) sin t) / cos t)^2), evaluated in
-// plain double with its own grouping of the terms: a second method, not the steps.
-double closed_form(int sides, double flats, double slot) {
-  const double t = (180.0 / sides) * 0.017453292519943334;
-  const double d = (flats / 2 - (slot / 2) * std::sin(t)) / std::cos(t);
-  return 2 * std::sqrt(slot * slot / 4 + d * d);
-}
+using test_support::closed_form_bore;
 
 // Half a unit of the 15th significant digit of `value`: the worked example's table is
 // given to 15 significant digits, trailing zeros dropped.
@@ -76,7 +71,7 @@ TEST_P(ColletBoreCases, AgreesWithTheShopsFigureAndTheClosedForm) {
   const auto [b, error] = collet_bore({c.sides, c.flats, c.slot});
   ASSERT_EQ(error, BoreError::none);
   EXPECT_NEAR(b.diameter, c.printed, 0.5e-4);
-  const double expected = closed_form(c.sides, c.flats, c.slot);
+  const double expected = closed_form_bore(c.sides, c.flats, c.slot);
   EXPECT_NEAR(b.diameter, expected, 1e-13 * std::fabs(expected));
 }
 
@@ -126,7 +121,8 @@ TEST(ColletBore, TwoSidesGiveAHugeFiniteDiameter) {
     const long double excess = std::fabs(static_cast<long double>(b.angle)) - kPi / 2;
     EXPECT_NEAR(b.cosine, -static_cast<double>(excess), 1e-19) << sides;
     EXPECT_LT(b.cosine, -3.4e-15) << sides;
-    EXPECT_NEAR(b.diameter, closed_form(sides, kDefaultFlats, kDefaultSlot), 1e-13 * b.diameter);
+    EXPECT_NEAR(b.diameter, closed_form_bore(sides, kDefaultFlats, kDefaultSlot),
+                1e-13 * b.diameter);
   }
   EXPECT_NEAR(collet_bore({2, kDefaultFlats, kDefaultSlot}).bore.diameter, 4.08e13, 0.005e13);
   EXPECT_NEAR(collet_bore({-2, kDefaultFlats, kDefaultSlot}).bore.diameter, 6.66e13, 0.005e13);

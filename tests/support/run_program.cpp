@@ -14,14 +14,15 @@
 extern char** environ;
 
 namespace test_support {
-namespace {
-
-constexpr auto kPatience = std::chrono::seconds(20);
 
 void close_fd(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
 }
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(20);
 
 // Reads what is there into `text`; closes `fd` at the end of the stream.
 void drain(int& fd, std::string& text) {

@@ -23,6 +23,9 @@ struct ProgramRun {
   int status = -1;  // the exit status, or -1 when it did not exit normally in time
 };
 
+// Closes `fd` when it is open, and marks it closed (-1).
+void close_fd(int& fd);
+
 // Runs `path` with `args` (not counting the program's name) and `input` as the whole
 // of its standard input; a program still running after 20 seconds is killed.
 ProgramRun run_program(const char* path, const std::vector<std::string>& args,
