@@ -204,7 +204,7 @@ void check_real(std::string_view reply, int result, const std::uint8_t* target,
       in_range = std::fabs(number) <= largest_shown;
       expected = std::copysign(std::numeric_limits<Real>::max(), expected);
     }
-    any_number = any_number || in_range || !plain;  // a unit's factor can bring it back
+    any_number = any_number || in_range;
     if (result != console::kScanStored) continue;
     if (in_range && ((std::isnan(stored) && std::isnan(expected)) ||
                      (stored == expected && std::signbit(stored) == std::signbit(expected)))) {

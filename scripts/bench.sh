@@ -23,7 +23,7 @@ need_command valgrind valgrind
 need_command strace strace
 need_command hyperfine hyperfine  # whole-process timings of the bore chart
 
-cmake --preset bench >/dev/null
+configure_preset bench
 cmake --build --preset bench -j "$(nproc)"
 
 bin=build/bench/bench
@@ -61,22 +61,23 @@ awk -F, '
 
 # Our formatter against the other libraries that write a real with a given
 # precision, in the same run: their time over ours, above 1 meaning ours is faster.
-# They round the binary value half to even, not by the shop's rule.
+# They round the binary value half to even, not by the shop's rule. A case formats
+# a set of values; its rate of values (items_per_second) gives the time per value.
 echo
 echo "== the formatter against std::to_chars, {fmt} and double-conversion (median ns per value)"
 awk -F, '
   NR > 1 && $1 ~ /_median"$/ {
     name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
-    time[name] = $4
+    if ($7 > 0) per_value[name] = 1e9 / $7
     if (name ~ /^to_chars\//) { c = name; sub(/^to_chars\//, "", c); order[++n] = c }
   }
   END {
     printf "%-10s %8s %8s %8s %8s %8s %11s\n", "case", "ours", "snprintf", "to_chars", "{fmt}", "d-conv", "to_chars/us"
     for (i = 1; i <= n; ++i) {
-      c = order[i]; ours = time["format/" c] / 12
-      printf "%-10s %8.1f %8.1f %8.1f %8.1f %8.1f %10.2fx\n", c, ours, time["snprintf/" c] / 12,
-             time["to_chars/" c] / 12, time["fmt/" c] / 12, time["double_conversion/" c] / 12,
-             time["to_chars/" c] / 12 / ours
+      c = order[i]; ours = per_value["format/" c]
+      printf "%-10s %8.1f %8.1f %8.1f %8.1f %8.1f %10.2fx\n", c, ours, per_value["snprintf/" c],
+             per_value["to_chars/" c], per_value["fmt/" c], per_value["double_conversion/" c],
+             per_value["to_chars/" c] / ours
     }
   }' "$results"
 
@@ -175,10 +176,6 @@ rm -f "$strace_log"
 flats=1/64:10000/64:1/64
 echo
 echo "== a 10,000-row bore chart, whole process"
-if command -v hyperfine >/dev/null; then
-  hyperfine --warmup 3 --style basic \
-    "build/bench/calc/collet --chart --flats $flats >/dev/null" \
-    "build/bench/calc/collet --chart --csv --flats $flats | cat >/dev/null"
-else
-  time build/bench/calc/collet --chart --flats "$flats" >/dev/null
-fi
+hyperfine --warmup 3 --style basic \
+  "build/bench/calc/collet --chart --flats $flats >/dev/null" \
+  "build/bench/calc/collet --chart --csv --flats $flats | cat >/dev/null"

@@ -26,17 +26,18 @@ def floor_log2_pow10(k):
     """floor(log2(10^k)) exactly."""
     if k >= 0:
         return (10**k).bit_length() - 1
-    # 2^f <= 10^k < 2^(f+1)  <=>  2^-f >= 10^-k > 2^(-f-1)
-    f = -((10**-k).bit_length())
-    return f if 2**-f >= 10**-k else f + 1
+    # floor(-log2(m)) = -ceil(log2(m)) for m = 10^-k, which is no power of two, so
+    # that its ceiling is its bit length.
+    return -((10**-k).bit_length())
 
 
 def floor_log10_pow2(e):
     """floor(log10(2^e)) exactly."""
     if e >= 0:
         return len(str(2**e)) - 1
-    d = -len(str(2**-e))  # 10^d < 2^e
-    return d if 10 ** (-d) >= 2**-e else d + 1
+    # floor(-log10(n)) = -ceil(log10(n)) for n = 2^-e, which is no power of ten, so
+    # that its ceiling is its count of digits.
+    return -len(str(2**-e))
 
 
 # The formatter's integer formulas (console/decimal_digits.cpp), checked below.

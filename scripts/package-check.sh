@@ -17,6 +17,9 @@
 #   JOBS   parallel jobs in all (default: the number of cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/packages.sh
+need_build_tools
+need_test_tools
 source=$PWD
 jobs=${JOBS:-$(nproc)}
 top=build/pkg

@@ -26,6 +26,33 @@ need_build_tools() {
   need_file /usr/include/histedit.h libedit-dev
 }
 
+# What the tests need beyond the build: the second compiler and libc++, the tools the
+# suites run, GoogleTest, and clang's fuzzing and sanitizer runtimes.
+need_test_tools() {
+  need_command clang++ clang
+  need_command clang-format clang-format
+  need_command groff groff-base  # renders the manual page in its test
+  need_command python3 python3
+  need_command strace strace
+  need_command valgrind valgrind  # memcheck over the program's piped runs
+  need_command dpkg-buildflags dpkg-dev  # the distribution's hardening flags
+  if ! echo '#include <string>' | clang++ -stdlib=libc++ -x c++ -fsyntax-only - 2>/dev/null; then
+    install_package libc++-14-dev libc++abi-14-dev
+  fi
+  if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then
+    install_package libgtest-dev
+  fi
+  # libFuzzer and the sanitizer runtimes: try to link the smallest fuzz target.
+  local probe linked=0
+  probe=$(mktemp -d)
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+    >"$probe/probe.cpp"
+  clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null &&
+    linked=1
+  rm -rf "$probe"
+  ((linked)) || install_package libclang-rt-14-dev
+}
+
 # Configures a preset's build directory, afresh when it was configured otherwise
 # before (an older tree built with another generator).
 configure_preset() {

@@ -13,29 +13,7 @@ jobs=${JOBS:-$(nproc)}
 
 source scripts/packages.sh
 need_build_tools
-need_command clang++ clang
-need_command clang-format clang-format
-need_command groff groff-base  # renders the manual page in its test
-need_command python3 python3
-need_command strace strace
-need_command valgrind valgrind  # memcheck over the program's piped runs
-need_command pkg-config pkg-config
-need_command dpkg-buildflags dpkg-dev  # the distribution's hardening flags
-if ! echo '#include <string>' | clang++ -stdlib=libc++ -x c++ -fsyntax-only - 2>/dev/null; then
-  install_package libc++-14-dev libc++abi-14-dev
-fi
-if [[ ! -e /usr/src/googletest/CMakeLists.txt && ! -e /usr/include/gtest/gtest.h ]]; then
-  install_package libgtest-dev
-fi
-# libFuzzer and the sanitizer runtimes: try to link the smallest fuzz target.
-fuzzer_probe=$(mktemp -d)
-trap 'rm -rf "$fuzzer_probe"' EXIT
-echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
-  >"$fuzzer_probe/probe.cpp"
-if ! clang++ -fsanitize=fuzzer,address,undefined "$fuzzer_probe/probe.cpp" \
-  -o "$fuzzer_probe/probe" 2>/dev/null; then
-  install_package libclang-rt-14-dev
-fi
+need_test_tools
 
 # The sources: git's list in a clone, every file but the build's in a tree without
 # .git (a release tarball).
