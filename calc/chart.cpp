@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "calc/session.h"
 #include "dialog/dialog.h"
 #include "numtext/format.h"
+#include "numtext/narrowing.h"
 #include "terminal/output.h"
 
 namespace calc {
@@ -18,17 +20,33 @@ namespace {
 // rounding of a double quotient of a few thousand steps.
 constexpr double kRowTolerance = 1e-9;
 
-// The text chart's columns: the fraction left in 10 characters, the decimal size
-// right in 10, the bores right in 12 each. A blank opens every column after the
-// first, so that a number too long for its column still stands apart.
+// The text chart's columns: in inches the fraction left in 10 characters, the
+// decimal size right in 10, the size in millimetres right in 10; in millimetres the
+// size right under its heading; then the bores right in 12 each. A blank opens every
+// column after the first, so that a number too long for its column still stands
+// apart.
 constexpr std::string_view kTextFraction = "%-10s";
-constexpr std::string_view kTextSize = " %9.4lf";
-constexpr std::string_view kTextBore = " %11.4lf";
 constexpr std::string_view kTextNoBore = " %11s";
 constexpr std::string_view kTextSides = " %5d sides";
 constexpr std::string_view kTextOneSide = " %6d side";
-// The bore as the result line writes it, four decimals.
-constexpr std::string_view kCsvNumber = "%.4lf";
+constexpr std::string_view kTextSizeInMm = " %9.3lf";
+
+// What differs between an inch chart and a millimetre chart: the decimals of an inch
+// are four, those of a millimetre three, as in the result line.
+struct ChartFormats {
+  std::string_view size_heading;  // heads the columns of the size
+  std::string_view text_size;
+  std::string_view text_bore;
+  std::string_view csv_number;  // a size or a bore in a CSV record
+};
+constexpr ChartFormats kInchFormats{"Across flats (in)           mm", " %9.4lf", " %11.4lf",
+                                    "%.4lf"};
+constexpr ChartFormats kMillimetreFormats{"Across flats (mm)", "%17.3lf", " %11.3lf", "%.3lf"};
+static_assert(kInchFormats.size_heading.size() == 30, "the heading spans the three size columns");
+
+const ChartFormats& formats_of(Unit unit) noexcept {
+  return unit == Unit::millimetre ? kMillimetreFormats : kInchFormats;
+}
 
 // Room for a fraction: a 32-bit whole number, a blank and "127/128".
 constexpr std::size_t kFractionSize = 24;
@@ -82,11 +100,23 @@ std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
 
 }  // namespace
 
-std::string_view format_slot_width(double inches, std::span<char, kChartNumberSize> out) noexcept {
+std::string_view format_slot_width(double width, std::span<char, kChartNumberSize> out) noexcept {
   const numtext::Conversion fewest{
-      .precision = dialog::ndp(&inches, "lf"), .size = 'l', .letter = 'f'};
-  const numtext::FormatResult made = numtext::format_to(out, fewest, numtext::make_arg(inches));
+      .precision = dialog::ndp(&width, "lf"), .size = 'l', .letter = 'f'};
+  const numtext::FormatResult made = numtext::format_to(out, fewest, numtext::make_arg(width));
   return {out.data(), made.size};
+}
+
+double inches_to_millimetres(double inches) noexcept {
+  // 25.4 is 127 / 5. A double times 127 is exact with a 64-bit significand. The
+  // quotient by 5 is rounded to that significand and then to double, which is the
+  // correct rounding unless the first lands halfway between two doubles: a one and
+  // ten zeros (or a zero and ten ones) in bits 54 to 64. A quotient that is not exact
+  // has at least the last six of those in the binary fraction of a fifth, whose
+  // digits repeat 0011 and never run three alike.
+  using Extended = long double;
+  static_assert(std::numeric_limits<Extended>::digits >= 64, "a double times 127 is exact");
+  return numtext::nearest<double>(Extended{inches} * 127 / 5);
 }
 
 RowCount count_rows(const SizeRange& range) noexcept {
@@ -131,17 +161,24 @@ std::size_t format_fraction(double inches, std::span<char> out) noexcept {
 
 std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
                                 std::span<char> out) noexcept {
+  const Measure& measure = measure_of(chart.unit);
+  const std::string_view unit = measure.unit;
   Line line(out);
   if (chart.form == ChartForm::csv) {
-    line.add("Across flats,Across flats (in),Slot (in)");
+    if (chart.unit == Unit::inch)
+      line.add("Across flats,Across flats (in),Across flats (mm),");
+    else
+      line.add("Across flats (mm),");
+    line.add("Slot (%s)", unit);
     for (const std::int16_t sides : columns_of(chart)) {
-      line.add(",Bore %d %s (in)", sides, side_word(sides));
+      line.add(",Bore %d %s (%s)", sides, side_word(sides), unit);
     }
     line.add("\r\n");
     return line.size();
   }
-  line.add("Collet bore diameter in inches for a slot width of %s in\n", slot_width);
-  line.add("%-20s", "Across flats (in)");
+  line.add("Collet bore diameter in %s for a slot width of %s %s\n", measure.name, slot_width,
+           unit);
+  line.add("%s", formats_of(chart.unit).size_heading);
   for (const std::int16_t sides : columns_of(chart)) {
     line.add(side_word(sides) == "side" ? kTextOneSide : kTextSides, sides);
   }
@@ -152,27 +189,38 @@ std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
 std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, std::size_t row,
                              std::span<char> out) noexcept {
   const double flats = size_at(chart.flats, row);
-  std::array<char, kFractionSize> fraction;
-  format_fraction(flats, fraction);
+  const ChartFormats& formats = formats_of(chart.unit);
+  const bool inches = chart.unit == Unit::inch;
   const bool csv = chart.form == ChartForm::csv;
+  std::array<char, kFractionSize> fraction;
+  if (inches) format_fraction(flats, fraction);
 
   Line line(out);
   if (csv) {
-    line.add("%s,", fraction.data());
-    line.add(kCsvNumber, flats);
+    if (inches) {
+      line.add("%s,", fraction.data());
+      line.add(kInchFormats.csv_number, flats);
+      line.add(",");
+      line.add(kMillimetreFormats.csv_number, inches_to_millimetres(flats));
+    } else {
+      line.add(kMillimetreFormats.csv_number, flats);
+    }
     line.add(",%s", slot_width);
-  } else {
+  } else if (inches) {
     line.add(kTextFraction, fraction.data());
-    line.add(kTextSize, flats);
+    line.add(formats.text_size, flats);
+    line.add(kTextSizeInMm, inches_to_millimetres(flats));
+  } else {
+    line.add(formats.text_size, flats);
   }
   for (const std::int16_t sides : columns_of(chart)) {
     const BoreResult bore = collet_bore({sides, flats, chart.slot});
     const bool has_bore = bore.error == BoreError::none;
     if (csv) {
       line.add(",");
-      if (has_bore) line.add(kCsvNumber, bore.bore.diameter);
+      if (has_bore) line.add(formats.csv_number, bore.bore.diameter);
     } else if (has_bore) {
-      line.add(kTextBore, bore.bore.diameter);
+      line.add(formats.text_bore, bore.bore.diameter);
     } else {
       line.add(kTextNoBore, "");
     }

@@ -9,8 +9,8 @@ namespace calc {
 
 struct Job {
   std::int16_t sides;  // number of sides of the stock polygon
-  double flats;        // across-flats dimension, inch
-  double slot;         // width of one collet slot, inch
+  double flats;        // across-flats dimension, inch or millimetre
+  double slot;         // width of one collet slot, in the same unit
 };
 
 // Every quantity of one calculation, in the order the steps produce them, each as the
@@ -26,7 +26,7 @@ struct Bore {
   double along_slot;         // distance along the slot's centre line to where a flat
                              // crosses the slot's edge
   double radicand;           // half_slot_squared + along_slot^2, as passed to sqrt
-  double diameter;           // required collet bore diameter, inch
+  double diameter;           // required collet bore diameter, in the job's unit
 };
 
 enum class BoreError : std::uint8_t {

@@ -23,9 +23,9 @@ namespace calc {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: collet\n"
-    "       collet SIDES FLATS SLOT\n"
-    "       collet --chart [--sides LIST] [--flats FROM:TO:STEP] [--slot WIDTH] [--csv]\n"
+    "Usage: collet [--mm]\n"
+    "       collet [--mm] SIDES FLATS SLOT\n"
+    "       collet [--mm] --chart [--sides LIST] [--flats FROM:TO:STEP] [--slot WIDTH] [--csv]\n"
     "\n"
     "Works out the bore a slotted collet needs to hold bar stock of regular polygon\n"
     "section. Without arguments it asks for the number of sides, the across-flats\n"
@@ -33,11 +33,14 @@ constexpr std::string_view kUsage =
     "writes the result line of that job alone. Dimensions are in inches, read as the\n"
     "dialog reads a reply: 0.1875, 3/16, 1 1/2, 0,045, 4.76 mm.\n"
     "\n"
+    "  -m, --mm              millimetres throughout: the questions and their defaults,\n"
+    "                        a dimension given without a unit, the result to three\n"
+    "                        decimals and the chart (collet --mm 6 8 1.2)\n"
     "  --chart               write a chart of bores: a row per across-flats size,\n"
     "                        a column per number of sides\n"
     "  --sides LIST          numbers of sides, comma-separated (default 4,6,8)\n"
-    "  --flats FROM:TO:STEP  across-flats sizes (default 1/16:1:1/16)\n"
-    "  --slot WIDTH          slot width (default 0.045)\n"
+    "  --flats FROM:TO:STEP  across-flats sizes (default 1/16:1:1/16, with --mm 2:25:0.5)\n"
+    "  --slot WIDTH          slot width (default 0.045, with --mm 1.143)\n"
     "  --csv                 write the chart as CSV (RFC 4180)\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
@@ -51,6 +54,7 @@ constexpr std::string_view kVersion = "collet " COLLET_VERSION "\n";
 enum Option : int {
   kHelp = 'h',
   kVersionOption = 'V',
+  kMm = 'm',
   kChart = 256,
   kSides,
   kFlats,
@@ -61,6 +65,7 @@ enum Option : int {
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersionOption},
+    {"mm", no_argument, nullptr, kMm},
     {"chart", no_argument, nullptr, kChart},
     {"sides", required_argument, nullptr, kSides},
     {"flats", required_argument, nullptr, kFlats},
@@ -71,7 +76,7 @@ constexpr option kOptions[] = {
 
 // "+": options come before the job, so that the job's values are never taken for
 // options; ":": a missing option value is told apart from an unknown option.
-constexpr const char* kShortOptions = "+:hV";
+constexpr const char* kShortOptions = "+:hVm";
 
 std::string_view name_of(int code) noexcept {
   for (const option& o : kOptions) {
@@ -100,13 +105,14 @@ int usage_error(const Pieces&... pieces) {
 }
 
 // Arguments are read by the dialog's own reply rule: the number of sides as its
-// question reads it, dimensions as its inch questions do ("0,045", "4.76 mm").
+// question reads it, dimensions as its questions in the run's unit do ("0,045",
+// "4.76 mm", and with --mm "3/16 in").
 bool read_sides(std::string_view text, std::int16_t& sides) noexcept {
   return numtext::scan(text, "%d", numtext::scan_target(&sides)) == numtext::kScanStored;
 }
 
-bool read_inches(std::string_view text, double& inches) noexcept {
-  return numtext::scan(text, "%lf", numtext::scan_target(&inches), kDimensionUnit) ==
+bool read_length(std::string_view text, double& length, Unit unit) noexcept {
+  return numtext::scan(text, "%lf", numtext::scan_target(&length), measure_of(unit).unit) ==
          numtext::kScanStored;
 }
 
@@ -171,7 +177,7 @@ int read_flats_range(std::string_view text, Chart& chart) {
   }
   double* const bounds[] = {&chart.flats.from, &chart.flats.to, &chart.flats.step};
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (!read_inches(pieces[i], *bounds[i])) {
+    if (!read_length(pieces[i], *bounds[i], chart.unit)) {
       return usage_error("--flats '", text, "': '", pieces[i], "' gives no size");
     }
   }
@@ -183,34 +189,47 @@ int read_flats_range(std::string_view text, Chart& chart) {
   return kExitResult;
 }
 
-// The chart a plain --chart writes: 4, 6 and 8 sides, 1/16 to 1 in by 1/16, the
-// dialog's default slot.
-Chart default_chart() noexcept {
+int read_slot_width(std::string_view text, Chart& chart) {
+  if (!read_length(text, chart.slot, chart.unit)) {
+    return usage_error("--slot '", text, "' gives no slot width");
+  }
+  if (!std::isfinite(chart.slot)) {
+    // As for the sizes: a chart of nothing but empty cells answers no job.
+    return usage_error("--slot '", text, "': the slot width must be finite");
+  }
+  return kExitResult;
+}
+
+// The chart a plain --chart writes: 4, 6 and 8 sides, the dialog's default slot, and
+// 1/16 to 1 in by 1/16, or 2 to 25 mm by 0.5 in millimetres.
+Chart default_chart(Unit unit) noexcept {
   Chart chart;
   chart.sides[0] = 4;
   chart.sides[1] = 6;
   chart.sides[2] = 8;
   chart.columns = 3;
-  chart.flats = {1.0 / 16, 1.0, 1.0 / 16};
+  chart.unit = unit;
+  chart.flats =
+      unit == Unit::millimetre ? SizeRange{2, 25, 0.5} : SizeRange{1.0 / 16, 1.0, 1.0 / 16};
   chart.rows = count_rows(chart.flats).rows;
-  chart.slot = kDefaultSlot;
+  chart.slot = measure_of(unit).slot;
   return chart;
 }
 
 // A job given as three arguments; each must give a value, since in a script a typo
 // must not quietly become the default.
-int run_job(char* const* values) {
+int run_job(char* const* values, Unit unit) {
   Job job{};
   if (!read_sides(values[0], job.sides)) {
     return usage_error("'", values[0], "' gives no number of sides");
   }
-  if (!read_inches(values[1], job.flats)) {
+  if (!read_length(values[1], job.flats, unit)) {
     return usage_error("'", values[1], "' gives no across-flats dimension");
   }
-  if (!read_inches(values[2], job.slot)) {
+  if (!read_length(values[2], job.slot, unit)) {
     return usage_error("'", values[2], "' gives no slot width");
   }
-  return answer_job(job);
+  return answer_job(job, unit);
 }
 
 int write_text(std::string_view text) {
@@ -239,58 +258,71 @@ int refused_option(char* const* argv, bool missing_value) {
 int run_command(int argc, char** argv) {
   if (argc <= 1) return run_session();
 
-  Chart chart = default_chart();
+  Unit unit = Unit::inch;
   bool charting = false;
   int chart_option = 0;  // one chart option given, for the message when --chart is not
-  opterr = 0;            // every message is our own, one line with the hint
-  optind = 1;            // from the first argument, also when called again
+  // The chart's lengths are read once every option is known, in the run's unit
+  // wherever --mm stands.
+  const char* sides_list = nullptr;
+  const char* flats_range = nullptr;
+  const char* slot_width = nullptr;
+  bool csv = false;
+  opterr = 0;  // every message is our own, one line with the hint
+  optind = 1;  // from the first argument, also when called again
   while (optind < argc && !starts_a_negative_number(argv[optind])) {
     const int code = getopt_long(argc, argv, kShortOptions, kOptions, nullptr);
     if (code == -1) break;
-    int status = kExitResult;
     switch (code) {
       case kHelp:
         return write_text(kUsage);
       case kVersionOption:
         return write_text(kVersion);
+      case kMm:
+        unit = Unit::millimetre;
+        break;
       case kChart:
         charting = true;
         break;
       case kSides:
-        status = read_sides_list(optarg, chart);
+        sides_list = optarg;
         break;
       case kFlats:
-        status = read_flats_range(optarg, chart);
+        flats_range = optarg;
         break;
       case kSlot:
-        if (!read_inches(optarg, chart.slot)) {
-          status = usage_error("--slot '", optarg, "' gives no slot width");
-        } else if (!std::isfinite(chart.slot)) {
-          // As for the sizes: a chart of nothing but empty cells answers no job.
-          status = usage_error("--slot '", optarg, "': the slot width must be finite");
-        }
+        slot_width = optarg;
         break;
       case kCsv:
-        chart.form = ChartForm::csv;
+        csv = true;
         break;
       case ':':
         return refused_option(argv, true);
       default:
         return refused_option(argv, false);
     }
-    if (status != kExitResult) return status;
-    if (code != kChart) chart_option = code;
+    if (code != kChart && code != kMm) chart_option = code;
   }
 
   const int values = argc - optind;
   if (charting) {
     if (values != 0) return usage_error("a chart takes no job values: '", argv[optind], "'");
+    Chart chart = default_chart(unit);
+    if (csv) chart.form = ChartForm::csv;
+    int status = kExitResult;
+    if (sides_list != nullptr) status = read_sides_list(sides_list, chart);
+    if (status == kExitResult && flats_range != nullptr) {
+      status = read_flats_range(flats_range, chart);
+    }
+    if (status == kExitResult && slot_width != nullptr) {
+      status = read_slot_width(slot_width, chart);
+    }
+    if (status != kExitResult) return status;
     return write_chart(chart);
   }
   if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
-  if (values == 0) return run_session();
+  if (values == 0) return run_session(unit);
   if (values != 3) return usage_error("a job is three values: SIDES FLATS SLOT");
-  return run_job(argv + optind);
+  return run_job(argv + optind, unit);
 }
 
 }  // namespace calc

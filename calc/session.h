@@ -2,6 +2,9 @@
 // calculation and the result line; and the answer to a job given on the command line.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "calc/collet.h"
 
 namespace calc {
@@ -27,18 +30,49 @@ inline constexpr double kDefaultSlot = 0.045;
 // The unit of every dimension: a length in another unit is converted into it.
 inline constexpr const char* kDimensionUnit = "in";
 
+// A run in millimetres (--mm) asks the same questions with these defaults, the inch
+// defaults converted exactly (0.1875 in is 4.7625 mm, 0.045 in is 1.143 mm).
+inline constexpr double kDefaultFlatsMm = 4.7625;
+inline constexpr double kDefaultSlotMm = 1.143;
+
+// The unit a whole run measures in: its questions, defaults, result line and chart.
+enum class Unit : std::uint8_t { inch, millimetre };
+
+// What a run in one unit asks and writes with. The bore's formula holds in any one
+// unit of length (each of its terms is a length, or a length squared under the root),
+// so a job in millimetres is worked in millimetres by the same steps: no conversion
+// in or out adds a rounding.
+struct Measure {
+  const char* unit;         // "in", "mm": every dimension's unit
+  std::string_view name;    // "inches", "millimetres"
+  double flats;             // the dialog's default across-flats dimension
+  double slot;              // the dialog's default slot width, also a chart's
+  std::string_view result;  // the result line, after the empty line that opens it
+};
+
+inline constexpr Measure kInches{kDimensionUnit, "inches", kDefaultFlats, kDefaultSlot,
+                                 "\nRequired collet bore diameter = %.4lf in\n"};
+// A metric shop's figures are to the thousandth of a millimetre, finer than the
+// inch result's ten-thousandth of an inch (0.00254 mm).
+inline constexpr Measure kMillimetres{"mm", "millimetres", kDefaultFlatsMm, kDefaultSlotMm,
+                                      "\nRequired collet bore diameter = %.3lf mm\n"};
+
+constexpr const Measure& measure_of(Unit unit) noexcept {
+  return unit == Unit::millimetre ? kMillimetres : kInches;
+}
+
 // The status a run ends with, given the one it means to end with: output that was
 // lost wins over every other outcome, since nobody got the answer; then input that
 // was lost, since the answer is to a job the input did not fully give.
 int final_status(int status) noexcept;
 
-// Holds the whole dialog on standard input and output and returns the run's exit
-// status.
-int run_session();
+// Holds the whole dialog on standard input and output, in `unit`, and returns the
+// run's exit status.
+int run_session(Unit unit = Unit::inch);
 
-// Works out one job given on the command line: writes the result line alone (no
-// heading, no empty line before it) or the message why there is no diameter, on
-// standard error, and returns the run's exit status.
-int answer_job(const Job& job);
+// Works out one job given on the command line, its dimensions in `unit`: writes the
+// result line alone (no heading, no empty line before it) or the message why there
+// is no diameter, on standard error, and returns the run's exit status.
+int answer_job(const Job& job, Unit unit = Unit::inch);
 
 }  // namespace calc
