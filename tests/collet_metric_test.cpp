@@ -1,0 +1,298 @@
+// Metric shops: the dialog, the one-shot job and the chart in millimetres (--mm),
+// through the real executable, against bores worked out apart from the program; and
+// the examples the help text, the README and the manual page show, run as written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/exact_decimal.h"
+#include "support/run_program.h"
+
+namespace {
+
+using test_support::ProgramRun;
+using Args = std::vector<std::string>;
+
+ProgramRun collet(const Args& args, std::string_view input = "") {
+  return test_support::run_program(COLLET_EXE, args, input);
+}
+
+std::vector<std::string> lines_of(std::string_view text, std::string_view end = "\n") {
+  std::vector<std::string> lines;
+  for (std::size_t at; (at = text.find(end)) != std::string_view::npos;) {
+    lines.emplace_back(text.substr(0, at));
+    text.remove_prefix(at + end.size());
+  }
+  if (!text.empty()) lines.emplace_back(text);
+  return lines;
+}
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The bore by its closed form in long double, with the shop's degree factor, from
+// the dimensions as the program holds them (doubles): a computation of its own,
+// grouped as the geometry reads, not as the program's steps are.
+long double closed_form_bore(int sides, double flats, double slot) {
+  const long double t = 180.0L / sides * 0.017453292519943334L;
+  const long double w = slot;
+  const long double d = (flats / 2.0L - w / 2 * std::sin(t)) / std::cos(t);
+  return 2 * std::sqrt(w * w / 4 + d * d);
+}
+
+// The shop's text for a bore in millimetres, three decimals, by the rule's own slow
+// model (every digit of the double, then the two roundings on digit strings).
+std::string shop_text(long double bore) {
+  return oracle::real_text(static_cast<double>(bore),
+                           {.conversion = 'f', .precision = 3, .alternate = false});
+}
+
+struct MetricJob {
+  const char* sides;
+  const char* flats;  // as typed
+  const char* slot;
+  double flats_mm;  // what that reads as
+  double slot_mm;
+  // The bore to three decimals, rounded half away from zero from its exact value
+  // (worked to 50 digits with the same formula and degree factor).
+  const char* shown;
+};
+
+// Ties at the third decimal come from one side without a slot (the bore is the size
+// itself) and from a 3-4-5 triangle of flats and slot at one side.
+const MetricJob kMetricJobs[] = {
+    {"6", "4.7625", "1.143", 4.7625, 1.143, "4.973"},  // 4.97250008: the defaults
+    {"6", "3/16 in", "0.045in", 4.7625, 1.143, "4.973"},
+    {"6", "8", "1.2", 8, 1.2, "8.629"},  // 8.62863450
+    {"4", "10", "1", 10, 1, "13.180"},   // 13.18012628
+    {"8", "1 in", "1.143", 25.4, 1.143, "27.043"},
+    {"3", "12", "0,8", 12, 0.8, "22.629"},  // 22.62850523, a decimal comma
+    {"5", "6.35", "0.5", 6.35, 0.5, "7.502"},
+    {"12", "2 cm", "1.5", 20, 1.5, "20.359"},
+    {"4", "10", "0", 10, 0, "14.142"},  // the diagonal of the square
+    {"6", "100", "3", 100, 3, "113.778"},
+    {"8", "3", "1.143", 3, 1.143, "3.000"},    // 3.0000050
+    {"1", "1.0625", "0", 1.0625, 0, "1.063"},  // an exact tie goes up
+    // The double nearest 1.0005 lies below it, and its 16 digits are the tie.
+    {"1", "1.0005", "0", 1.0005, 0, "1.001"},
+    {"1", "0.6375", "0.85", 0.6375, 0.85, "1.063"},  // 1.0625 and 3.5e-15
+    {"1", "0.0005", "0", 0.0005, 0, "0.001"},
+};
+
+class MetricJobs : public testing::TestWithParam<MetricJob> {};
+
+void PrintTo(const MetricJob& job, std::ostream* os) {
+  *os << job.sides << " sides, '" << job.flats << "', '" << job.slot << "'";
+}
+
+// The table's figures agree with a computation in long double, so neither is a copy
+// of the program's.
+TEST_P(MetricJobs, TableAgreesWithTheClosedForm) {
+  const MetricJob& job = GetParam();
+  const long double bore = closed_form_bore(std::atoi(job.sides), job.flats_mm, job.slot_mm);
+  EXPECT_EQ(shop_text(bore), job.shown);
+}
+
+TEST_P(MetricJobs, OneShotDialogAndChartWriteTheSameBore) {
+  const MetricJob& job = GetParam();
+  const std::string result = "Required collet bore diameter = " + std::string(job.shown) + " mm\n";
+
+  const ProgramRun one_shot = collet({"--mm", job.sides, job.flats, job.slot});
+  EXPECT_EQ(one_shot.out, result);
+  EXPECT_EQ(one_shot.status, 0);
+
+  const ProgramRun dialog =
+      collet({"-m"}, std::string(job.sides) + "\n" + job.flats + "\n" + job.slot + "\n");
+  EXPECT_TRUE(dialog.out.ends_with("Collet slot width [1.143 mm] ? \n" + result)) << dialog.out;
+  EXPECT_EQ(dialog.status, 0);
+
+  const std::string one_size = std::string(job.flats) + ":" + job.flats + ":1";
+  const ProgramRun chart =
+      collet({"--mm", "--chart", "--sides", job.sides, "--flats", one_size, "--slot", job.slot});
+  const std::vector<std::string> lines = lines_of(chart.out);
+  ASSERT_EQ(lines.size(), 3u) << chart.out;
+  EXPECT_EQ(trimmed(lines[2].substr(17)), job.shown) << lines[2];
+  EXPECT_EQ(chart.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Millimetres, MetricJobs, testing::ValuesIn(kMetricJobs));
+
+TEST(MetricDialog, AsksInMillimetresWithTheDefaultsConvertedExactly) {
+  const ProgramRun run = collet({"--mm"});
+  EXPECT_EQ(run.out,
+            "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"
+            "Number of stock polygon sides [6] ? "
+            "Stock across flats dimension [4.7625 mm] ? "
+            "Collet slot width [1.143 mm] ? \n"
+            "Required collet bore diameter = 4.973 mm\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(MetricDialog, TheMessagesAndStatusesStand) {
+  const ProgramRun zero = collet({"--mm", "0", "8", "1.2"});
+  EXPECT_EQ(zero.out, "");
+  EXPECT_EQ(zero.err, "No bore diameter: the number of sides must not be 0.\n");
+  EXPECT_EQ(zero.status, 1);
+  const ProgramRun word = collet({"--mm", "6", "eight", "1.2"});
+  EXPECT_EQ(word.status, 64);
+  EXPECT_NE(word.err.find("'eight' gives no across-flats dimension"), std::string::npos);
+  // --mm is no chart option: alone it is the dialog, and chart options still need
+  // --chart.
+  EXPECT_EQ(collet({"--mm", "--csv"}).status, 64);
+}
+
+// The text chart: the size right under its 17-character heading, then the bores in
+// columns of 12, all to three decimals; CSV headings name the unit.
+TEST(MetricChart, DefaultChartRunsFrom2To25MillimetresByHalves) {
+  const ProgramRun run = collet({"--mm", "--chart"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 2u + 47u) << run.out;
+  EXPECT_EQ(lines[0], "Collet bore diameter in millimetres for a slot width of 1.143 mm");
+  EXPECT_EQ(lines[1], "Across flats (mm)     4 sides     6 sides     8 sides");
+  const int sides[] = {4, 6, 8};
+  for (int half = 0; half < 47; ++half) {
+    const std::string& row = lines[2 + static_cast<std::size_t>(half)];
+    SCOPED_TRACE(row);
+    const double flats = 2 + 0.5 * half;
+    // Every size has at most one decimal: its text is exact.
+    std::ostringstream size;
+    size << 2 + half / 2 << (half % 2 == 0 ? ".000" : ".500");
+    EXPECT_EQ(trimmed(row.substr(0, 17)), size.str());
+    ASSERT_GE(row.size(), 17u);
+    for (std::size_t column = 0; 17 + 12 * column < row.size(); ++column) {
+      const std::string cell = row.substr(17 + 12 * column, 12);
+      EXPECT_EQ(cell.size(), 12u);
+      EXPECT_EQ(trimmed(cell), shop_text(closed_form_bore(sides[column], flats, 1.143)));
+    }
+  }
+  // The shop's figure for 8 mm hex: 8.654 in the 6 sides column.
+  EXPECT_EQ(lines[2 + 12], "            8.000      10.235       8.654       8.265");
+}
+
+TEST(MetricChart, CsvHeadingsAndRecordsInMillimetres) {
+  const ProgramRun run =
+      collet({"--mm", "--chart", "--csv", "--sides", "4,6", "--flats", "6:8:1", "--slot", "1.2"});
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string> records = lines_of(run.out, "\r\n");
+  ASSERT_EQ(records.size(), 4u) << run.out;
+  EXPECT_EQ(records[0], "Across flats (mm),Slot (mm),Bore 4 sides (mm),Bore 6 sides (mm)");
+  for (int mm = 6; mm <= 8; ++mm) {
+    EXPECT_EQ(records[static_cast<std::size_t>(mm - 5)],
+              std::to_string(mm) + ".000,1.2," + shop_text(closed_form_bore(4, mm, 1.2)) + "," +
+                  shop_text(closed_form_bore(6, mm, 1.2)));
+  }
+  // Sizes in inches are converted into millimetres: 1/4 in is 6.35 mm.
+  const ProgramRun inches = collet({"-m", "--chart", "--csv", "--sides", "4", "--flats",
+                                    "1/4 in:1/4in:1", "--slot", "0.045 in"});
+  EXPECT_EQ(lines_of(inches.out, "\r\n").at(1),
+            "6.350,1.143," + shop_text(closed_form_bore(4, 6.35, 1.143)));
+}
+
+// Where a line of a dialog's transcript shows a prompt: the prompt ends with "] ?"
+// and what follows its blank is the reply typed.
+std::size_t prompt_end(std::string_view line) {
+  const std::size_t at = line.find("] ?");
+  return at == std::string_view::npos ? at : at + 3;
+}
+
+// Runs every example of `text` that starts with "$ collet" after `indent`, and
+// compares what it prints with the lines that follow it, up to the next example, a
+// line that is not indented (for a fenced block, its closing line) or the end. A
+// transcript of the dialog is played through a pipe: its replies are the input, and
+// the output is the transcript without them and without the line ends their Enter
+// keys made.
+void expect_examples_as_printed(const std::vector<std::string>& text, std::string_view indent,
+                                int& examples) {
+  const std::string prompt = std::string(indent) + "$ collet";
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!text[at].starts_with(prompt)) continue;
+    ++examples;
+    std::istringstream words(text[at].substr(prompt.size()));
+    Args args;
+    for (std::string word; words >> word;)
+      args.push_back(word);
+    std::vector<std::string> shown;
+    for (std::size_t next = at + 1;
+         next < text.size() && !text[next].starts_with(prompt) && text[next] != "```" &&
+         text[next] != ".fi" && (text[next].empty() || text[next].starts_with(indent));
+         ++next) {
+      shown.push_back(text[next].empty() ? "" : text[next].substr(indent.size()));
+    }
+    while (!shown.empty() && shown.back().empty())
+      shown.pop_back();
+    std::string output;
+    std::string input;
+    for (const std::string& line : shown) {
+      const std::size_t end = prompt_end(line);
+      if (end == std::string::npos) {
+        output += line + "\n";
+      } else {
+        output += line.substr(0, end) + " ";
+        input += (end < line.size() ? line.substr(end + 1) : "") + "\n";
+      }
+    }
+    ProgramRun run = collet(args, input);
+    // CSV records end with CRLF; a text shows them as lines.
+    for (std::size_t cr; (cr = run.out.find('\r')) != std::string::npos;)
+      run.out.erase(cr, 1);
+    EXPECT_EQ(run.out, output) << text[at];
+    EXPECT_EQ(run.status, 0) << text[at];
+  }
+}
+
+std::vector<std::string> file_lines(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream all;
+  all << in.rdbuf();
+  return lines_of(all.str());
+}
+
+TEST(Examples, TheHelpShowsWhatTheProgramPrints) {
+  const ProgramRun help = collet({"--help"});
+  int examples = 0;
+  expect_examples_as_printed(lines_of(help.out), "  ", examples);
+  EXPECT_GE(examples, 2);
+}
+
+TEST(Examples, TheReadmeShowsWhatTheProgramPrints) {
+  const std::vector<std::string> readme = file_lines(COLLET_SOURCE_DIR "/README.md");
+  ASSERT_FALSE(readme.empty());
+  int examples = 0;
+  expect_examples_as_printed(readme, "", examples);
+  EXPECT_GE(examples, 6);
+}
+
+// The manual page's examples as man shows them: bold dropped, the escapes for a
+// minus sign and a quote written as the characters.
+TEST(Examples, TheManualPageShowsWhatTheProgramPrints) {
+  std::vector<std::string> page = file_lines(COLLET_SOURCE_DIR "/docs/collet.1");
+  ASSERT_FALSE(page.empty());
+  for (std::string& line : page) {
+    for (const auto& [escape, shown] : {std::pair{"\\fB", ""}, std::pair{"\\fP", ""},
+                                        std::pair{"\\-", "-"}, std::pair{"\\(aq", "'"}}) {
+      for (std::size_t at; (at = line.find(escape)) != std::string::npos;)
+        line.replace(at, std::string_view(escape).size(), shown);
+    }
+  }
+  int examples = 0;
+  expect_examples_as_printed(page, "", examples);
+  EXPECT_GE(examples, 6);
+}
+
+}  // namespace
