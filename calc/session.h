@@ -9,7 +9,8 @@ namespace calc {
 // Exit statuses of a run.
 // 0: the result was written (the result line, a chart, the help or version text).
 inline constexpr int kExitResult = 0;
-// 1: 0 sides or no finite diameter: a message instead of the result line.
+// 1: no diameter (0 sides, slots that leave no jaw, no finite result): a message
+// instead of the result line.
 inline constexpr int kExitNoDiameter = 1;
 // 2: standard output or standard error failed: what the run said never arrived.
 inline constexpr int kExitOutputLost = 2;
