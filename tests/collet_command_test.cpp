@@ -3,6 +3,7 @@
 // read apart and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -49,6 +50,14 @@ double number(std::string_view text) {
 }
 
 using test_support::closed_form_bore;
+
+// Whether a slot leaves a jaw on the stock: it must be narrower than F sin(180 / N),
+// here worked in long double with the shop's degree factor. The tests' jobs stand
+// far enough from that limit for the program's double sine to agree.
+bool jaw_left(int sides, double flats, double slot) {
+  const long double angle = 180.0L / sides * 0.017453292519943334L;
+  return slot < flats * std::sin(angle);
+}
 
 // A cell written to four decimals holds the bore within half a unit of the fourth
 // decimal; a huge bore is written to 16 significant digits.
@@ -166,6 +175,7 @@ struct JobCase {
   Args job;                // SIDES FLATS SLOT
   std::string_view shown;  // the diameter as the shop's figures give it; "" where none is at hand
   int status;
+  bool warned = false;  // no stock and collet can be so: a warning comes with the result
 };
 
 void PrintTo(const JobCase& c, std::ostream* os) {
@@ -190,7 +200,12 @@ TEST_P(ColletJobs, AnswerAsTheDialogDoesForTheSameReplies) {
   EXPECT_EQ(job.err, dialog.err);
   if (c.status == 0) {
     ASSERT_TRUE(dialog.out.ends_with("] ? \n" + job.out)) << dialog.out << "\n" << job.out;
-    EXPECT_EQ(job.err, "");
+    if (c.warned) {
+      EXPECT_TRUE(job.err.starts_with("warning: ")) << job.err;
+      EXPECT_EQ(job.err.find('\n'), job.err.size() - 1) << job.err;
+    } else {
+      EXPECT_EQ(job.err, "");
+    }
     if (!c.shown.empty()) {
       EXPECT_EQ(job.out, "Required collet bore diameter = " + std::string(c.shown) + " in\n");
     }
@@ -201,25 +216,24 @@ TEST_P(ColletJobs, AnswerAsTheDialogDoesForTheSameReplies) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShopFigures, ColletJobs,
-    testing::Values(JobCase{{"6", "0.1875", "0.045"}, "0.1958", 0},
-                    JobCase{{"8", "3/16", "0.045"}, "0.1897", 0},
-                    JobCase{{"4", "1", "0"}, "1.4142", 0}, JobCase{{"8", "1", "0.1"}, "1.0458", 0},
-                    JobCase{{"-6", "0.1875", "0.045"}, "0.2466", 0},  // not taken for an option
-                    JobCase{{"6", "-0.1875", "0.045"}, "0.2466", 0},
-                    JobCase{{"6.5", "0.1875", "0.045"}, "0.1958", 0},  // read as 6
-                    JobCase{{"1", "0.03125", "0"}, "0.0313", 0},       // the tie goes up
-                    JobCase{{"3", "3/16", "0.045"}, "0.3004", 0},
-                    JobCase{{"6", "1 1/2", "1/32"}, "1.7143", 0},
-                    JobCase{{"4", "1-1/2", "0.05"}, "2.0719", 0},
-                    // Decimal commas, digit groups and lengths in other units.
-                    JobCase{{"6", "0,1875", "0,045"}, "0.1958", 0},
-                    JobCase{{"6", "4.7625mm", "1.143 mm"}, "0.1958", 0},
-                    JobCase{{"8", "4.76 mm", "0.045"}, "0.1896", 0},
-                    JobCase{{"1,000", "1", "0"}, "1.0000", 0},
-                    JobCase{{"2", "0.1875", "0.045"}, "", 0},  // a huge diameter, every digit
-                    JobCase{{"0", "0.1875", "0.045"}, "", 1},
-                    JobCase{{"6", "1e200", "0"}, "", 1},  // the radicand overflows
-                    JobCase{{"6", "inf", "0.045"}, "", 1}, JobCase{{"6", "0.1875", "nan"}, "", 1}));
+    testing::Values(
+        JobCase{{"6", "0.1875", "0.045"}, "0.1958", 0},
+        JobCase{{"8", "3/16", "0.045"}, "0.1897", 0}, JobCase{{"4", "1", "0"}, "1.4142", 0},
+        JobCase{{"8", "1", "0.1"}, "1.0458", 0},
+        JobCase{{"-6", "0.1875", "0.045"}, "0.2466", 0, true},  // not taken for an option
+        JobCase{{"6", "-0.1875", "0.045"}, "0.2466", 0, true},
+        JobCase{{"6.5", "0.1875", "0.045"}, "0.1958", 0},   // read as 6
+        JobCase{{"1", "0.03125", "0"}, "0.0313", 0, true},  // the tie goes up
+        JobCase{{"3", "3/16", "0.045"}, "0.3004", 0}, JobCase{{"6", "1 1/2", "1/32"}, "1.7143", 0},
+        JobCase{{"4", "1-1/2", "0.05"}, "2.0719", 0},
+        // Decimal commas, digit groups and lengths in other units.
+        JobCase{{"6", "0,1875", "0,045"}, "0.1958", 0},
+        JobCase{{"6", "4.7625mm", "1.143 mm"}, "0.1958", 0},
+        JobCase{{"8", "4.76 mm", "0.045"}, "0.1896", 0}, JobCase{{"1,000", "1", "0"}, "1.0000", 0},
+        JobCase{{"2", "0.1875", "0.045"}, "", 0, true},  // a huge diameter, every digit
+        JobCase{{"0", "0.1875", "0.045"}, "", 1},
+        JobCase{{"6", "1e200", "0"}, "", 1},  // the radicand overflows
+        JobCase{{"6", "inf", "0.045"}, "", 1}, JobCase{{"6", "0.1875", "nan"}, "", 1}));
 
 TEST(ColletJobs, MessagesWithoutADiameterGoToStandardError) {
   const ProgramRun job = collet({"0", "0.1875", "0.045"});
@@ -271,7 +285,9 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::vector<std::string_view> lines = split(run.out, "\n");
-  ASSERT_EQ(lines.size(), 2 + 16 + 1) << run.out;  // header, rows, and after the last newline
+  // The header, the rows, an empty line and the note on the empty cells, and the
+  // empty text after the last newline.
+  ASSERT_EQ(lines.size(), 2 + 16 + 2 + 1) << run.out;
   EXPECT_EQ(lines.back(), "");
   EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.045 in");
   EXPECT_EQ(lines[1], "Across flats (in)        4 sides     6 sides     8 sides");
@@ -280,27 +296,43 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
     const std::string_view row = lines[1 + n];
     SCOPED_TRACE(row);
     // The fraction, left in a column of 10; the size to four decimals, right in the
-    // next 10; the bores, right in columns of 12.
-    ASSERT_EQ(row.size(), 20 + 3 * 12);
+    // next 10; the bores, right in columns of 12, and no blanks after the last.
     std::string_view fraction = row.substr(0, 10);
     fraction.remove_suffix(fraction.size() - fraction.find_last_not_of(' ') - 1);
     EXPECT_EQ(fraction, fraction_text(n, 16));
     EXPECT_EQ(number(row.substr(10, 10)), n / 16.0);  // sixteenths are exact in four decimals
+    EXPECT_NE(row.back(), ' ');
     for (int column = 0; column < 3; ++column) {
-      const std::string_view cell = row.substr(20 + 12 * column, 12);
+      const std::size_t start = 20 + 12 * static_cast<std::size_t>(column);
+      const std::string_view cell = row.substr(std::min(start, row.size()), 12);
+      if (!jaw_left(sides[column], n / 16.0, 0.045)) {
+        EXPECT_EQ(cell.find_first_not_of(' '), std::string_view::npos) << column;
+        continue;
+      }
+      ASSERT_EQ(cell.size(), 12u);
       EXPECT_EQ(cell.find('.'), 12u - 5);
       expect_bore_cell(cell, sides[column], n / 16.0, 0.045);
     }
   }
-  // The shop's own figures for 3/16 stock and the default slot.
+  // The shop's own figures for 3/16 stock and the default slot; 1/16 in stock leaves
+  // no jaw for 0.045 in slots with 4, 6 or 8 sides (0.0442, 0.0313, 0.0239 in).
   EXPECT_EQ(lines[4], "3/16          0.1875      0.2247      0.1958      0.1897");
+  EXPECT_EQ(lines[2], "1/16          0.0625");
+  EXPECT_EQ(lines[18], "");
+  EXPECT_EQ(lines[19],
+            "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
+            "than across flats times sin(180 degrees / sides).");
 }
 
 TEST(ColletChart, CsvRecordsForASpreadsheet) {
   const ProgramRun run =
       collet({"--chart", "--csv", "--sides", "3,0,2", "--flats", "1/4:1/2:1/8", "--slot", "0"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  // A table for a spreadsheet, with blank fields where there is no bore: why they
+  // are blank, and what is wrong with the jobs of 2 sides, goes to standard error.
+  EXPECT_EQ(run.err,
+            "warning: a polygon has at least 3 sides\n"
+            "Empty cells: 0 sides make no polygon.\n");
   // Every record ends with CRLF, and no line feed stands alone.
   ASSERT_TRUE(run.out.ends_with("\r\n"));
   EXPECT_EQ(split(run.out, "\n").size(), split(run.out, "\r\n").size());
@@ -353,21 +385,24 @@ TEST(ColletChart, CellsWithoutADiameterAreEmpty) {
             "Collet bore diameter in inches for a slot width of 0 in\n"
             "Across flats (in)        0 sides      1 side     0 sides\n"
             "1/4           0.2500                  0.2500\n"
-            "1/2           0.5000                  0.5000\n");
+            "1/2           0.5000                  0.5000\n"
+            "\n"
+            "Empty cells: 0 sides make no polygon.\n");
+  EXPECT_EQ(run.err, "warning: a polygon has at least 3 sides\n");
 }
 
 TEST(ColletChart, SizesInOtherUnitsAreConvertedToInches) {
   const ProgramRun run =
-      collet({"--chart", "--sides", "6", "--flats", "1 mm:3mm:1 mm", "--slot", "0,045"});
+      collet({"--chart", "--sides", "6", "--flats", "1 mm:3mm:1 mm", "--slot", "0,015"});
   EXPECT_EQ(run.status, 0);
   const std::vector<std::string_view> lines = split(run.out, "\n");
   ASSERT_EQ(lines.size(), 2 + 3 + 1) << run.out;
-  EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.045 in");
+  EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.015 in");
   for (int mm = 1; mm <= 3; ++mm) {
     const std::string_view row = lines[1 + mm];
     EXPECT_EQ(row.substr(0, 10), "          ") << row;  // no whole number of 128ths
     EXPECT_NEAR(number(row.substr(10, 10)), mm / 25.4, 0.5e-4) << row;
-    expect_bore_cell(row.substr(20), 6, mm / 25.4, 0.045);
+    expect_bore_cell(row.substr(20), 6, mm / 25.4, 0.015);
   }
 }
 
