@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 #include <ostream>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/collet.h"
 #include "support/closed_form_bore.h"
 #include "support/run_program.h"
 
@@ -240,6 +243,30 @@ TEST(ColletJobs, MessagesWithoutADiameterGoToStandardError) {
   EXPECT_EQ(job.out, "");
   EXPECT_EQ(job.err, kZeroSides);
   EXPECT_EQ(collet({"6", "1e200", "0"}).err, kNoFinite);
+  // Lengths as the dialog shows a default: fractions of an inch where they are whole
+  // 128ths, else the fewest decimals that read back.
+  const std::string_view no_jaw[][2] = {
+      {"6 0 0", "No bore diameter: stock of 0 in across flats leaves nothing for a jaw to hold."},
+      // 3/16 in sin(180/32767 degrees) is 1.8e-5 in.
+      {"32767 3/16 0.045",
+       "No bore diameter: 0.045 in slots leave no jaw on 3/16 in 32767-sided stock; only slots "
+       "narrower than 0.0001 in leave one."},
+      // 4.76 mm sin 22.5 degrees is 0.07172 in; 2 mm is 0.07874 in.
+      {"8 4.76mm 2mm",
+       "No bore diameter: 0.078740157 in slots leave no jaw on 0.187401575 in octagon stock; the "
+       "widest slot that leaves one is 0.0717 in."},
+      {"3 1/2 0.45",
+       "No bore diameter: 0.45 in slots leave no jaw on 1/2 in triangular stock; the widest slot "
+       "that leaves one is 0.4330 in."},
+  };
+  for (const auto& [job, message] : no_jaw) {
+    const std::vector<std::string_view> values = split(job, " ");
+    const ProgramRun run =
+        collet({std::string(values[0]), std::string(values[1]), std::string(values[2])});
+    EXPECT_EQ(run.err, std::string(message) + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, 1);
+  }
 
   // The dialog ends its prompt line on standard output and writes the message on
   // standard error.
@@ -252,6 +279,183 @@ TEST(ColletJobs, MessagesWithoutADiameterGoToStandardError) {
             "Collet slot width [0.045 in] ? \n");
   EXPECT_EQ(dialog.err, kZeroSides);
 }
+
+// Jobs just under, at and over the slot limit F sin(180 / N), through the one-shot
+// form, the dialog and the chart. The limit is worked independently in long double
+// (see jaw_left); the program's own, from its double sine, agrees with it within
+// kLimitMargin of the limit, and "just under" and "over" stand 1e-12 of it away.
+constexpr long double kLimitMargin = 1e-15L;
+
+enum class Near : std::uint8_t { under, at, over };
+
+struct LimitJob {
+  std::int16_t sides;
+  double flats;  // a power of two: the program's limit, its flats times its sine, is a double
+  std::string_view flats_text;
+  std::string_view shape;
+  Near near;
+};
+
+void PrintTo(const LimitJob& c, std::ostream* os) {
+  *os << c.sides << " sides, " << c.flats_text << " in, "
+      << (c.near == Near::under ? "under"
+          : c.near == Near::at  ? "at"
+                                : "over");
+}
+
+std::string exact_text(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+class ColletAtTheSlotLimit : public testing::TestWithParam<LimitJob> {};
+
+TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
+  const LimitJob& c = GetParam();
+  const long double limit =
+      c.flats * std::sin(180.0L / c.sides * static_cast<long double>(calc::kDegreeFactor));
+  const double program_limit = c.flats * calc::collet_bore({c.sides, c.flats, 0}).bore.sine;
+  ASSERT_NEAR(static_cast<double>(program_limit / limit), 1.0, static_cast<double>(kLimitMargin));
+  const double slot = c.near == Near::under ? static_cast<double>(limit * (1 - 1e-12L))
+                      : c.near == Near::at  ? program_limit
+                                            : static_cast<double>(limit * (1 + 1e-12L));
+  const Args job = {std::to_string(c.sides), std::string(c.flats_text), exact_text(slot)};
+  SCOPED_TRACE(job[2]);
+
+  const ProgramRun one_shot = collet(job);
+  const ProgramRun dialog = collet({}, job[0] + "\n" + job[1] + "\n" + job[2] + "\n");
+  const ProgramRun chart = collet(
+      {"--chart", "--sides", job[0], "--flats", job[1] + ":" + job[1] + ":1", "--slot", job[2]});
+  EXPECT_EQ(chart.status, 0);
+  EXPECT_EQ(chart.err, "");
+  const std::vector<std::string_view> chart_lines = split(chart.out, "\n");
+  ASSERT_GE(chart_lines.size(), 4u) << chart.out;
+  const std::string_view row = chart_lines[2];
+
+  if (c.near == Near::under) {
+    // Just under the limit the slots' edges cross a flat next to its middle: the bore
+    // is all but the across-flats size itself.
+    char shown[80];
+    std::snprintf(shown, sizeof shown, "Required collet bore diameter = %.4f in\n", c.flats);
+    EXPECT_EQ(one_shot.out, shown);
+    EXPECT_EQ(one_shot.status, 0);
+    EXPECT_EQ(one_shot.err, "");
+    EXPECT_TRUE(dialog.out.ends_with("] ? \n" + one_shot.out)) << dialog.out;
+    EXPECT_EQ(dialog.status, 0);
+    EXPECT_EQ(dialog.err, "");
+    ASSERT_EQ(chart_lines.size(), 4u) << chart.out;
+    expect_bore_cell(row.substr(20), c.sides, c.flats, slot);
+    return;
+  }
+  // The message names the widest slot of four decimals that leaves a jaw, the limit
+  // rounded down; no case here lies within the margin of a four-decimal width. (At
+  // 6 sides and 1 in the limit is 0.5 and 1.1e-15 more, by the degree factor: a slot
+  // of 0.5000 in leaves a jaw.)
+  const long double units = limit * 10000;
+  const long double margin = units * kLimitMargin;
+  ASSERT_GT(units - std::floor(units), margin);
+  ASSERT_LT(units - std::floor(units), 1 - margin);
+  char widest[80];
+  if (std::floor(units) >= 1) {
+    std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.4f in.\n",
+                  static_cast<double>(std::floor(units) / 10000));
+  } else {
+    std::snprintf(widest, sizeof widest, "only slots narrower than 0.0001 in leave one.\n");
+  }
+  const std::string tail = " in slots leave no jaw on " + std::string(c.flats_text) + " in " +
+                           std::string(c.shape) + " stock; " + widest;
+  EXPECT_EQ(one_shot.out, "");
+  EXPECT_EQ(one_shot.status, 1);
+  EXPECT_TRUE(one_shot.err.starts_with("No bore diameter: ")) << one_shot.err;
+  EXPECT_TRUE(one_shot.err.ends_with(tail)) << one_shot.err;
+  EXPECT_EQ(one_shot.err.find('\n'), one_shot.err.size() - 1) << one_shot.err;
+  EXPECT_TRUE(dialog.out.ends_with("] ? \n")) << dialog.out;
+  EXPECT_EQ(dialog.status, 1);
+  EXPECT_EQ(dialog.err, one_shot.err);
+  // The chart's cell is empty, and a note below the chart says why.
+  ASSERT_EQ(chart_lines.size(), 6u) << chart.out;
+  EXPECT_EQ(row.size(), 20u) << row;
+  EXPECT_EQ(chart_lines[3], "");
+  EXPECT_TRUE(chart_lines[4].starts_with("Empty cells: ")) << chart_lines[4];
+}
+
+std::vector<LimitJob> limit_jobs() {
+  struct Stock {
+    std::int16_t sides;
+    std::string_view shape;
+  };
+  std::vector<LimitJob> jobs;
+  for (const Stock stock : {Stock{3, "triangular"}, Stock{4, "square"}, Stock{6, "hex"},
+                            Stock{8, "octagon"}, Stock{32767, "32767-sided"}}) {
+    for (const Near near : {Near::under, Near::at, Near::over}) {
+      jobs.push_back({stock.sides, 0.0625, "1/16", stock.shape, near});
+      jobs.push_back({stock.sides, 1, "1", stock.shape, near});
+    }
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ColletAtTheSlotLimit, testing::ValuesIn(limit_jobs()));
+
+struct WarnedJob {
+  Args job;
+  std::string_view result;  // the result line, as the formula has always given it
+  std::string_view warning;
+};
+
+void PrintTo(const WarnedJob& c, std::ostream* os) {
+  for (const std::string& arg : c.job)
+    *os << '\'' << arg << "' ";
+}
+
+class ColletWarnings : public testing::TestWithParam<WarnedJob> {};
+
+// A job no stock and collet can be keeps its result line and status 0, with one
+// warning line on standard error that stands right above the result line.
+TEST_P(ColletWarnings, StandAboveTheResultLine) {
+  const WarnedJob& c = GetParam();
+  const std::string result = "Required collet bore diameter = " + std::string(c.result) + " in\n";
+  const std::string warning = "warning: " + std::string(c.warning) + "\n";
+  const ProgramRun one_shot = collet(c.job);
+  EXPECT_EQ(one_shot.out, result);
+  EXPECT_EQ(one_shot.err, warning);
+  EXPECT_EQ(one_shot.status, 0);
+  const std::string replies = c.job[0] + "\n" + c.job[1] + "\n" + c.job[2] + "\n";
+  const ProgramRun dialog = collet({}, replies);
+  // Nothing is echoed into a pipe: the newline that opens the result ends the line
+  // of prompts.
+  EXPECT_TRUE(dialog.out.ends_with("] ? \n" + result)) << dialog.out;
+  EXPECT_EQ(dialog.err, warning);
+  EXPECT_EQ(dialog.status, 0);
+  // Both streams on one pipe, as on a screen.
+  const test_support::Streams joined{.join_stderr = true};
+  EXPECT_EQ(collet(c.job, "", joined).out, warning + result);
+  EXPECT_TRUE(collet({}, replies, joined).out.ends_with("] ? \n" + warning + result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, ColletWarnings,
+    testing::Values(
+        WarnedJob{{"1", "0.1875", "0.045"}, "0.1928", "a polygon has at least 3 sides"},
+        WarnedJob{
+            {"2", "0.1875", "0.045"}, "40813622119262.4000", "a polygon has at least 3 sides"},
+        WarnedJob{{"-6", "0.1875", "0.045"}, "0.2466", "a polygon has at least 3 sides"},
+        WarnedJob{{"6", "-0.1875", "0.045"},
+                  "0.2466",
+                  "the across-flats dimension is negative; its sign changes the result"},
+        // The sign slip adds the slot term: 0.2466 in place of 0.1958.
+        WarnedJob{{"6", "0.1875", "-0.045"},
+                  "0.2466",
+                  "the slot width is negative; its sign changes the result"},
+        WarnedJob{{"6", "-3/16", "-0.045"},
+                  "0.1958",
+                  "the across-flats dimension and the slot width are negative; their signs "
+                  "change the result"},
+        WarnedJob{{"-4", "1", "-0.1"},
+                  "1.3180",
+                  "a polygon has at least 3 sides; the slot width is negative; its sign changes "
+                  "the result"}));
 
 TEST(ColletJobs, ValuesAfterTheEndOfOptionsMayLookLikeOptions) {
   const ProgramRun run = collet({"--", "-6", "0.1875", "0.045"});
@@ -356,6 +560,19 @@ TEST(ColletChart, CsvRecordsForASpreadsheet) {
     EXPECT_EQ(fields[4], "");  // 0 sides: no diameter, and the rest stands
     expect_bore_cell(fields[5], 2, flats, 0);
   }
+}
+
+TEST(ColletChart, CsvLeavesCellsWithoutAJawBlankAndSaysWhyOnStandardError) {
+  const ProgramRun run = collet({"--chart", "--csv", "--flats", "1/16:1/8:1/16"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "Across flats,Across flats (in),Slot (in),Bore 4 sides (in),Bore 6 sides (in),"
+            "Bore 8 sides (in)\r\n"
+            "1/16,0.0625,0.045,,,\r\n"
+            "1/8,0.1250,0.045,0.1392,0.1266,0.1250\r\n");
+  EXPECT_EQ(run.err,
+            "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
+            "than across flats times sin(180 degrees / sides).\n");
 }
 
 TEST(ColletChart, DecimalStepsReachTheirEnd) {

@@ -273,6 +273,39 @@ TEST_P(ColletOnAPlainTerminal, TypedRepliesStandAfterTheirPrompts) {
   EXPECT_EQ(run.status, 0);
 }
 
+// A message on standard error stands where the result line would: below the empty
+// line, a warning right above the result line, a job without a bore in its place.
+TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
+  Outcome run = converse(start_on_terminal(GetParam()), {"-6", "", ""});
+  EXPECT_EQ(run.output, terminal_lines({
+                            "",
+                            "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                            "",
+                            "Number of stock polygon sides [6] ? -6",
+                            "Stock across flats dimension [0.1875 in] ? ",
+                            "Collet slot width [0.045 in] ? ",
+                            "",
+                            "warning: a polygon has at least 3 sides",
+                            "Required collet bore diameter = 0.2466 in",
+                        }));
+  EXPECT_EQ(run.status, 0);
+
+  // 1/16 in hex: slots meet in the middle of a flat at 1/16 in sin 30 degrees, 1/32 in.
+  run = converse(start_on_terminal(GetParam()), {"", "1/16", ""});
+  EXPECT_EQ(run.output, terminal_lines({
+                            "",
+                            "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                            "",
+                            "Number of stock polygon sides [6] ? ",
+                            "Stock across flats dimension [0.1875 in] ? 1/16",
+                            "Collet slot width [0.045 in] ? ",
+                            "",
+                            "No bore diameter: 0.045 in slots leave no jaw on 1/16 in hex stock; "
+                            "the widest slot that leaves one is 0.0312 in.",
+                        }));
+  EXPECT_EQ(run.status, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(TermValues, ColletOnAPlainTerminal,
                          testing::Values("dumb", "", "no-such-terminal"),
                          [](const testing::TestParamInfo<std::string>& info) {
