@@ -91,6 +91,11 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
     for (const char* option : {"--chart", "--sides", "--flats", "--slot", "--csv", "--version"}) {
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
+    // The slot limit, and across flats for odd counts.
+    for (const char* rule : {"sin(180/N degrees)", "1/16 in hex stock takes slots up to 0.0312 in",
+                             "2h / (1 + 1/cos(180/N degrees))"}) {
+      EXPECT_NE(run.out.find(rule), std::string::npos) << rule;
+    }
     EXPECT_EQ(run.err, "") << help;
   }
   for (const char* version : {"--version", "-V"}) {
