@@ -38,6 +38,12 @@ double sine_of(double half_angle) noexcept {
   return std::sin(angle_in_radians(half_angle));
 }
 
+// The slot limit from the sine the bore uses, so that a job is judged by the very
+// figures its bore would be worked from.
+Extended limit_of(double flats, double sine) noexcept {
+  return Extended{flats} * Extended{sine};
+}
+
 }  // namespace
 
 bool is_collet_job(const Job& job) noexcept {
@@ -46,7 +52,7 @@ bool is_collet_job(const Job& job) noexcept {
 }
 
 long double slot_limit(std::int16_t sides, double flats) noexcept {
-  return Extended{flats} * Extended{sine_of(half_angle_of(sides))};
+  return limit_of(flats, sine_of(half_angle_of(sides)));
 }
 
 bool leaves_jaw(double slot, long double limit) noexcept {
@@ -81,19 +87,19 @@ BoreResult collet_bore(const Job& job) noexcept {
     result.error = BoreError::zero_sides;
     return result;
   }
-  if (is_collet_job(job) && !leaves_jaw(job.slot, slot_limit(job.sides, job.flats))) {
-    result.error = BoreError::no_jaw;
-    return result;
-  }
   Bore& b = result.bore;
 
   b.half_angle = half_angle_of(job.sides);
 
   // Steps 2 and 3: cosine and sine, each from its own argument formed afresh from the
-  // stored half angle.
+  // stored half angle. The sine decides first whether the slots leave a jaw at all.
   b.angle = angle_in_radians(b.half_angle);
-  b.cosine = std::cos(angle_in_radians(b.half_angle));
   b.sine = sine_of(b.half_angle);
+  if (is_collet_job(job) && !leaves_jaw(job.slot, limit_of(job.flats, b.sine))) {
+    result.error = BoreError::no_jaw;
+    return result;
+  }
+  b.cosine = std::cos(angle_in_radians(b.half_angle));
 
   // Step 4: a quarter of the slot width squared, multiplied in this order.
   const Extended half_slot_squared = (Extended{job.slot} * Extended{0.25}) * Extended{job.slot};
