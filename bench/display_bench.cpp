@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "console/format.h"
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
+#include "numtext/format.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ void vpr_text(benchmark::State& state, double value, const char* fmt) {
 void format_typical(benchmark::State& state) {
   char out[64];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(console::format(out, "%.4lf", kTypical));
+    benchmark::DoNotOptimize(numtext::format(out, "%.4lf", kTypical));
     benchmark::ClobberMemory();
   }
 }

@@ -16,7 +16,7 @@
 #include <span>
 #include <string>
 
-#include "console/format.h"
+#include "numtext/format.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void ours(benchmark::State& state, const char* fmt, const std::array<T, N>& valu
   std::array<char, 128> out;
   for (auto _ : state) {
     for (const T v : values) {
-      const console::FormatResult r = console::format(out, fmt, v);
+      const numtext::FormatResult r = numtext::format(out, fmt, v);
       benchmark::DoNotOptimize(r);
       benchmark::ClobberMemory();
     }

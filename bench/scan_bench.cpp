@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/scan.h"
+#include "numtext/scan.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void ours(benchmark::State& state, const char* fmt) {
   Ours value{};
   for (auto _ : state) {
     for (const std::string_view reply : replies) {
-      const int n = console::scan(reply, fmt, console::scan_target(&value));
+      const int n = numtext::scan(reply, fmt, numtext::scan_target(&value));
       benchmark::DoNotOptimize(n);
       benchmark::DoNotOptimize(value);
     }

@@ -8,9 +8,9 @@
 #include "calc/collet.h"
 #include "calc/messages.h"
 #include "calc/session.h"
-#include "console/format.h"
-#include "console/output.h"
 #include "dialog/dialog.h"
+#include "numtext/format.h"
+#include "terminal/output.h"
 
 namespace calc {
 namespace {
@@ -45,7 +45,7 @@ class Line {
       failed_ = true;
       return;
     }
-    const console::FormatResult made = console::format(out_.subspan(size_), fmt, values...);
+    const numtext::FormatResult made = numtext::format(out_.subspan(size_), fmt, values...);
     failed_ = !made;
     size_ += made.size;
   }
@@ -73,7 +73,7 @@ std::string_view side_word(std::int16_t sides) noexcept {
 // Cannot happen with the line's room for the largest numbers; a chart cut short never
 // ends with a status of success.
 int line_does_not_fit() {
-  console::write_error_line("collet: a line of the chart does not fit its buffer.");
+  terminal::write_error_line("collet: a line of the chart does not fit its buffer.");
   return final_status(kExitNoDiameter);
 }
 
@@ -84,9 +84,9 @@ std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
 }  // namespace
 
 std::string_view format_slot_width(double inches, std::span<char, kChartNumberSize> out) noexcept {
-  const console::Conversion fewest{
+  const numtext::Conversion fewest{
       .precision = dialog::ndp(&inches, "lf"), .size = 'l', .letter = 'f'};
-  const console::FormatResult made = console::format_to(out, fewest, console::make_arg(inches));
+  const numtext::FormatResult made = numtext::format_to(out, fewest, numtext::make_arg(inches));
   return {out.data(), made.size};
 }
 
@@ -203,20 +203,20 @@ JobFaults chart_faults(const Chart& chart) noexcept {
 int write_chart(const Chart& chart) {
   std::array<char, kMessageSize> message;
   if (const JobFaults faults = chart_faults(chart); faults.any()) {
-    console::write_error_line(warning_message(faults, message));
+    terminal::write_error_line(warning_message(faults, message));
   }
   std::array<char, kChartNumberSize> slot_text;
   const std::string_view slot_width = format_slot_width(chart.slot, slot_text);
   std::array<char, kChartLineSize> line;
   const std::size_t header = format_chart_header(chart, slot_width, line);
   if (header == 0) return line_does_not_fit();
-  console::write_text({line.data(), header});
+  terminal::write_text({line.data(), header});
   EmptyCells empty;
   // Once output fails (a full disk) the rest of the chart would be lost as well.
-  for (std::size_t row = 0; row < chart.rows && !console::output_failed(); ++row) {
+  for (std::size_t row = 0; row < chart.rows && !terminal::output_failed(); ++row) {
     const std::size_t size = format_chart_row(chart, slot_width, row, line, &empty);
     if (size == 0) return line_does_not_fit();
-    console::write_text({line.data(), size});
+    terminal::write_text({line.data(), size});
   }
   const bool csv = chart.form == ChartForm::csv;
   bool noted = false;
@@ -224,9 +224,9 @@ int write_chart(const Chart& chart) {
     if (!empty.has(error)) continue;
     const std::string_view note = empty_cells_note(error, chart.slot, kInch, message);
     if (csv) {
-      console::write_error_line(note);
+      terminal::write_error_line(note);
     } else {
-      console::write_texts({noted ? "" : "\n", note, "\n"});
+      terminal::write_texts({noted ? "" : "\n", note, "\n"});
     }
     noted = true;
   }

@@ -12,8 +12,8 @@
 #include "calc/chart.h"
 #include "calc/collet.h"
 #include "calc/session.h"
-#include "console/output.h"
-#include "console/scan.h"
+#include "numtext/scan.h"
+#include "terminal/output.h"
 
 #ifndef COLLET_VERSION
 #error "the build defines COLLET_VERSION as the project's version"
@@ -102,19 +102,19 @@ template <class... Pieces>
 int usage_error(const Pieces&... pieces) {
   const std::string_view line[] = {"collet: ", std::string_view(pieces)...,
                                    "; try 'collet --help'\n"};
-  console::write_error_texts(line);
+  terminal::write_error_texts(line);
   return final_status(kExitUsage);
 }
 
 // Arguments are read by the dialog's own reply rule: the number of sides as its
 // question reads it, dimensions as its inch questions do ("0,045", "4.76 mm").
 bool read_sides(std::string_view text, std::int16_t& sides) noexcept {
-  return console::scan(text, "%d", console::scan_target(&sides)) == console::kScanStored;
+  return numtext::scan(text, "%d", numtext::scan_target(&sides)) == numtext::kScanStored;
 }
 
 bool read_inches(std::string_view text, double& inches) noexcept {
-  return console::scan(text, "%lf", console::scan_target(&inches), kDimensionUnit) ==
-         console::kScanStored;
+  return numtext::scan(text, "%lf", numtext::scan_target(&inches), kDimensionUnit) ==
+         numtext::kScanStored;
 }
 
 // A negative number where an option could stand ("collet -6 3/16 0.045") starts
@@ -221,7 +221,7 @@ int run_job(char* const* values) {
 }
 
 int write_text(std::string_view text) {
-  console::write_text(text);
+  terminal::write_text(text);
   return final_status(kExitResult);
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/format.h"
+#include "numtext/format.h"
 
 namespace calc {
 namespace {
@@ -23,8 +23,8 @@ std::string_view length_text(double inches, const LengthUnit& unit, Number& out)
 
 // A width in the unit, with the unit's decimals, as the result line writes a diameter.
 std::string_view decimals_text(double width, const LengthUnit& unit, Number& out) noexcept {
-  const console::Conversion fixed{.precision = unit.decimals, .size = 'l', .letter = 'f'};
-  const console::FormatResult made = console::format_to(out, fixed, console::make_arg(width));
+  const numtext::Conversion fixed{.precision = unit.decimals, .size = 'l', .letter = 'f'};
+  const numtext::FormatResult made = numtext::format_to(out, fixed, numtext::make_arg(width));
   return {out.data(), made.size};
 }
 
@@ -42,13 +42,13 @@ std::string_view shape_text(std::int16_t sides, std::span<char> out) noexcept {
     default:
       break;
   }
-  const console::FormatResult made = console::format(out, "%d-sided", sides);
+  const numtext::FormatResult made = numtext::format(out, "%d-sided", sides);
   return {out.data(), made.size};
 }
 
 // The text made, or, should it not fit (the buffer has room for the longest), the
 // message's plain first words: never a message cut short.
-std::string_view made_or(const console::FormatResult& made, std::span<const char> out,
+std::string_view made_or(const numtext::FormatResult& made, std::span<const char> out,
                          std::string_view plain) noexcept {
   return made ? std::string_view(out.data(), made.size) : plain;
 }
@@ -59,7 +59,7 @@ std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
   Number flats_digits;
   const std::string_view flats = length_text(job.flats, unit, flats_digits);
   if (job.flats == 0) {
-    return made_or(console::format(out,
+    return made_or(numtext::format(out,
                                    "No bore diameter: stock of %s %s across flats leaves "
                                    "nothing for a jaw to hold.",
                                    flats, unit.name),
@@ -72,7 +72,7 @@ std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
   const double widest = widest_slot(slot_limit(job.sides, job.flats), unit);
   Number widest_digits;
   if (widest > 0) {
-    return made_or(console::format(out,
+    return made_or(numtext::format(out,
                                    "No bore diameter: %s %s slots leave no jaw on %s %s %s "
                                    "stock; the widest slot that leaves one is %s %s.",
                                    slot, unit.name, flats, unit.name, shape,
@@ -81,7 +81,7 @@ std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
   }
   // Narrower than one unit of the last decimal: a width of 0 would tell nothing.
   const double one_unit = std::pow(10.0, -unit.decimals);
-  return made_or(console::format(out,
+  return made_or(numtext::format(out,
                                  "No bore diameter: %s %s slots leave no jaw on %s %s %s "
                                  "stock; only slots narrower than %s %s leave one.",
                                  slot, unit.name, flats, unit.name, shape,
@@ -121,7 +121,7 @@ std::string_view warning_message(const JobFaults& faults,
   }
   const std::string_view sides = faults.few_sides ? "a polygon has at least 3 sides" : "";
   const std::string_view between = faults.few_sides && !sign.empty() ? "; " : "";
-  return made_or(console::join_texts(out, {"warning: ", sides, between, sign}), out, "warning:");
+  return made_or(numtext::join_texts(out, {"warning: ", sides, between, sign}), out, "warning:");
 }
 
 std::string_view empty_cells_note(BoreError error, double slot, const LengthUnit& unit,
@@ -133,7 +133,7 @@ std::string_view empty_cells_note(BoreError error, double slot, const LengthUnit
       return "Empty cells: those dimensions give no finite result.";
     case BoreError::no_jaw: {
       Number slot_digits;
-      return made_or(console::format(out,
+      return made_or(numtext::format(out,
                                      "Empty cells: %s %s slots leave no jaw on that stock; a slot "
                                      "must be narrower than across flats times sin(180 degrees / "
                                      "sides).",

@@ -9,10 +9,10 @@
 
 #include "calc/collet.h"
 #include "calc/messages.h"
-#include "console/format.h"
-#include "console/line_input.h"
-#include "console/output.h"
 #include "dialog/dialog.h"
+#include "numtext/format.h"
+#include "terminal/line_input.h"
+#include "terminal/output.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ enum class Place : std::uint8_t { after_dialog, alone };
 // line before the message: with both streams on one screen or one file, the run reads
 // as it always has.
 int no_diameter(std::string_view why, Place place) {
-  if (place == Place::after_dialog) console::write_text("\n");
-  console::write_error_line(why);
+  if (place == Place::after_dialog) terminal::write_text("\n");
+  terminal::write_error_line(why);
   return calc::final_status(calc::kExitNoDiameter);
 }
 
@@ -55,7 +55,7 @@ int answer(const calc::Job& job, Place place) {
   bore = result.bore.diameter;
 
   std::array<char, kResultLineSize> line;
-  const console::FormatResult written = console::format(line, kResultFormat, bore);
+  const numtext::FormatResult written = numtext::format(line, kResultFormat, bore);
   if (!written) {
     // Cannot happen for a finite diameter; never end silently with a status of success.
     return no_diameter("No bore diameter: the result does not fit the result line.", place);
@@ -67,12 +67,12 @@ int answer(const calc::Job& job, Place place) {
   // line that opens the result, as a message without a diameter stands.
   if (const calc::JobFaults faults = calc::job_faults(job); faults.any()) {
     if (place == Place::after_dialog) {
-      console::write_text("\n");
+      terminal::write_text("\n");
       text.remove_prefix(1);
     }
-    console::write_error_line(calc::warning_message(faults, message));
+    terminal::write_error_line(calc::warning_message(faults, message));
   }
-  console::write_text(text);
+  terminal::write_text(text);
   // A result line that never reached the screen or the pipe is no success.
   return calc::final_status(calc::kExitResult);
 }
@@ -82,13 +82,13 @@ int answer(const calc::Job& job, Place place) {
 namespace calc {
 
 int final_status(int status) noexcept {
-  if (console::output_failed()) return kExitOutputLost;
-  if (console::input_lost()) return kExitInputLost;
+  if (terminal::output_failed()) return kExitOutputLost;
+  if (terminal::input_lost()) return kExitInputLost;
   return status;
 }
 
 int run_session() {
-  console::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
+  terminal::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
 
   dialog::vin("Number of stock polygon sides", &sides, "d", kDefaultSides, "");
   dialog::vin("Stock across flats dimension", &flats, "lf", kDefaultFlats, kDimensionUnit);

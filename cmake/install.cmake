@@ -4,7 +4,7 @@
 include(CMakePackageConfigHelpers)
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/collet)
-install(TARGETS collet_dialog collet_console
+install(TARGETS collet_dialog collet_numtext collet_terminal
   EXPORT collet-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -26,7 +26,7 @@ install(FILES ${PROJECT_BINARY_DIR}/collet-config.cmake
         DESTINATION ${config_dir})
 
 # A C program links the kit with the C++ compiler's runtime as well; a static kit
-# also needs its console layer and the line editor. The runtime is what this compiler links implicitly,
+# also needs its number texts, its terminal I/O and the line editor. The runtime is what this compiler links implicitly,
 # less what every C link has anyway.
 set(cxx_runtime ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
 list(REMOVE_ITEM cxx_runtime c gcc gcc_s gcc_eh)
@@ -38,7 +38,7 @@ if(BUILD_SHARED_LIBS)
   set(COLLET_PC_LIBS_PRIVATE "")  # the shared kit names its own runtime and line editor
   set(COLLET_PC_REQUIRES_PRIVATE "")
 else()
-  set(COLLET_PC_LIBS "-lcollet_dialog -lcollet_console")
+  set(COLLET_PC_LIBS "-lcollet_dialog -lcollet_numtext -lcollet_terminal")
   set(COLLET_PC_REQUIRES_PRIVATE "libedit tinfo")
 endif()
 # Relocatable like the CMake package: the prefix is found from the file's own place.

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/output.h"
 #include "dialog/dialog.h"
 #include "dialog/kit_support.h"
+#include "terminal/output.h"
 
 namespace dialog {
 
@@ -36,7 +36,7 @@ constexpr unsigned letter_bit(char c) noexcept {
     case 'L':
       return kLOrCapitalL;
     default:
-      return console::is_real_letter(c) ? kReal : 0u;
+      return numtext::is_real_letter(c) ? kReal : 0u;
   }
 }
 
@@ -75,7 +75,7 @@ std::int8_t type_code(std::string_view format) noexcept {
 
 std::int8_t classify(std::string_view format) {
   const std::int8_t code = type_code(format);
-  if (code < 0) console::write_text(kCfErrorLine);
+  if (code < 0) terminal::write_text(kCfErrorLine);
   return code;
 }
 

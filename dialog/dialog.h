@@ -117,7 +117,7 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // any letter case; an inch is 25.4 mm exactly, and the converted value is rounded once,
 // correctly, to the variable's type. A reply in the question's own unit, or with other
 // text after its number ("12abc" is 12), reads as it stands. The whole rule is
-// console::read_value (console/scan.h).
+// numtext::read_value (numtext/scan.h).
 //
 // The caller's side: a text variable holds a terminated text in at least 40 bytes,
 // and takes replies of up to 39 characters (a longer one keeps the old text). Every
@@ -132,7 +132,7 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 //
 // The end of the input leaves every default. So does a lost input (a read error, or a
 // line longer than 1 MiB, which ends the input). A program built with collet's sources
-// (as a subproject) tells it by console::input_lost() in console/line_input.h; the
+// (as a subproject) tells it by terminal::input_lost() in terminal/line_input.h; the
 // installed kit is this header alone.
 COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, double dflt,
                            const char* unit);

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/format.h"
+#include "numtext/format.h"
 
 namespace dialog::detail {
 
@@ -66,7 +66,7 @@ Engineering<float> to_engineering(float value) noexcept;
 // kWorkFormatSize or the text does not fit `out_text`. (Updated in place: a copy of
 // a result just written field by field would wait for the fields to reach memory.)
 void rewrite_in_engineering(std::span<char> out_text, std::int8_t code, const void* value,
-                            std::string_view trailing, console::FormatResult& text) noexcept;
+                            std::string_view trailing, numtext::FormatResult& text) noexcept;
 
 // Puts a comma between the groups of three of the digits at [digits_begin,
 // digits_end) of the terminated text of `size` characters in `buffer`, counting from

@@ -50,7 +50,7 @@ Engineering<Real> scale(Real value) noexcept {
 }
 
 template <class Real>
-console::FormatResult write_engineering(std::span<char> out_text, Real value,
+numtext::FormatResult write_engineering(std::span<char> out_text, Real value,
                                         std::string_view trailing) noexcept {
   constexpr bool kDoubleValue = std::is_same_v<Real, double>;
   const Engineering<Real> engineering = scale(value);
@@ -60,23 +60,23 @@ console::FormatResult write_engineering(std::span<char> out_text, Real value,
   // count, "lf" or "f", " E%-d", the trailing text.
   const std::size_t format_size =
       precision_prefix_size(decimals, kDoubleValue) + 1 + 5 + trailing.size();
-  if (format_size > kLongestWorkFormat) return {.error = console::FormatError::too_long};
+  if (format_size > kLongestWorkFormat) return {.error = numtext::FormatError::too_long};
 
   // The mantissa with its decimals and " E"; then the exponent with no sign for
   // positive values and no padding, and the caller's trailing text.
-  const console::Conversion mantissa{
+  const numtext::Conversion mantissa{
       .precision = decimals, .size = kDoubleValue ? 'l' : '\0', .letter = 'f'};
-  const console::FormatResult head =
-      console::format_to(out_text, mantissa, console::make_arg(engineering.mantissa), " E");
+  const numtext::FormatResult head =
+      numtext::format_to(out_text, mantissa, numtext::make_arg(engineering.mantissa), " E");
   if (!head) return head;
-  const console::Conversion exponent{.left = true, .letter = 'd'};
-  const console::FormatResult tail = console::format_to(
-      out_text.subspan(head.size), exponent, console::make_arg(engineering.exponent), trailing);
+  const numtext::Conversion exponent{.left = true, .letter = 'd'};
+  const numtext::FormatResult tail = numtext::format_to(
+      out_text.subspan(head.size), exponent, numtext::make_arg(engineering.exponent), trailing);
   if (!tail) {
     out_text[0] = '\0';
     return tail;
   }
-  console::FormatResult whole = head;
+  numtext::FormatResult whole = head;
   whole.size += tail.size;
   return whole;
 }
@@ -91,7 +91,7 @@ Engineering<float> to_engineering(float value) noexcept {
 }
 
 void rewrite_in_engineering(std::span<char> out_text, std::int8_t code, const void* value,
-                            std::string_view trailing, console::FormatResult& text) noexcept {
+                            std::string_view trailing, numtext::FormatResult& text) noexcept {
   const std::string_view first_text(out_text.data(), text.size);
   // Each letter looked for with the C library's search: find_first_of would call it
   // once for each character of the text.

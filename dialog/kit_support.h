@@ -6,20 +6,20 @@
 #include <string_view>
 #include <type_traits>
 
-#include "console/characters.h"
-#include "console/rule_check.h"
 #include "dialog/dialog.h"
+#include "numtext/characters.h"
+#include "numtext/rule_check.h"
 
 namespace dialog {
 
 // The conversion letters of a real; the first of them in a format is its conversion.
-using console::kRealLetters;
+using numtext::kRealLetters;
 
 // Where a real's conversion letter stands in `format`: its first real letter, literal
 // words included. npos when it holds none; a format of code 8 or 9 always holds one.
 constexpr std::size_t real_letter_at(std::string_view format) noexcept {
   for (std::size_t at = 0; at < format.size(); ++at) {
-    if (console::is_real_letter(format[at])) return at;
+    if (numtext::is_real_letter(format[at])) return at;
   }
   return std::string_view::npos;
 }

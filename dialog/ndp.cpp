@@ -5,12 +5,12 @@
 #include <optional>
 #include <type_traits>
 
-#include "console/decimal_digits.h"
-#include "console/format.h"
-#include "console/read_real.h"
 #include "dialog/dialog.h"
 #include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
+#include "numtext/decimal_digits.h"
+#include "numtext/format.h"
+#include "numtext/read_real.h"
 
 namespace dialog {
 namespace {
@@ -34,13 +34,13 @@ constexpr auto kExactPowersOfTen = [] {
 // The number a text reads back as; false for a text beyond the range of a double,
 // which cannot give the value back.
 bool read_back(std::string_view text, double& number) noexcept {
-  const console::RealRead read = console::read_real(text, number);
+  const numtext::RealRead read = numtext::read_real(text, number);
   return read.length != 0 && read.length == text.size() && !read.overflow;
 }
 
 // A trial's text stands for the decimal of its kept digits, digits * 10^exponent,
 // whatever its layout.
-using Decimal = console::KeptDigits;
+using Decimal = numtext::KeptDigits;
 
 // The decimal's shortest text ("1875e-4") read back: for the decimals the exact
 // product or quotient does not cover. Out of line, so that its buffer and calls stay
@@ -116,13 +116,13 @@ int kept_digits(char letter, int decimals, int exponent) noexcept {
 // than 1e-9 from the value, and the trial fails. The trial with p decimals keeps
 // the 16 digits whole, and its number lies within 1.7e-10 of the value: it passes.
 template <class Real>
-std::optional<std::int16_t> count_without_trials(char letter, console::Significant first) noexcept {
+std::optional<std::int16_t> count_without_trials(char letter, numtext::Significant first) noexcept {
   if (!std::is_same_v<Real, double> || (letter != 'f' && letter != 'F') || first.is_zero() ||
       first.exponent > 5) {
     return std::nullopt;
   }
   const int last_nonzero_place =
-      console::digits_to_last_nonzero(first.significand) - 1 - first.exponent;
+      numtext::digits_to_last_nonzero(first.significand) - 1 - first.exponent;
   if (last_nonzero_place < 0 || last_nonzero_place > 8) return std::nullopt;
   return static_cast<std::int16_t>(last_nonzero_place);
 }
@@ -135,18 +135,18 @@ template <class Real>
 std::int16_t search_decimals(Real value, char letter) noexcept {
   if (!std::isfinite(value)) return 0;
   const auto wide = static_cast<double>(value);
-  const console::Significant first = console::round_to_significant(std::fabs(wide));
+  const numtext::Significant first = numtext::round_to_significant(std::fabs(wide));
   if (const std::optional<std::int16_t> known = count_without_trials<Real>(letter, first)) {
     return *known;
   }
-  const bool negative = console::is_written_negative(wide);
+  const bool negative = numtext::is_written_negative(wide);
   // Trials with the same decimal read back the same: each decimal is read once.
   Decimal last{};
   bool tried = false;
   bool last_passed = false;
   for (std::int16_t decimals = 0; decimals <= kMostDecimals; ++decimals) {
     const int kept = kept_digits(letter, decimals, first.exponent);
-    const Decimal trial = console::keep_digits(first, kept);
+    const Decimal trial = numtext::keep_digits(first, kept);
     if (!tried || trial.digits != last.digits || trial.exponent != last.exponent) {
       double number = 0;
       tried = true;
@@ -156,7 +156,7 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
     }
     if (last_passed) return decimals;
     // From the trial that keeps all 16 digits on, every trial has its decimal.
-    if (kept >= console::kSignificantDigits) return kNoCountPasses;
+    if (kept >= numtext::kSignificantDigits) return kNoCountPasses;
   }
   return kNoCountPasses;
 }
@@ -164,7 +164,7 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
 }  // namespace
 
 std::int16_t fewest_decimals(std::int8_t code, const void* value, char letter) noexcept {
-  if (value == nullptr || !console::is_real_letter(letter)) return 0;
+  if (value == nullptr || !numtext::is_real_letter(letter)) return 0;
   if (code == kFloat) {
     float real;
     std::memcpy(&real, value, sizeof real);

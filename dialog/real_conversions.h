@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <limits>
 
-#include "console/narrowing.h"
+#include "numtext/narrowing.h"
 
 namespace dialog {
 
 // The nearest float, rounding to nearest; beyond the float range (from halfway past
 // the largest float on) an infinity of the same sign.
 inline float nearest_float(double value) noexcept {
-  return console::nearest<float>(value);
+  return numtext::nearest<float>(value);
 }
 
 // Truncation toward zero to a 64-bit signed integer, saturating at its ends; a NaN

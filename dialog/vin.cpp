@@ -2,14 +2,14 @@
 #include <string_view>
 #include <type_traits>
 
-#include "console/format.h"
-#include "console/line_input.h"
-#include "console/output.h"
-#include "console/scan.h"
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
 #include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
+#include "numtext/format.h"
+#include "numtext/scan.h"
+#include "terminal/line_input.h"
+#include "terminal/output.h"
 
 namespace dialog {
 namespace {
@@ -47,14 +47,14 @@ void ask(const Question& question, std::string_view shown, std::string_view show
          Reply& reply) noexcept {
   const std::string_view unit_gap = question.unit.empty() ? "" : " ";
   char line[kPromptLineSize];
-  const console::FormatResult composed = console::join_texts(
+  const numtext::FormatResult composed = numtext::join_texts(
       line, {question.prompt, " [", shown, shown_end, unit_gap, question.unit, "] ? "});
-  console::LineRead read;
+  terminal::LineRead read;
   if (composed) {
-    read = console::ask_line(std::string_view(line, composed.size), reply.text);
+    read = terminal::ask_line(std::string_view(line, composed.size), reply.text);
   } else {
-    console::write_texts({question.prompt, " [", shown, shown_end, unit_gap, question.unit});
-    read = console::ask_line("] ? ", reply.text);
+    terminal::write_texts({question.prompt, " [", shown, shown_end, unit_gap, question.unit});
+    read = terminal::ask_line("] ? ", reply.text);
   }
   reply.size = read.size;
   reply.usable = read.got_line && !read.cut;
@@ -89,9 +89,9 @@ void ask_value(const Question& question, void* variable, T converted_default,
     ask(question, detail::kRefusal, "\n", reply);
   }
   T read;
-  const bool got_value = reply.usable && console::scan(std::string_view(reply.text, reply.size),
-                                                       scan_fmt, console::scan_target(&read),
-                                                       question.unit) == console::kScanStored;
+  const bool got_value = reply.usable && numtext::scan(std::string_view(reply.text, reply.size),
+                                                       scan_fmt, numtext::scan_target(&read),
+                                                       question.unit) == numtext::kScanStored;
   std::memcpy(variable, got_value ? &read : &converted_default, sizeof(T));
 }
 
@@ -116,12 +116,12 @@ T integer_default(double dflt) noexcept {
 }
 
 // The kind of argument the formatter is given for a variable of `code`.
-console::ArgKind value_kind(std::int8_t code) noexcept {
+numtext::ArgKind value_kind(std::int8_t code) noexcept {
   return with_variable_type(code, []<class T>(std::type_identity<T>) {
     if constexpr (std::is_same_v<T, char*>) {
-      return console::make_arg(static_cast<const char*>("")).kind;
+      return numtext::make_arg(static_cast<const char*>("")).kind;
     } else {
-      return console::make_arg(T{}).kind;
+      return numtext::make_arg(T{}).kind;
     }
   });
 }
@@ -132,7 +132,7 @@ console::ArgKind value_kind(std::int8_t code) noexcept {
 // another width.
 bool conversion_fits(std::string_view format, std::int8_t code) noexcept {
   return format.find('%') == std::string_view::npos ||
-         console::first_conversion_takes(format, value_kind(code));
+         numtext::first_conversion_takes(format, value_kind(code));
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ void vin(const char* prompt, void* value, const char* fmt, double dflt, const ch
     } else if (value != nullptr) {
       line_end = "\n";
     }
-    return console::write_texts({text_or_empty(prompt), " [", line_end, "VIN ERROR\n"});
+    return terminal::write_texts({text_or_empty(prompt), " [", line_end, "VIN ERROR\n"});
   }
 
   const Question question{text_or_empty(prompt), fmt, code, text_or_empty(unit)};

@@ -4,11 +4,11 @@
 #include <span>
 #include <string_view>
 
-#include "console/format.h"
-#include "console/output.h"
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
 #include "dialog/kit_support.h"
+#include "numtext/format.h"
+#include "terminal/output.h"
 
 namespace dialog {
 namespace {
@@ -26,30 +26,30 @@ T load(const void* value) noexcept {
 // "lf" or "Lf" (what a bare real format holds before its conversion letter is not
 // carried over), built as a conversion rather than as a format text. Any completed
 // format has room for kLongestWorkFormat characters.
-console::FormatResult first_text(std::span<char> out_text, std::int8_t code, const void* value,
+numtext::FormatResult first_text(std::span<char> out_text, std::int8_t code, const void* value,
                                  std::string_view format) noexcept {
-  constexpr console::FormatResult kTooLong{.error = console::FormatError::too_long};
-  const console::Arg variable = with_variable_type(code, [value]<class T>(std::type_identity<T>) {
+  constexpr numtext::FormatResult kTooLong{.error = numtext::FormatError::too_long};
+  const numtext::Arg variable = with_variable_type(code, [value]<class T>(std::type_identity<T>) {
     if constexpr (std::is_same_v<T, char*>) {
-      return console::make_arg(static_cast<const char*>(value));
+      return numtext::make_arg(static_cast<const char*>(value));
     } else {
-      return console::make_arg(load<T>(value));
+      return numtext::make_arg(load<T>(value));
     }
   });
   if (format_holds(format, '%')) {
     if (format.size() > detail::kLongestWorkFormat) return kTooLong;
-    return console::format_to(out_text, format, std::span(&variable, 1));
+    return numtext::format_to(out_text, format, std::span(&variable, 1));
   }
   if (!is_real(code)) {
     // "%" and the letters: the conversion they spell, then the text after it.
     if (1 + format.size() > detail::kLongestWorkFormat) return kTooLong;
     std::size_t end = 0;
-    const std::optional<console::Conversion> conversion = console::read_conversion(format, end);
+    const std::optional<numtext::Conversion> conversion = numtext::read_conversion(format, end);
     if (!conversion) {
       out_text[0] = '\0';
-      return {.error = console::FormatError::bad_format};
+      return {.error = numtext::FormatError::bad_format};
     }
-    return console::format_to(out_text, *conversion, variable, format.substr(end));
+    return numtext::format_to(out_text, *conversion, variable, format.substr(end));
   }
 
   const std::string_view from_letter = format.substr(real_letter_at(format));
@@ -58,9 +58,9 @@ console::FormatResult first_text(std::span<char> out_text, std::int8_t code, con
   const std::size_t completed_size =
       detail::precision_prefix_size(decimals, code == kDouble) + from_letter.size();
   if (completed_size > detail::kLongestWorkFormat) return kTooLong;
-  const console::Conversion conversion{
+  const numtext::Conversion conversion{
       .precision = decimals, .size = code == kDouble ? 'l' : '\0', .letter = from_letter.front()};
-  return console::format_to(out_text, conversion, variable, from_letter.substr(1));
+  return numtext::format_to(out_text, conversion, variable, from_letter.substr(1));
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t c
   if (!names_a_type(code) || value == nullptr) return {};
 
   const std::string_view format = text_or_empty(fmt);
-  console::FormatResult text = first_text(out_text, code, value, format);
+  numtext::FormatResult text = first_text(out_text, code, value, format);
   if (!text) return {};
 
   if (is_real(code)) {
@@ -99,14 +99,14 @@ void vpr(const char* name, const void* value, const char* fmt) {
   char out_text[detail::kOutTextSize];
   const detail::RenderedValue rendered = detail::render_value(out_text, code, value, fmt);
   // Nothing is written before the whole text stands: a refusal shows nothing else.
-  if (!rendered.shown) return console::write_line(detail::kRefusal);
+  if (!rendered.shown) return terminal::write_line(detail::kRefusal);
 
   // The label, the text and its newline go to the console as one text.
   const std::string_view shown(out_text, rendered.size);
   const std::string_view newline = rendered.newline ? "\n" : "";
   const std::string_view label = text_or_empty(name);
-  if (label.empty()) return console::write_texts({shown, newline});
-  console::write_texts({label, " = ", shown, newline});
+  if (label.empty()) return terminal::write_texts({shown, newline});
+  terminal::write_texts({label, " = ", shown, newline});
 }
 
 }  // namespace dialog

@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "calc/session.h"
-#include "console/line_input.h"
 #include "dialog/dialog.h"
 #include "fuzz/fuzz_input.h"
+#include "terminal/line_input.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void feed_stdin(const std::uint8_t* data, std::size_t size) {
   char path[32];
   std::snprintf(path, sizeof path, "/proc/self/fd/%d", input_fd);
   require(std::freopen(path, "r", stdin) != nullptr);
-  console::restart_input();
+  terminal::restart_input();
 }
 
 template <class T>
@@ -54,7 +54,7 @@ std::unique_ptr<T> variable() {
 void collet_session(std::size_t input_size) {
   const int status = calc::run_session();
   require(status == calc::kExitResult || status == calc::kExitNoDiameter ||
-          (status == calc::kExitInputLost && input_size > console::kLongestLine));
+          (status == calc::kExitInputLost && input_size > terminal::kLongestLine));
 }
 
 // One question of every type code, with defaults that need the conversion rules:

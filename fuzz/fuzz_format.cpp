@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/format.h"
 #include "fuzz/fuzz_input.h"
+#include "numtext/format.h"
 
 namespace {
 
@@ -21,12 +21,12 @@ using fuzz::require;
 constexpr std::size_t kMaxArgs = 8;
 constexpr std::size_t kMaxBuffer = 5000;  // above the widest field the formatter serves
 
-console::FormatResult format_into(std::size_t size, std::string_view fmt,
-                                  std::span<const console::Arg> args,
+numtext::FormatResult format_into(std::size_t size, std::string_view fmt,
+                                  std::span<const numtext::Arg> args,
                                   std::unique_ptr<char[]>& storage) {
   // A heap block of exactly the buffer's size: a write one past it is reported.
   storage.reset(new char[size]);
-  return console::format_to({storage.get(), size}, fmt, args);
+  return numtext::format_to({storage.get(), size}, fmt, args);
 }
 
 }  // namespace
@@ -38,37 +38,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<fuzz::OwnedText> texts;
   texts.reserve(kMaxArgs);
-  std::vector<console::Arg> args;
+  std::vector<numtext::Arg> args;
   for (std::size_t i = 0; i < arg_count; ++i) {
     switch (in.byte() % 7) {
       case 0:
-        args.push_back(console::make_arg(in.take<std::int16_t>()));
+        args.push_back(numtext::make_arg(in.take<std::int16_t>()));
         break;
       case 1:
-        args.push_back(console::make_arg(in.take<std::uint16_t>()));
+        args.push_back(numtext::make_arg(in.take<std::uint16_t>()));
         break;
       case 2:
-        args.push_back(console::make_arg(in.take<std::int32_t>()));
+        args.push_back(numtext::make_arg(in.take<std::int32_t>()));
         break;
       case 3:
-        args.push_back(console::make_arg(in.take<std::uint32_t>()));
+        args.push_back(numtext::make_arg(in.take<std::uint32_t>()));
         break;
       case 4:
-        args.push_back(console::make_arg(in.take<char>()));
+        args.push_back(numtext::make_arg(in.take<char>()));
         break;
       case 5:
-        args.push_back(console::make_arg(in.take<double>()));
+        args.push_back(numtext::make_arg(in.take<double>()));
         break;
       default:
         texts.emplace_back(in.bytes(in.byte()), false);
-        args.push_back(console::make_arg(texts.back().view()));
+        args.push_back(numtext::make_arg(texts.back().view()));
         break;
     }
   }
   const fuzz::OwnedText fmt(in.rest(), false);
 
   std::unique_ptr<char[]> out;
-  const console::FormatResult r = format_into(buffer_size, fmt.view(), args, out);
+  const numtext::FormatResult r = format_into(buffer_size, fmt.view(), args, out);
   require(r.size < buffer_size);
   require(out[r.size] == '\0');
   if (!r) {
@@ -83,12 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same text in a larger buffer; refused as too long in one byte too short.
   const std::string_view text(out.get(), r.size);
   std::unique_ptr<char[]> longer;
-  const console::FormatResult again = format_into(r.size + 2, fmt.view(), args, longer);
+  const numtext::FormatResult again = format_into(r.size + 2, fmt.view(), args, longer);
   require(again && std::string_view(longer.get(), again.size) == text);
   if (r.size > 0) {
     std::unique_ptr<char[]> shorter;
-    const console::FormatResult refused = format_into(r.size, fmt.view(), args, shorter);
-    require(refused.error == console::FormatError::too_long && shorter[0] == '\0');
+    const numtext::FormatResult refused = format_into(r.size, fmt.view(), args, shorter);
+    require(refused.error == numtext::FormatError::too_long && shorter[0] == '\0');
   }
   return 0;
 }

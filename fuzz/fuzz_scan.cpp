@@ -26,14 +26,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/scan.h"
 #include "fuzz/fuzz_input.h"
+#include "numtext/scan.h"
 
 namespace {
 
 using fuzz::require;
 
-using Kind = console::ScanTarget::Kind;
+using Kind = numtext::ScanTarget::Kind;
 
 struct ScanFormat {
   std::string_view text;
@@ -182,7 +182,7 @@ Real c_library_real(const std::string& text, char** end) {
 template <class Real>
 void check_real(std::string_view reply, int result, const std::uint8_t* target,
                 const QuestionUnit& unit) {
-  if (result == console::kScanEndOfText) return;
+  if (result == numtext::kScanEndOfText) return;
   if (reply.find_first_of("/xX") != std::string_view::npos) return;
   const bool plain = !has_new_shape(reply) && unit.millimetres == 0;
   const std::vector<std::string> texts = readings(reply);
@@ -205,7 +205,7 @@ void check_real(std::string_view reply, int result, const std::uint8_t* target,
       expected = std::copysign(std::numeric_limits<Real>::max(), expected);
     }
     any_number = any_number || in_range;
-    if (result != console::kScanStored) continue;
+    if (result != numtext::kScanStored) continue;
     if (in_range && ((std::isnan(stored) && std::isnan(expected)) ||
                      (stored == expected && std::signbit(stored) == std::signbit(expected)))) {
       denoted = true;
@@ -216,21 +216,21 @@ void check_real(std::string_view reply, int result, const std::uint8_t* target,
     }
   }
   if (plain) {
-    require(result == (any_number ? console::kScanStored : console::kScanNoMatch));
+    require(result == (any_number ? numtext::kScanStored : numtext::kScanNoMatch));
   }
-  if (result == console::kScanStored) require(denoted);
+  if (result == numtext::kScanStored) require(denoted);
 }
 
 // An integer reply gives the value strtoll reads of it, or of it with its commas
 // dropped where it has commas; none when that is out of range.
 void check_integer(std::string_view text, int result, std::int64_t stored, std::int64_t min,
                    std::int64_t max) {
-  if (result == console::kScanEndOfText) return;
+  if (result == numtext::kScanEndOfText) return;
   const std::optional<std::int64_t> as_is = signed_reading(text, min, max);
   if (text.find(',') == std::string_view::npos) {
-    require((result == console::kScanStored) == as_is.has_value());
+    require((result == numtext::kScanStored) == as_is.has_value());
   }
-  if (result != console::kScanStored) return;
+  if (result != numtext::kScanStored) return;
   std::string without_commas(text);
   std::erase(without_commas, ',');
   const std::optional<std::int64_t> grouped = signed_reading(without_commas, min, max);
@@ -254,15 +254,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::unique_ptr<std::uint8_t[]> target(new std::uint8_t[width]);
   std::memset(target.get(), kPattern, width);
 
-  const int result = console::scan(reply.view(), format.text, {kind, target.get()}, unit.name);
-  require(result == console::kScanStored || result == console::kScanNoMatch ||
-          result == console::kScanEndOfText);
-  if (result != console::kScanStored) {
+  const int result = numtext::scan(reply.view(), format.text, {kind, target.get()}, unit.name);
+  require(result == numtext::kScanStored || result == numtext::kScanNoMatch ||
+          result == numtext::kScanEndOfText);
+  if (result != numtext::kScanStored) {
     for (std::size_t i = 0; i < width; ++i)
       require(target[i] == kPattern);
   }
   if (format.kind != kind) {
-    require(result == console::kScanNoMatch);
+    require(result == numtext::kScanNoMatch);
     return 0;
   }
 
@@ -271,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool numeric = kind != Kind::character;
   const bool only_space =
       numeric && std::all_of(text.begin(), text.end(), [](char c) { return is_c_space(c); });
-  require((result == console::kScanEndOfText) == (text.empty() || only_space));
+  require((result == numtext::kScanEndOfText) == (text.empty() || only_space));
 
   if (kind == Kind::real32) {
     check_real<float>(text, result, target.get(), unit);

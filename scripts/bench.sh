@@ -116,7 +116,7 @@ per_call() { # benchmark filter, the function as callgrind_annotate names it
     / \* / && index($0, fn) && calls > 0 { printf "%.0f", cost / calls; exit }'
   rm -f "$out"
 }
-format_to=':console::format_to(std::span<char, 18446744073709551615ul>, std::basic_string_view'
+format_to=':numtext::format_to(std::span<char, 18446744073709551615ul>, std::basic_string_view'
 echo
 echo "== instructions per call (callgrind)"
 printf '%-10s %10s %10s %11s\n' "case" "ours" "to_chars" "to_chars/us"

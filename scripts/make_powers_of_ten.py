@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes console/powers_of_ten.h: the powers of ten the first rounding multiplies by.
+"""Writes numtext/powers_of_ten.h: the powers of ten the first rounding multiplies by.
 
 Every entry is 10^k rounded up to a 128-bit significand T with its top bit set:
 T = ceil(10^k / 2^q) and 2^127 <= T < 2^128, computed in exact integers. The
@@ -14,7 +14,7 @@ formatter relies on, for every binary exponent a double can have.
 import pathlib
 import sys
 
-HEADER = pathlib.Path(__file__).resolve().parent.parent / "console" / "powers_of_ten.h"
+HEADER = pathlib.Path(__file__).resolve().parent.parent / "numtext" / "powers_of_ten.h"
 
 # Binary exponents of a double's leading bit: 2^-1074 (the smallest subnormal) to
 # 2^1023. The decade of such a value is floor(e2 * log10(2)) or one more.
@@ -40,7 +40,7 @@ def floor_log10_pow2(e):
     return -len(str(2**-e))
 
 
-# The formatter's integer formulas (console/decimal_digits.cpp), checked below.
+# The formatter's integer formulas (numtext/decimal_digits.cpp), checked below.
 def estimate_decade(e2):
     return (e2 * 78913) >> 18
 
@@ -102,7 +102,7 @@ def main():
 
 #include <cstdint>
 
-namespace console::detail {{
+namespace numtext::detail {{
 
 struct PowerOfTen {{
   std::uint64_t high;
@@ -119,7 +119,7 @@ inline constexpr PowerOfTen kPowersOfTen[] = {{
 }};
 // clang-format on
 
-}}  // namespace console::detail
+}}  // namespace numtext::detail
 """
     if sys.argv[1:] == ["--check"]:
         if HEADER.read_text() != text:

@@ -150,7 +150,7 @@ subproject() {
   fi
   expect_dialog "$dir/console"
   expect_dialog "$dir/dialog"
-  # The console layer called from the consumer's own C++: a lost input is told.
+  # The terminal layer called from the consumer's own C++: a lost input is told.
   local status=0
   "$dir/input_check" </ >/dev/null || status=$?
   ((status == 3)) || { echo "input_check with a directory as input: status $status"; return 1; }

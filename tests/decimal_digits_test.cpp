@@ -10,13 +10,13 @@
 #include <random>
 #include <string>
 
-#include "console/decimal_digits.h"
+#include "numtext/decimal_digits.h"
 
 namespace {
 
-using console::Significant;
-using console::detail::round_by_product;
-using console::detail::round_exactly;
+using numtext::Significant;
+using numtext::detail::round_by_product;
+using numtext::detail::round_exactly;
 
 std::string shown(const Significant& s) {
   return std::to_string(s.significand) + "e" + std::to_string(s.exponent);
@@ -40,7 +40,7 @@ TEST(FirstRounding, ProductsOnAWholeNumberFallBackToTheExactExpansion) {
        }) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(round_by_product(c.value), std::nullopt);
-    EXPECT_EQ(shown(console::round_to_significant(c.value)), shown(c.expected));
+    EXPECT_EQ(shown(numtext::round_to_significant(c.value)), shown(c.expected));
   }
 }
 
@@ -64,10 +64,10 @@ TEST(FirstRounding, HandWorkedValues) {
            {2 * DBL_TRUE_MIN, {9881312916824931, -324}},
        }) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(shown(console::round_to_significant(c.value)), shown(c.expected));
+    EXPECT_EQ(shown(numtext::round_to_significant(c.value)), shown(c.expected));
     EXPECT_EQ(shown(round_exactly(c.value)), shown(c.expected));
   }
-  EXPECT_TRUE(console::round_to_significant(0.0).is_zero());
+  EXPECT_TRUE(numtext::round_to_significant(0.0).is_zero());
 }
 
 // The product and the exact expansion are two independent computations of the same
@@ -116,13 +116,13 @@ TEST(SecondRounding, KeepsDigitsHalfAwayFromZero) {
            {{}, 3, {}},
        }) {
     SCOPED_TRACE(shown(c.value) + " to " + std::to_string(c.kept));
-    EXPECT_EQ(shown(console::round_half_away(c.value, c.kept)), shown(c.expected));
+    EXPECT_EQ(shown(numtext::round_half_away(c.value, c.kept)), shown(c.expected));
   }
 }
 
 TEST(DigitText, SixteenCharactersWithLeadingZeros) {
   const auto text = [](std::uint64_t n) {
-    const console::DigitText t = console::digit_text(n);
+    const numtext::DigitText t = numtext::digit_text(n);
     return std::string(t.data(), t.size());
   };
   EXPECT_EQ(text(1234567890123456), "1234567890123456");
@@ -143,8 +143,8 @@ TEST(DigitText, SixteenCharactersWithLeadingZeros) {
 // stops the program with its text instead of going on with a wrong number.
 TEST(StatedRules, ABrokenRuleStopsTheProgramWhereRulesAreChecked) {
 #if defined(COLLET_CHECK_RULES) || !defined(NDEBUG)
-  EXPECT_DEATH(console::digit_text(10000000000000000), "rule broken: significand <");
-  EXPECT_DEATH(console::round_to_significant(-1.0), "rule broken: magnitude >= 0");
+  EXPECT_DEATH(numtext::digit_text(10000000000000000), "rule broken: significand <");
+  EXPECT_DEATH(numtext::round_to_significant(-1.0), "rule broken: magnitude >= 0");
 #else
   GTEST_SKIP() << "this build does not check stated rules";
 #endif

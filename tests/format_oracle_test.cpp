@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/format.h"
+#include "numtext/format.h"
 #include "tests/support/exact_decimal.h"
 
 namespace {
@@ -31,8 +31,8 @@ std::string hex_float(double value) {
 void expect_same_as_oracle(double value, const RealFormat& format) {
   const std::string fmt = format.text();
   char buffer[1024];
-  const console::FormatResult result = console::format(buffer, fmt, value);
-  ASSERT_EQ(result.error, console::FormatError::none) << fmt << " of " << hex_float(value);
+  const numtext::FormatResult result = numtext::format(buffer, fmt, value);
+  ASSERT_EQ(result.error, numtext::FormatError::none) << fmt << " of " << hex_float(value);
   const std::string expected = oracle::real_text(value, format);
   ASSERT_EQ(std::string(buffer), expected)
       << fmt << " of " << hex_float(value) << " (" << exact_decimal(std::fabs(value)).digits << " e"

@@ -1,7 +1,7 @@
 // Number texts: the shop's rounding rule, the C layout of each conversion, type
 // checking, and the bounds of the caller's buffer. Expected texts are worked by hand
 // from the exact binary values (quoted where they matter) and the rule's two steps.
-#include "console/format.h"
+#include "numtext/format.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace numtext {
 namespace {
 
 struct Formatted {
@@ -475,4 +475,4 @@ TEST(JoinTexts, FitsExactlyOrIsRefused) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace numtext

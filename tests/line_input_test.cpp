@@ -1,4 +1,4 @@
-#include "console/line_input.h"
+#include "terminal/line_input.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ std::vector<Line> read_all_lines(const std::string& input, std::size_t buffer_si
   const std::span<char> buffer(storage.data(), buffer_size);
   std::vector<Line> lines;
   for (;;) {
-    const console::LineRead read = console::read_line(in, buffer);
+    const terminal::LineRead read = terminal::read_line(in, buffer);
     for (std::size_t i = buffer_size; i < storage.size(); ++i) {
       EXPECT_EQ(storage[i], kGuard) << "byte " << i << " past a buffer of " << buffer_size;
     }
@@ -131,8 +131,8 @@ TEST(ReadLine, ALineLongerThanTheBoundIsLostAndNotDrained) {
     bool got_line;
     long stops_at;  // where the stream stands after the read
   };
-  const std::string longest(console::kLongestLine, 'x');
-  const long bound = static_cast<long>(console::kLongestLine);
+  const std::string longest(terminal::kLongestLine, 'x');
+  const long bound = static_cast<long>(terminal::kLongestLine);
   for (const BoundCase& c : {
            BoundCase{"longest line", longest + "\nnext\n", true, bound + 1},
            BoundCase{"longest line, dos line end", longest + "\r\nnext\n", true, bound + 2},
@@ -149,7 +149,7 @@ TEST(ReadLine, ALineLongerThanTheBoundIsLostAndNotDrained) {
     std::rewind(in);
     std::array<char, 40> buffer;
     buffer.fill(kGuard);
-    const console::LineRead read = console::read_line(in, buffer);
+    const terminal::LineRead read = terminal::read_line(in, buffer);
     EXPECT_EQ(read.got_line, c.got_line);
     EXPECT_EQ(read.lost, !c.got_line);
     EXPECT_EQ(read.cut, c.got_line);
@@ -163,7 +163,7 @@ TEST(ReadLine, TheEndOfTheInputIsNotALoss) {
   std::FILE* in = std::tmpfile();
   ASSERT_NE(in, nullptr);
   std::array<char, 8> buffer;
-  const console::LineRead read = console::read_line(in, buffer);
+  const terminal::LineRead read = terminal::read_line(in, buffer);
   EXPECT_FALSE(read.got_line);
   EXPECT_FALSE(read.lost);
   std::fclose(in);
@@ -179,7 +179,7 @@ TEST(ReadLine, ReadErrorDeliversNoLine) {
   ASSERT_NE(out, nullptr);
   std::array<char, 8> buffer;
   buffer.fill(kGuard);
-  const console::LineRead read = console::read_line(out, buffer);
+  const terminal::LineRead read = terminal::read_line(out, buffer);
   EXPECT_FALSE(read.got_line);
   EXPECT_TRUE(read.lost);
   EXPECT_TRUE(std::ferror(out));
@@ -192,9 +192,9 @@ TEST(ReadLine, EmptyBufferReadsNothing) {
   ASSERT_NE(in, nullptr);
   std::fputs("kept\n", in);
   std::rewind(in);
-  EXPECT_FALSE(console::read_line(in, std::span<char>()).got_line);
+  EXPECT_FALSE(terminal::read_line(in, std::span<char>()).got_line);
   std::array<char, 8> buffer;
-  const console::LineRead read = console::read_line(in, buffer);
+  const terminal::LineRead read = terminal::read_line(in, buffer);
   EXPECT_TRUE(read.got_line);
   EXPECT_EQ(std::string(buffer.data(), read.size), "kept");
   std::fclose(in);
@@ -203,20 +203,20 @@ TEST(ReadLine, EmptyBufferReadsNothing) {
 // Standard input stays lost once lost: nothing more is read from it, until a caller
 // that put a new stream behind it restarts it.
 TEST(ReadLineOnStandardInput, StaysLostOnceLost) {
-  test_support::feed_stdin(std::string(console::kLongestLine + 1, 'x') + "\n4\n");
+  test_support::feed_stdin(std::string(terminal::kLongestLine + 1, 'x') + "\n4\n");
   std::array<char, 8> buffer;
-  EXPECT_TRUE(console::read_line(buffer).lost);
-  const console::LineRead again = console::read_line(buffer);
+  EXPECT_TRUE(terminal::read_line(buffer).lost);
+  const terminal::LineRead again = terminal::read_line(buffer);
   EXPECT_FALSE(again.got_line);
   EXPECT_TRUE(again.lost);
   EXPECT_EQ(buffer[0], '\0');
-  EXPECT_EQ(std::ftell(stdin), static_cast<long>(console::kLongestLine) + 1);
-  EXPECT_TRUE(console::input_lost());
+  EXPECT_EQ(std::ftell(stdin), static_cast<long>(terminal::kLongestLine) + 1);
+  EXPECT_TRUE(terminal::input_lost());
 
   test_support::feed_stdin("4\n");
-  console::restart_input();
-  EXPECT_FALSE(console::input_lost());
-  const console::LineRead fresh = console::read_line(buffer);
+  terminal::restart_input();
+  EXPECT_FALSE(terminal::input_lost());
+  const terminal::LineRead fresh = terminal::read_line(buffer);
   EXPECT_TRUE(fresh.got_line);
   EXPECT_EQ(std::string(buffer.data(), fresh.size), "4");
 }
@@ -224,15 +224,15 @@ TEST(ReadLineOnStandardInput, StaysLostOnceLost) {
 TEST(ReadLineOnStandardInput, AReadErrorLosesIt) {
   // A directory opens for reading, but every read of it fails.
   ASSERT_NE(std::freopen("/", "r", stdin), nullptr);
-  console::restart_input();
+  terminal::restart_input();
   std::array<char, 8> buffer;
-  EXPECT_TRUE(console::read_line(buffer).lost);
-  EXPECT_TRUE(console::input_lost());
+  EXPECT_TRUE(terminal::read_line(buffer).lost);
+  EXPECT_TRUE(terminal::input_lost());
 
   test_support::feed_stdin("");
-  console::restart_input();
-  EXPECT_FALSE(console::read_line(buffer).lost);  // the end of the input is not a loss
-  EXPECT_FALSE(console::input_lost());
+  terminal::restart_input();
+  EXPECT_FALSE(terminal::read_line(buffer).lost);  // the end of the input is not a loss
+  EXPECT_FALSE(terminal::input_lost());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The kit and the console layer allocate no heap memory. This binary replaces every
+// The kit and its number texts and terminal I/O allocate no heap memory. This binary replaces every
 // allocation function with a counting one that forwards to the C library's own
 // allocator, and runs each routine over the cases that work hardest: long texts,
 // extreme values, refused formats, overlong and missing replies.
@@ -24,10 +24,10 @@
 #include "calc/collet.h"
 #include "calc/command.h"
 #include "calc/session.h"
-#include "console/format.h"
-#include "console/line_input.h"
-#include "console/scan.h"
 #include "dialog/dialog.h"
+#include "numtext/format.h"
+#include "numtext/scan.h"
+#include "terminal/line_input.h"
 
 // ---- Counting allocation functions -------------------------------------------
 
@@ -218,18 +218,18 @@ TEST_F(NoHeap, Formatter) {
   std::array<char, 400> out;
   std::array<char, 4> tiny;
   const std::size_t counted = allocations_during([&] {
-    console::format(out, "%.4f|%.10lf|%e|%E|%g|%G|%F", 0.195767719504519, 0.1, 6.02214076e23,
+    numtext::format(out, "%.4f|%.10lf|%e|%E|%g|%G|%F", 0.195767719504519, 0.1, 6.02214076e23,
                     -1.5e-5, 1234.5678, 1e-300, 2.675);
-    console::format(out, "%.4lf", DBL_MAX);  // all 309 integer digits
-    console::format(out, "%.20f %.17g %#.0e", DBL_TRUE_MIN, 1.0000152587890625, 0.5);
-    console::format(out, "%f %e %g", INFINITY, -NAN, -0.0);
-    console::format(out, "%-6d|%+05u|% ld|%lu|%hd", std::int16_t{-32768}, std::uint16_t{65535},
+    numtext::format(out, "%.4lf", DBL_MAX);  // all 309 integer digits
+    numtext::format(out, "%.20f %.17g %#.0e", DBL_TRUE_MIN, 1.0000152587890625, 0.5);
+    numtext::format(out, "%f %e %g", INFINITY, -NAN, -0.0);
+    numtext::format(out, "%-6d|%+05u|% ld|%lu|%hd", std::int16_t{-32768}, std::uint16_t{65535},
                     std::int32_t{-2147483647}, std::uint32_t{4294967295u}, std::int16_t{7});
-    console::format(out, "[%5c] [%-12.3s] %%", 'x', "inches");
-    console::format(tiny, "%f", 3.14159);            // does not fit
-    console::format(out, "%n %*d %x", 1);            // refused
-    console::format(out, "%d", 1.0);                 // mismatch
-    console::format(out, "%d %d", std::int16_t{1});  // missing argument
+    numtext::format(out, "[%5c] [%-12.3s] %%", 'x', "inches");
+    numtext::format(tiny, "%f", 3.14159);            // does not fit
+    numtext::format(out, "%n %*d %x", 1);            // refused
+    numtext::format(out, "%d", 1.0);                 // mismatch
+    numtext::format(out, "%d %d", std::int16_t{1});  // missing argument
   });
   EXPECT_EQ(counted, 0u);
 }
@@ -246,28 +246,28 @@ TEST_F(NoHeap, Scanner) {
   const std::string long_number = "0." + std::string(300, '1') + "e-5";
   const std::string long_length = "0," + std::string(700, '7') + " m";  // converted
   const std::size_t counted = allocations_during([&] {
-    console::scan(" x", "%c", console::scan_target(&c));
-    console::scan("  -12abc", "%hd", console::scan_target(&s));
-    console::scan("70000", "%d", console::scan_target(&s));
-    console::scan("65535", "%hu", console::scan_target(&us));
-    console::scan("-2147483648", "%ld", console::scan_target(&l));
-    console::scan("4294967296", "%lu", console::scan_target(&ul));
-    console::scan("1e39", "%f", console::scan_target(&f));
-    console::scan("3/16", "%e", console::scan_target(&f));
-    console::scan("-1 1/2", "%lf", console::scan_target(&d));
-    console::scan("1-3/8 in", "%lg", console::scan_target(&d));
-    console::scan(long_number, "%lf", console::scan_target(&d));
-    console::scan("4.9e-324", "%lE", console::scan_target(&d));
-    console::scan("   ", "%lf", console::scan_target(&d));
-    console::scan("abc", "%lf", console::scan_target(&d));
-    console::scan("1", "%x", console::scan_target(&d));
-    console::scan("-2,147,483,648", "%ld", console::scan_target(&l));
-    console::scan("12,345.678", "%lf", console::scan_target(&d));
-    console::scan("0,045", "%f", console::scan_target(&f));
-    console::scan("12.345678 E3", "%lf", console::scan_target(&d));
-    console::scan("4.76 mm", "%lf", console::scan_target(&d), "in");
-    console::scan("3/16\"", "%f", console::scan_target(&f), "mm");
-    console::read_value(long_length, console::scan_target(&d), "ft");
+    numtext::scan(" x", "%c", numtext::scan_target(&c));
+    numtext::scan("  -12abc", "%hd", numtext::scan_target(&s));
+    numtext::scan("70000", "%d", numtext::scan_target(&s));
+    numtext::scan("65535", "%hu", numtext::scan_target(&us));
+    numtext::scan("-2147483648", "%ld", numtext::scan_target(&l));
+    numtext::scan("4294967296", "%lu", numtext::scan_target(&ul));
+    numtext::scan("1e39", "%f", numtext::scan_target(&f));
+    numtext::scan("3/16", "%e", numtext::scan_target(&f));
+    numtext::scan("-1 1/2", "%lf", numtext::scan_target(&d));
+    numtext::scan("1-3/8 in", "%lg", numtext::scan_target(&d));
+    numtext::scan(long_number, "%lf", numtext::scan_target(&d));
+    numtext::scan("4.9e-324", "%lE", numtext::scan_target(&d));
+    numtext::scan("   ", "%lf", numtext::scan_target(&d));
+    numtext::scan("abc", "%lf", numtext::scan_target(&d));
+    numtext::scan("1", "%x", numtext::scan_target(&d));
+    numtext::scan("-2,147,483,648", "%ld", numtext::scan_target(&l));
+    numtext::scan("12,345.678", "%lf", numtext::scan_target(&d));
+    numtext::scan("0,045", "%f", numtext::scan_target(&f));
+    numtext::scan("12.345678 E3", "%lf", numtext::scan_target(&d));
+    numtext::scan("4.76 mm", "%lf", numtext::scan_target(&d), "in");
+    numtext::scan("3/16\"", "%f", numtext::scan_target(&f), "mm");
+    numtext::read_value(long_length, numtext::scan_target(&d), "ft");
   });
   EXPECT_EQ(counted, 0u);
 }
@@ -276,7 +276,7 @@ TEST_F(NoHeap, LineReader) {
   feed_stdin("6\n" + std::string(5000, 'y') + "\r\n\n" + std::string(3, '\0') + "\nlast");
   std::array<char, 40> line;
   const std::size_t counted = allocations_during([&] {
-    while (console::read_line(line).got_line) {
+    while (terminal::read_line(line).got_line) {
     }
   });
   EXPECT_EQ(counted, 0u);

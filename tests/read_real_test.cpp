@@ -1,4 +1,4 @@
-#include "console/read_real.h"
+#include "numtext/read_real.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ void PrintTo(const RealCase<Real>& c, std::ostream* os) {
 template <class Real>
 void expect_read(const RealCase<Real>& c) {
   Real value = static_cast<Real>(kUntouched);
-  const console::RealRead read = console::read_real(c.text, value);
+  const numtext::RealRead read = numtext::read_real(c.text, value);
   EXPECT_EQ(read.length, c.length);
   EXPECT_EQ(read.overflow, c.overflow);
   if (std::isnan(c.value)) {

@@ -1,6 +1,6 @@
-#include "console/scan.h"
+#include "numtext/scan.h"
 
-#include "console/exact_ratio.h"
+#include "numtext/exact_ratio.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@
 
 namespace {
 
-using console::kScanEndOfText;
-using console::kScanNoMatch;
-using console::kScanStored;
-using Kind = console::ScanTarget::Kind;
+using numtext::kScanEndOfText;
+using numtext::kScanNoMatch;
+using numtext::kScanStored;
+using Kind = numtext::ScanTarget::Kind;
 using namespace std::string_literals;
 
 constexpr int kUntouched = 77;  // every variable starts with this; a failed scan keeps it
@@ -57,7 +57,7 @@ void PrintTo(const IntegerCase& c, std::ostream* os) {
 template <class T>
 std::pair<int, std::int64_t> scan_into(const IntegerCase& c) {
   T variable = static_cast<T>(kUntouched);
-  const int result = console::scan(c.reply, c.fmt, console::scan_target(&variable));
+  const int result = numtext::scan(c.reply, c.fmt, numtext::scan_target(&variable));
   return {result, static_cast<std::int64_t>(variable)};
 }
 
@@ -185,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{Kind::character, "%lc", "5", kScanNoMatch, kUntouched}));
 
 TEST(Scan, NoAddressIsNoMatch) {
-  EXPECT_EQ(console::scan("5", "%d", {Kind::int16, nullptr}), kScanNoMatch);
-  EXPECT_EQ(console::scan("5", "%lf", {Kind::real64, nullptr}), kScanNoMatch);
+  EXPECT_EQ(numtext::scan("5", "%d", {Kind::int16, nullptr}), kScanNoMatch);
+  EXPECT_EQ(numtext::scan("5", "%lf", {Kind::real64, nullptr}), kScanNoMatch);
 }
 
 // ---- Reals
@@ -217,11 +217,11 @@ TEST_P(ScanReal, StoresTheValueOrNothing) {
   const RealCase& c = GetParam();
   if (c.fmt.starts_with("%l")) {
     double variable = kUntouched;
-    EXPECT_EQ(console::scan(c.reply, c.fmt, console::scan_target(&variable)), c.result);
+    EXPECT_EQ(numtext::scan(c.reply, c.fmt, numtext::scan_target(&variable)), c.result);
     EXPECT_TRUE(same_real(variable, c.value));
   } else {
     float variable = kUntouched;
-    EXPECT_EQ(console::scan(c.reply, c.fmt, console::scan_target(&variable)), c.result);
+    EXPECT_EQ(numtext::scan(c.reply, c.fmt, numtext::scan_target(&variable)), c.result);
     EXPECT_TRUE(same_real(variable, static_cast<float>(c.value)));
   }
 }
@@ -311,8 +311,8 @@ TEST(ScanReal, EveryRealConversionLetterReads) {
     const std::string wide{'%', 'l', letter};
     float f = kUntouched;
     double d = kUntouched;
-    EXPECT_EQ(console::scan("2.5", single, console::scan_target(&f)), kScanStored) << single;
-    EXPECT_EQ(console::scan("2.5", wide, console::scan_target(&d)), kScanStored) << wide;
+    EXPECT_EQ(numtext::scan("2.5", single, numtext::scan_target(&f)), kScanStored) << single;
+    EXPECT_EQ(numtext::scan("2.5", wide, numtext::scan_target(&d)), kScanStored) << wide;
     EXPECT_EQ(f, 2.5f);
     EXPECT_EQ(d, 2.5);
   }
@@ -327,12 +327,12 @@ TEST(ScanReal, FloatIsRoundedOnceFromTheDecimal) {
   const float above = 1.0f + std::ldexp(1.0f, -23);
 
   double d = 0;
-  ASSERT_EQ(console::scan(reply, "%lf", console::scan_target(&d)), kScanStored);
+  ASSERT_EQ(numtext::scan(reply, "%lf", numtext::scan_target(&d)), kScanStored);
   EXPECT_EQ(d, midpoint);
   ASSERT_EQ(static_cast<float>(midpoint), 1.0f);  // the double rounding the scan must avoid
 
   float f = 0;
-  ASSERT_EQ(console::scan(reply, "%f", console::scan_target(&f)), kScanStored);
+  ASSERT_EQ(numtext::scan(reply, "%f", numtext::scan_target(&f)), kScanStored);
   EXPECT_EQ(f, above);
 }
 
@@ -415,22 +415,22 @@ INSTANTIATE_TEST_SUITE_P(FractionIntoFloat, ScanReal,
 TEST(ScanFraction, FloatIsRoundedOnceFromTheRatio) {
   const std::string_view reply = "2147483776 1/4294967295";
   double d = 0;
-  ASSERT_EQ(console::scan(reply, "%lf", console::scan_target(&d)), kScanStored);
+  ASSERT_EQ(numtext::scan(reply, "%lf", numtext::scan_target(&d)), kScanStored);
   EXPECT_EQ(d, 2147483776.0);
   ASSERT_EQ(static_cast<float>(d), 2147483648.0f);  // the double rounding the scan must avoid
 
   float f = 0;
-  ASSERT_EQ(console::scan(reply, "%f", console::scan_target(&f)), kScanStored);
+  ASSERT_EQ(numtext::scan(reply, "%f", numtext::scan_target(&f)), kScanStored);
   EXPECT_EQ(f, 2147483904.0f);
 }
 
 // Fractions are for reals only: an integer question reads "3/16" as 3.
 TEST(ScanFraction, IntegerTargetsReadTheWholeNumberOnly) {
   std::int16_t sides = kUntouched;
-  EXPECT_EQ(console::scan("3/16", "%d", console::scan_target(&sides)), kScanStored);
+  EXPECT_EQ(numtext::scan("3/16", "%d", numtext::scan_target(&sides)), kScanStored);
   EXPECT_EQ(sides, 3);
   std::uint32_t count = kUntouched;
-  EXPECT_EQ(console::scan("1 1/2", "%lu", console::scan_target(&count)), kScanStored);
+  EXPECT_EQ(numtext::scan("1 1/2", "%lu", numtext::scan_target(&count)), kScanStored);
   EXPECT_EQ(count, 1u);
 }
 
@@ -445,13 +445,13 @@ TEST(ExactRatio, AgreesWithCorrectlyRoundedDivision) {
   for (int i = 0; i < 200'000; ++i) {
     const std::uint64_t numerator = draw(53);
     const auto denominator = static_cast<std::uint32_t>(std::max<std::uint64_t>(draw(32), 1));
-    ASSERT_EQ(console::nearest_double(numerator, denominator),
+    ASSERT_EQ(numtext::nearest_double(numerator, denominator),
               static_cast<double>(numerator) / static_cast<double>(denominator))
         << numerator << " / " << denominator;
 
     const std::uint64_t small_numerator = draw(24);
     const auto small_denominator = static_cast<std::uint32_t>(std::max<std::uint64_t>(draw(24), 1));
-    ASSERT_EQ(console::nearest_float(small_numerator, small_denominator),
+    ASSERT_EQ(numtext::nearest_float(small_numerator, small_denominator),
               static_cast<float>(small_numerator) / static_cast<float>(small_denominator))
         << small_numerator << " / " << small_denominator;
   }
@@ -476,12 +476,12 @@ class ReplyShape : public testing::TestWithParam<ShapeCase> {};
 TEST_P(ReplyShape, ReadsAsItsTextSays) {
   const ShapeCase& c = GetParam();
   double real = kUntouched;
-  const int real_result = console::read_value(c.reply, console::scan_target(&real), c.unit);
+  const int real_result = numtext::read_value(c.reply, numtext::scan_target(&real), c.unit);
   EXPECT_EQ(real_result, c.real ? kScanStored : kScanNoMatch);
   EXPECT_TRUE(same_real(real, c.real.value_or(kUntouched)));
 
   std::int32_t whole = kUntouched;
-  const int whole_result = console::read_value(c.reply, console::scan_target(&whole), c.unit);
+  const int whole_result = numtext::read_value(c.reply, numtext::scan_target(&whole), c.unit);
   EXPECT_EQ(whole_result, c.whole ? kScanStored : kScanNoMatch);
   EXPECT_EQ(whole, c.whole.value_or(kUntouched));
 }
@@ -612,7 +612,7 @@ TEST(ReadValue, FloatConversionsRoundOnce) {
                              {"12,345.678", "", 12345.678f},
                              {"12.345678 E3", "", 12345.678f}}) {
     float f = kUntouched;
-    EXPECT_EQ(console::read_value(c.reply, console::scan_target(&f), c.unit), kScanStored)
+    EXPECT_EQ(numtext::read_value(c.reply, numtext::scan_target(&f), c.unit), kScanStored)
         << c.reply;
     EXPECT_EQ(f, c.value) << c.reply;
   }
@@ -646,7 +646,7 @@ TEST(ReadValue, ConvertedLengthsAreTheNearestValue) {
     const std::int64_t numerator = m * power_of_ten(std::max(e, 0)) * from.tenths_of_mm;
     const std::int64_t denominator = power_of_ten(std::max(-e, 0)) * to.tenths_of_mm;
     double d = kUntouched;
-    ASSERT_EQ(console::read_value(reply, console::scan_target(&d), to.name), kScanStored) << reply;
+    ASSERT_EQ(numtext::read_value(reply, numtext::scan_target(&d), to.name), kScanStored) << reply;
     ASSERT_EQ(d, static_cast<double>(numerator) / static_cast<double>(denominator))
         << reply << " into " << to.name;
 
@@ -657,7 +657,7 @@ TEST(ReadValue, ConvertedLengthsAreTheNearestValue) {
     const std::int64_t small_numerator = small_m * from.tenths_of_mm;
     const std::int64_t small_denominator = power_of_ten(-small_e) * to.tenths_of_mm;
     float f = kUntouched;
-    ASSERT_EQ(console::read_value(small_reply, console::scan_target(&f), to.name), kScanStored)
+    ASSERT_EQ(numtext::read_value(small_reply, numtext::scan_target(&f), to.name), kScanStored)
         << small_reply;
     ASSERT_EQ(f, static_cast<float>(small_numerator) / static_cast<float>(small_denominator))
         << small_reply << " into " << to.name;
@@ -690,11 +690,11 @@ TEST(ReadValue, ConversionsAtMidpointsRoundLikeTheExactValue) {
        }) {
     if (c.as_double != 0) {
       double d = kUntouched;
-      ASSERT_EQ(console::read_value(c.reply, console::scan_target(&d), "mm"), kScanStored);
+      ASSERT_EQ(numtext::read_value(c.reply, numtext::scan_target(&d), "mm"), kScanStored);
       EXPECT_EQ(d, c.as_double) << c.reply;
     } else {
       float f = kUntouched;
-      ASSERT_EQ(console::read_value(c.reply, console::scan_target(&f), "mm"), kScanStored);
+      ASSERT_EQ(numtext::read_value(c.reply, numtext::scan_target(&f), "mm"), kScanStored);
       EXPECT_EQ(f, c.as_float) << c.reply;
     }
   }
@@ -705,27 +705,27 @@ TEST(ReadValue, ConversionsAtMidpointsRoundLikeTheExactValue) {
 TEST(ReadValue, LongNumbersInTheKitsShapes) {
   double d = kUntouched;
   const std::string digits768 = "1" + std::string(766, '0') + "1";
-  EXPECT_EQ(console::read_value("0," + digits768, console::scan_target(&d)), kScanStored);
+  EXPECT_EQ(numtext::read_value("0," + digits768, numtext::scan_target(&d)), kScanStored);
   EXPECT_EQ(d, 0.1);
-  EXPECT_EQ(console::read_value("0," + digits768 + "1", console::scan_target(&d)), kScanNoMatch);
+  EXPECT_EQ(numtext::read_value("0," + digits768 + "1", numtext::scan_target(&d)), kScanNoMatch);
   const std::string zeros = std::string(2000, '0');
-  EXPECT_EQ(console::read_value(zeros + "1," + "5" + zeros + " mm", console::scan_target(&d), "in"),
+  EXPECT_EQ(numtext::read_value(zeros + "1," + "5" + zeros + " mm", numtext::scan_target(&d), "in"),
             kScanStored);
   EXPECT_EQ(d, 15.0 / 254.0);
 }
 
 TEST(ReadValue, SharesTheScannersResults) {
   double d = kUntouched;
-  EXPECT_EQ(console::read_value("", console::scan_target(&d), "in"), kScanEndOfText);
-  EXPECT_EQ(console::read_value(" \t", console::scan_target(&d), "in"), kScanEndOfText);
-  EXPECT_EQ(console::read_value("5 mm", {Kind::real64, nullptr}, "in"), kScanNoMatch);
+  EXPECT_EQ(numtext::read_value("", numtext::scan_target(&d), "in"), kScanEndOfText);
+  EXPECT_EQ(numtext::read_value(" \t", numtext::scan_target(&d), "in"), kScanEndOfText);
+  EXPECT_EQ(numtext::read_value("5 mm", {Kind::real64, nullptr}, "in"), kScanNoMatch);
   EXPECT_EQ(d, kUntouched);
   char c = 0;
-  EXPECT_EQ(console::read_value(" 5 mm", console::scan_target(&c), "in"), kScanStored);
+  EXPECT_EQ(numtext::read_value(" 5 mm", numtext::scan_target(&c), "in"), kScanStored);
   EXPECT_EQ(c, ' ');
   // The scan format still has to agree with the target; then the unit applies.
-  EXPECT_EQ(console::scan("5 mm", "%d", console::scan_target(&d), "in"), kScanNoMatch);
-  EXPECT_EQ(console::scan("5 mm", "%lf", console::scan_target(&d), "in"), kScanStored);
+  EXPECT_EQ(numtext::scan("5 mm", "%d", numtext::scan_target(&d), "in"), kScanNoMatch);
+  EXPECT_EQ(numtext::scan("5 mm", "%lf", numtext::scan_target(&d), "in"), kScanStored);
   EXPECT_EQ(d, 50.0 / 254.0);
 }
 

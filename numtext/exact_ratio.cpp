@@ -1,11 +1,11 @@
-#include "console/exact_ratio.h"
+#include "numtext/exact_ratio.h"
 
 #include <bit>
 #include <cmath>
 
-#include "console/rule_check.h"
+#include "numtext/rule_check.h"
 
-namespace console {
+namespace numtext {
 
 namespace {
 
@@ -73,4 +73,4 @@ float nearest_float(std::uint64_t numerator, std::uint32_t denominator) noexcept
   return std::ldexp(static_cast<float>(v.significand), v.exponent);
 }
 
-}  // namespace console
+}  // namespace numtext

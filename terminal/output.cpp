@@ -1,4 +1,4 @@
-#include "console/output.h"
+#include "terminal/output.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-namespace console {
+namespace terminal {
 namespace {
 
 // Whether a text for standard output failed to reach it, for the rest of the
@@ -90,4 +90,4 @@ bool output_failed() noexcept {
   return standard_output_failed || std::ferror(stderr) != 0;
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace console {
+namespace numtext {
 
 // Where a scanned value goes. The conversion of the scan format must agree with it.
 struct ScanTarget {
@@ -96,4 +96,4 @@ int read_value(std::string_view reply, ScanTarget target, std::string_view unit 
 int scan(std::string_view reply, std::string_view scan_fmt, ScanTarget target,
          std::string_view unit = {}) noexcept;
 
-}  // namespace console
+}  // namespace numtext

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-namespace console {
+namespace terminal {
 
 // Writes the text as it stands; a '%' in it is never interpreted.
 void write_text(std::string_view text) noexcept;
@@ -36,4 +36,4 @@ void write_error_line(std::string_view text) noexcept;
 // that was lost.
 bool output_failed() noexcept;
 
-}  // namespace console
+}  // namespace terminal

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace console {
+namespace numtext {
 
 // The double nearest to numerator / denominator, a tie going to the even one.
 // `denominator` must not be 0.
@@ -12,4 +12,4 @@ double nearest_double(std::uint64_t numerator, std::uint32_t denominator) noexce
 // The same rounded to a float directly, never through a double.
 float nearest_float(std::uint64_t numerator, std::uint32_t denominator) noexcept;
 
-}  // namespace console
+}  // namespace numtext

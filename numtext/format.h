@@ -21,7 +21,7 @@
 #include <span>
 #include <string_view>
 
-namespace console {
+namespace numtext {
 
 // The value kinds a conversion can consume. Integers keep the shop's widths: a
 // conversion without a size prefix, or with h, takes 16 bits; with l or L, 32 bits.
@@ -174,4 +174,4 @@ FormatResult format(std::span<char> out, std::string_view fmt, const Values&... 
   return format_to(out, fmt, args);
 }
 
-}  // namespace console
+}  // namespace numtext

@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace console::detail {
+namespace numtext::detail {
 [[noreturn]] inline void rule_broken(const char* rule, const char* file, int line) noexcept {
   std::fprintf(stderr, "%s:%d: rule broken: %s\n", file, line, rule);
   std::abort();
 }
-}  // namespace console::detail
+}  // namespace numtext::detail
 
 #define COLLET_RULE(condition)        \
   ((condition) ? static_cast<void>(0) \
-               : ::console::detail::rule_broken(#condition, __FILE__, __LINE__))
+               : ::numtext::detail::rule_broken(#condition, __FILE__, __LINE__))
 #else
 // Unevaluated, but the names in it still count as used.
 #define COLLET_RULE(condition) static_cast<void>(sizeof((condition) ? 1 : 0))

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace console {
+namespace numtext {
 
 // What `read_real` found at the front of a text.
 struct RealRead {
@@ -23,4 +23,4 @@ struct RealRead {
 RealRead read_real(std::string_view text, double& value) noexcept;
 RealRead read_real(std::string_view text, float& value) noexcept;
 
-}  // namespace console
+}  // namespace numtext

@@ -1,11 +1,11 @@
-#include "console/read_real.h"
+#include "numtext/read_real.h"
 
 #include <fast_float/fast_float.h>
 
 #include <cmath>
 #include <system_error>
 
-namespace console {
+namespace numtext {
 
 namespace {
 
@@ -38,4 +38,4 @@ RealRead read_real(std::string_view text, float& value) noexcept {
   return read(text, value);
 }
 
-}  // namespace console
+}  // namespace numtext

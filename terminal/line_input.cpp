@@ -1,9 +1,9 @@
-#include "console/line_input.h"
+#include "terminal/line_input.h"
 
-#include "console/line_editor.h"
-#include "console/output.h"
+#include "terminal/line_editor.h"
+#include "terminal/output.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -135,4 +135,4 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
   return line.finish();
 }
 
-}  // namespace console
+}  // namespace terminal

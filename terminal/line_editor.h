@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace console::detail {
+namespace terminal::detail {
 
 struct EditedLine {
   bool got_line = false;  // false at the end of the input (Ctrl-D on an empty line) or on an error
@@ -30,4 +30,4 @@ EditedLine edit_line(std::string_view prompt) noexcept;
 // ends at once too.
 bool editor_input_ended() noexcept;
 
-}  // namespace console::detail
+}  // namespace terminal::detail

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace console {
+namespace numtext {
 
 // The conversion letters of a real, in format texts and scan formats alike.
 inline constexpr std::string_view kRealLetters = "eEfFgG";
@@ -30,4 +30,4 @@ constexpr bool is_digit(char c) noexcept {
   return c >= '0' && c <= '9';
 }
 
-}  // namespace console
+}  // namespace numtext

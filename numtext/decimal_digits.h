@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/rule_check.h"
+#include "numtext/rule_check.h"
 
-namespace console {
+namespace numtext {
 
 inline constexpr int kSignificantDigits = 16;
 
@@ -155,4 +155,4 @@ Significant round_exactly(double magnitude) noexcept;
 
 }  // namespace detail
 
-}  // namespace console
+}  // namespace numtext

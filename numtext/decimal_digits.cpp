@@ -1,4 +1,4 @@
-#include "console/decimal_digits.h"
+#include "numtext/decimal_digits.h"
 
 #include <bit>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
-#include "console/powers_of_ten.h"
-#include "console/rule_check.h"
+#include "numtext/powers_of_ten.h"
+#include "numtext/rule_check.h"
 
-namespace console {
+namespace numtext {
 namespace {
 
 static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
@@ -165,4 +165,4 @@ DigitText digit_text(std::uint64_t significand) noexcept {
   return text;
 }
 
-}  // namespace console
+}  // namespace numtext

@@ -1,8 +1,8 @@
-#include "console/scan.h"
+#include "numtext/scan.h"
 
-#include "console/characters.h"
-#include "console/exact_ratio.h"
-#include "console/read_real.h"
+#include "numtext/characters.h"
+#include "numtext/exact_ratio.h"
+#include "numtext/read_real.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include <span>
 #include <system_error>
 
-namespace console {
+namespace numtext {
 
 namespace {
 
@@ -684,4 +684,4 @@ int scan(std::string_view reply, std::string_view scan_fmt, ScanTarget target,
   return read_value(reply, target, unit);
 }
 
-}  // namespace console
+}  // namespace numtext

@@ -1,6 +1,6 @@
-#include "console/line_editor.h"
+#include "terminal/line_editor.h"
 
-#include "console/output.h"
+#include "terminal/output.h"
 
 #include <histedit.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 // Last: the terminal database's header defines macros with common names.
 #include <term.h>
 
-namespace console::detail {
+namespace terminal::detail {
 namespace {
 
 // Earlier replies kept for recall; a session asks a handful of questions.
@@ -156,4 +156,4 @@ EditedLine edit_line(std::string_view prompt) noexcept {
   }
 }
 
-}  // namespace console::detail
+}  // namespace terminal::detail

@@ -1,4 +1,4 @@
-#include "console/format.h"
+#include "numtext/format.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/characters.h"
-#include "console/decimal_digits.h"
-#include "console/rule_check.h"
+#include "numtext/characters.h"
+#include "numtext/decimal_digits.h"
+#include "numtext/rule_check.h"
 
-namespace console {
+namespace numtext {
 namespace {
 
 // Collects the text into the caller's buffer, keeping one place for the terminator.
@@ -765,4 +765,4 @@ bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept {
   return conv && takes(*conv, kind);
 }
 
-}  // namespace console
+}  // namespace numtext

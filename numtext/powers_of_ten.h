@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace console::detail {
+namespace numtext::detail {
 
 struct PowerOfTen {
   std::uint64_t high;
@@ -655,4 +655,4 @@ inline constexpr PowerOfTen kPowersOfTen[] = {
 };
 // clang-format on
 
-}  // namespace console::detail
+}  // namespace numtext::detail

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace console {
+namespace terminal {
 
 // The longest line the reader takes, its line end not counted: 1 MiB, far above any
 // reply a person types or a script writes. A longer line is no reply and ends the
@@ -57,4 +57,4 @@ bool input_lost() noexcept;
 // just opened a fresh stream on it (the tests and the fuzzer, between inputs).
 void restart_input() noexcept;
 
-}  // namespace console
+}  // namespace terminal

@@ -6,7 +6,7 @@
 #include <concepts>
 #include <limits>
 
-namespace console {
+namespace numtext {
 
 // The nearest `To`, rounding to nearest; beyond the range of `To`, from halfway past
 // its largest finite value on, an infinity of the same sign, and a NaN stays a NaN.
@@ -25,4 +25,4 @@ To nearest(From value) noexcept {
   return value < 0 ? -beyond : beyond;
 }
 
-}  // namespace console
+}  // namespace numtext
