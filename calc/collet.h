@@ -38,6 +38,7 @@ enum class BoreError : std::uint8_t {
                // them to bear on a flat (stock of size 0 leaves none either)
 };
 
+// With an error, `bore` holds only what was worked out before it.
 struct BoreResult {
   Bore bore;
   BoreError error;

@@ -38,7 +38,8 @@ int final_status(int status) noexcept;
 int run_session();
 
 // Works out one job given on the command line: writes the result line alone (no
-// heading, no empty line before it) or the message why there is no diameter, on
+// heading, no empty line before it), with a warning on standard error above it for
+// a job no stock and collet can be, or the message why there is no diameter, on
 // standard error, and returns the run's exit status.
 int answer_job(const Job& job);
 
