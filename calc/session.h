@@ -9,7 +9,8 @@ namespace calc {
 // Exit statuses of a run.
 // 0: the result was written (the result line, a chart, the help or version text).
 inline constexpr int kExitResult = 0;
-// 1: 0 sides or no finite diameter: a message instead of the result line.
+// 1: no diameter (0 sides, slots that leave no jaw, no finite result): a message
+// instead of the result line.
 inline constexpr int kExitNoDiameter = 1;
 // 2: standard output or standard error failed: what the run said never arrived.
 inline constexpr int kExitOutputLost = 2;
@@ -37,7 +38,8 @@ int final_status(int status) noexcept;
 int run_session();
 
 // Works out one job given on the command line: writes the result line alone (no
-// heading, no empty line before it) or the message why there is no diameter, on
+// heading, no empty line before it), with a warning on standard error above it for
+// a job no stock and collet can be, or the message why there is no diameter, on
 // standard error, and returns the run's exit status.
 int answer_job(const Job& job);
 
