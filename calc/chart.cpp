@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/collet.h"
+#include "calc/messages.h"
 #include "calc/session.h"
 #include "dialog/dialog.h"
 #include "numtext/format.h"
@@ -162,13 +163,14 @@ std::size_t format_fraction(double inches, std::span<char> out) noexcept {
 std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
                                 std::span<char> out) noexcept {
   const Measure& measure = measure_of(chart.unit);
-  const std::string_view unit = measure.unit;
+  const std::string_view unit = measure.length.name;
   Line line(out);
   if (chart.form == ChartForm::csv) {
-    if (chart.unit == Unit::inch)
+    if (chart.unit == Unit::inch) {
       line.add("Across flats,Across flats (in),Across flats (mm),");
-    else
+    } else {
       line.add("Across flats (mm),");
+    }
     line.add("Slot (%s)", unit);
     for (const std::int16_t sides : columns_of(chart)) {
       line.add(",Bore %d %s (%s)", sides, side_word(sides), unit);
@@ -187,7 +189,7 @@ std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
 }
 
 std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, std::size_t row,
-                             std::span<char> out) noexcept {
+                             std::span<char> out, EmptyCells* empty) noexcept {
   const double flats = size_at(chart.flats, row);
   const ChartFormats& formats = formats_of(chart.unit);
   const bool inches = chart.unit == Unit::inch;
@@ -216,6 +218,7 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
   for (const std::int16_t sides : columns_of(chart)) {
     const BoreResult bore = collet_bore({sides, flats, chart.slot});
     const bool has_bore = bore.error == BoreError::none;
+    if (!has_bore && empty != nullptr) empty->add(bore.error);
     if (csv) {
       line.add(",");
       if (has_bore) line.add(formats.csv_number, bore.bore.diameter);
@@ -234,18 +237,48 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
   return line.size();
 }
 
+JobFaults chart_faults(const Chart& chart) noexcept {
+  JobFaults faults{};
+  for (const std::int16_t sides : columns_of(chart)) {
+    faults.few_sides = faults.few_sides || job_faults({sides, 0, 0}).few_sides;
+  }
+  // The sizes run straight from the first to the last: one of them is the smallest.
+  const double last = chart.rows == 0 ? chart.flats.from : size_at(chart.flats, chart.rows - 1);
+  faults.negative_flats = chart.flats.from < 0 || last < 0;
+  faults.negative_slot = chart.slot < 0;
+  return faults;
+}
+
 int write_chart(const Chart& chart) {
+  std::array<char, kMessageSize> message;
+  if (const JobFaults faults = chart_faults(chart); faults.any()) {
+    terminal::write_error_line(warning_message(faults, message));
+  }
   std::array<char, kChartNumberSize> slot_text;
   const std::string_view slot_width = format_slot_width(chart.slot, slot_text);
   std::array<char, kChartLineSize> line;
   const std::size_t header = format_chart_header(chart, slot_width, line);
   if (header == 0) return line_does_not_fit();
   terminal::write_text({line.data(), header});
+  EmptyCells empty;
   // Once output fails (a full disk) the rest of the chart would be lost as well.
   for (std::size_t row = 0; row < chart.rows && !terminal::output_failed(); ++row) {
-    const std::size_t size = format_chart_row(chart, slot_width, row, line);
+    const std::size_t size = format_chart_row(chart, slot_width, row, line, &empty);
     if (size == 0) return line_does_not_fit();
     terminal::write_text({line.data(), size});
+  }
+  const bool csv = chart.form == ChartForm::csv;
+  bool noted = false;
+  for (const BoreError error : {BoreError::no_jaw, BoreError::zero_sides, BoreError::no_finite}) {
+    if (!empty.has(error)) continue;
+    const std::string_view note =
+        empty_cells_note(error, chart.slot, measure_of(chart.unit).length, message);
+    if (csv) {
+      terminal::write_error_line(note);
+    } else {
+      terminal::write_texts({noted ? "" : "\n", note, "\n"});
+    }
+    noted = true;
   }
   return final_status(kExitResult);
 }

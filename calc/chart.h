@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "calc/collet.h"
 #include "calc/session.h"
 
 namespace calc {
@@ -95,13 +96,33 @@ std::string_view format_slot_width(double width, std::span<char, kChartNumberSiz
 std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
                                 std::span<char> out) noexcept;
 
-// Row `row` of the chart, with its line end. A cell with no diameter is empty.
-// Returns the length of the text made in `out`, 0 when it does not fit.
+// The reasons the empty cells of a chart have, each kept once, for the notes that
+// say below the chart why cells are empty.
+class EmptyCells {
+ public:
+  void add(BoreError error) noexcept { seen_ |= 1u << static_cast<unsigned>(error); }
+  bool has(BoreError error) const noexcept {
+    return ((seen_ >> static_cast<unsigned>(error)) & 1u) != 0;
+  }
+
+ private:
+  unsigned seen_ = 0;
+};
+
+// Row `row` of the chart, with its line end. A cell with no diameter is empty, and
+// its reason is added to `empty` where one is given. Returns the length of the text
+// made in `out`, 0 when it does not fit.
 std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, std::size_t row,
-                             std::span<char> out) noexcept;
+                             std::span<char> out, EmptyCells* empty = nullptr) noexcept;
+
+// What is wrong with any of the chart's jobs that are computed all the same.
+JobFaults chart_faults(const Chart& chart) noexcept;
 
 // Writes the whole chart to standard output, a row at a time, and returns the run's
-// exit status.
+// exit status. A warning for jobs that are computed though no stock and collet can be
+// so goes to standard error first. Below a text chart with empty cells, after an
+// empty line, one note for each reason says why they are empty; a CSV chart stays a
+// table for a spreadsheet, its notes going to standard error.
 int write_chart(const Chart& chart);
 
 }  // namespace calc

@@ -28,7 +28,58 @@ double angle_in_radians(double half_angle) noexcept {
   return to_double(Extended{half_angle} * Extended{kDegreeFactor});
 }
 
+// Step 1: the half angle of one side, stored. Not for 0 sides.
+double half_angle_of(std::int16_t sides) noexcept {
+  return to_double(Extended{180.0} / Extended{static_cast<double>(sides)});
+}
+
+// Step 3: the sine, from its own argument formed afresh from the stored half angle.
+double sine_of(double half_angle) noexcept {
+  return std::sin(angle_in_radians(half_angle));
+}
+
+// The slot limit from the sine the bore uses, so that a job is judged by the very
+// figures its bore would be worked from.
+Extended limit_of(double flats, double sine) noexcept {
+  return Extended{flats} * Extended{sine};
+}
+
 }  // namespace
+
+bool is_collet_job(const Job& job) noexcept {
+  return job.sides >= 3 && std::isfinite(job.flats) && job.flats >= 0 && std::isfinite(job.slot) &&
+         job.slot >= 0;
+}
+
+long double slot_limit(std::int16_t sides, double flats) noexcept {
+  return limit_of(flats, sine_of(half_angle_of(sides)));
+}
+
+bool leaves_jaw(double slot, long double limit) noexcept {
+  return Extended{slot} < limit;
+}
+
+double widest_slot(long double limit, const LengthUnit& unit) noexcept {
+  const Extended scale = std::pow(Extended{10}, unit.decimals);
+  // From one unit above the limit rounded down, since the roundings of the product
+  // and of the quotient may put the rounded-down width a unit off either way; then a
+  // unit down (or a double down, where a unit is below the double's resolution) until
+  // the slot leaves a jaw.
+  Extended units = std::floor(limit * scale) + 1;
+  double width = to_double(units / scale);
+  while (width >= 0 && !leaves_jaw(width, limit)) {
+    units -= 1;
+    const double lower = to_double(units / scale);
+    width = lower < width ? lower : std::nextafter(width, -1.0);
+  }
+  return width;
+}
+
+JobFaults job_faults(const Job& job) noexcept {
+  return {.few_sides = job.sides < 3 && job.sides != 0,
+          .negative_flats = job.flats < 0,
+          .negative_slot = job.slot < 0};
+}
 
 BoreResult collet_bore(const Job& job) noexcept {
   BoreResult result{};
@@ -38,14 +89,17 @@ BoreResult collet_bore(const Job& job) noexcept {
   }
   Bore& b = result.bore;
 
-  // Step 1: the half angle of one side, stored.
-  b.half_angle = to_double(Extended{180.0} / Extended{static_cast<double>(job.sides)});
+  b.half_angle = half_angle_of(job.sides);
 
   // Steps 2 and 3: cosine and sine, each from its own argument formed afresh from the
-  // stored half angle.
+  // stored half angle. The sine decides first whether the slots leave a jaw at all.
   b.angle = angle_in_radians(b.half_angle);
+  b.sine = sine_of(b.half_angle);
+  if (is_collet_job(job) && !leaves_jaw(job.slot, limit_of(job.flats, b.sine))) {
+    result.error = BoreError::no_jaw;
+    return result;
+  }
   b.cosine = std::cos(angle_in_radians(b.half_angle));
-  b.sine = std::sin(angle_in_radians(b.half_angle));
 
   // Step 4: a quarter of the slot width squared, multiplied in this order.
   const Extended half_slot_squared = (Extended{job.slot} * Extended{0.25}) * Extended{job.slot};

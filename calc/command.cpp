@@ -35,6 +35,13 @@ constexpr std::string_view kUsage =
     "millimetres), read as the dialog reads a reply: 0.1875, 3/16, 1 1/2, 0,045,\n"
     "4.76 mm.\n"
     "\n"
+    "Across flats is twice the distance from the centre to a flat. For 3, 5, 7 ...\n"
+    "sides it is 2h / (1 + 1/cos(180/N degrees)) for N sides, h being the height\n"
+    "from a flat to the opposite corner. The slots must be narrower than across\n"
+    "flats x sin(180/N degrees), or no jaw is left between them and there is no\n"
+    "bore: 1/16 in hex stock takes slots up to 0.0312 in. Fewer than 3 sides and\n"
+    "negative dimensions are computed as they stand, with a warning.\n"
+    "\n"
     "  -m, --mm              millimetres throughout: the questions and defaults, a\n"
     "                        dimension given without a unit, the result to three\n"
     "                        decimals, and the chart\n"
@@ -134,7 +141,7 @@ bool read_sides(std::string_view text, std::int16_t& sides) noexcept {
 }
 
 bool read_length(std::string_view text, double& length, Unit unit) noexcept {
-  return numtext::scan(text, "%lf", numtext::scan_target(&length), measure_of(unit).unit) ==
+  return numtext::scan(text, "%lf", numtext::scan_target(&length), unit_name(measure_of(unit))) ==
          numtext::kScanStored;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calc/collet.h"
+#include "calc/messages.h"
 #include "dialog/dialog.h"
 #include "numtext/format.h"
 #include "terminal/line_input.h"
@@ -43,15 +44,10 @@ int no_diameter(std::string_view why, Place place) {
 // The result line opens with the empty line that separates it from the dialog; a job
 // given on the command line writes it without that line.
 int answer(const calc::Job& job, const calc::Measure& measure, Place place) {
-  using calc::BoreError;
   const calc::BoreResult result = calc::collet_bore(job);
-  switch (result.error) {
-    case BoreError::zero_sides:
-      return no_diameter("No bore diameter: the number of sides must not be 0.", place);
-    case BoreError::no_finite:
-      return no_diameter("No bore diameter: these dimensions give no finite result.", place);
-    case BoreError::none:
-      break;
+  std::array<char, calc::kMessageSize> message;
+  if (result.error != calc::BoreError::none) {
+    return no_diameter(calc::no_bore_message(job, result.error, measure.length, message), place);
   }
   half_angle = result.bore.half_angle;
   bore = result.bore.diameter;
@@ -62,8 +58,19 @@ int answer(const calc::Job& job, const calc::Measure& measure, Place place) {
     // Cannot happen for a finite diameter; never end silently with a status of success.
     return no_diameter("No bore diameter: the result does not fit the result line.", place);
   }
-  const std::string_view text(line.data(), written.size);
-  terminal::write_text(place == Place::alone ? text.substr(1) : text);
+  std::string_view text(line.data(), written.size);
+  if (place == Place::alone) text.remove_prefix(1);
+  // A job no stock and collet can be is computed all the same, and said to be so on
+  // standard error, right above the result line: after the dialog, below the empty
+  // line that opens the result, as a message without a diameter stands.
+  if (const calc::JobFaults faults = calc::job_faults(job); faults.any()) {
+    if (place == Place::after_dialog) {
+      terminal::write_text("\n");
+      text.remove_prefix(1);
+    }
+    terminal::write_error_line(calc::warning_message(faults, message));
+  }
+  terminal::write_text(text);
   // A result line that never reached the screen or the pipe is no success.
   return calc::final_status(calc::kExitResult);
 }
@@ -83,8 +90,8 @@ int run_session(Unit unit) {
   terminal::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
 
   dialog::vin("Number of stock polygon sides", &sides, "d", kDefaultSides, "");
-  dialog::vin("Stock across flats dimension", &flats, "lf", measure.flats, measure.unit);
-  dialog::vin("Collet slot width", &slot, "lf", measure.slot, measure.unit);
+  dialog::vin("Stock across flats dimension", &flats, "lf", measure.flats, unit_name(measure));
+  dialog::vin("Collet slot width", &slot, "lf", measure.slot, unit_name(measure));
 
   return answer({sides, flats, slot}, measure, Place::after_dialog);
 }

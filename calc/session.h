@@ -12,7 +12,8 @@ namespace calc {
 // Exit statuses of a run.
 // 0: the result was written (the result line, a chart, the help or version text).
 inline constexpr int kExitResult = 0;
-// 1: 0 sides or no finite diameter: a message instead of the result line.
+// 1: no diameter (0 sides, slots that leave no jaw, no finite result): a message
+// instead of the result line.
 inline constexpr int kExitNoDiameter = 1;
 // 2: standard output or standard error failed: what the run said never arrived.
 inline constexpr int kExitOutputLost = 2;
@@ -43,23 +44,32 @@ enum class Unit : std::uint8_t { inch, millimetre };
 // so a job in millimetres is worked in millimetres by the same steps: no conversion
 // in or out adds a rounding.
 struct Measure {
-  const char* unit;         // "in", "mm": every dimension's unit
+  LengthUnit length;        // every dimension's unit, as the questions name it
   std::string_view name;    // "inches", "millimetres"
   double flats;             // the dialog's default across-flats dimension
   double slot;              // the dialog's default slot width, also a chart's
   std::string_view result;  // the result line, after the empty line that opens it
 };
 
-inline constexpr Measure kInches{kDimensionUnit, "inches", kDefaultFlats, kDefaultSlot,
+inline constexpr Measure kInches{kInch, "inches", kDefaultFlats, kDefaultSlot,
                                  "\nRequired collet bore diameter = %.4lf in\n"};
 // A metric shop's figures are to the thousandth of a millimetre, finer than the
 // inch result's ten-thousandth of an inch (0.00254 mm).
-inline constexpr Measure kMillimetres{"mm", "millimetres", kDefaultFlatsMm, kDefaultSlotMm,
+inline constexpr Measure kMillimetres{kMillimetre, "millimetres", kDefaultFlatsMm, kDefaultSlotMm,
                                       "\nRequired collet bore diameter = %.3lf mm\n"};
 
 constexpr const Measure& measure_of(Unit unit) noexcept {
   return unit == Unit::millimetre ? kMillimetres : kInches;
 }
+
+// The unit's name as the kit's questions and the reply rule take it, a terminated
+// text: the names are literals.
+constexpr const char* unit_name(const Measure& measure) noexcept {
+  return measure.length.name.data();
+}
+static_assert(kInch.name == kDimensionUnit && kInch.name.data()[kInch.name.size()] == '\0' &&
+                  kMillimetre.name.data()[kMillimetre.name.size()] == '\0',
+              "unit names are terminated texts");
 
 // The status a run ends with, given the one it means to end with: output that was
 // lost wins over every other outcome, since nobody got the answer; then input that
@@ -71,8 +81,9 @@ int final_status(int status) noexcept;
 int run_session(Unit unit = Unit::inch);
 
 // Works out one job given on the command line, its dimensions in `unit`: writes the
-// result line alone (no heading, no empty line before it) or the message why there
-// is no diameter, on standard error, and returns the run's exit status.
+// result line alone (no heading, no empty line before it), with a warning on standard
+// error above it for a job no stock and collet can be, or the message why there is no
+// diameter, on standard error, and returns the run's exit status.
 int answer_job(const Job& job, Unit unit = Unit::inch);
 
 }  // namespace calc

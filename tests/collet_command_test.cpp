@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 #include <ostream>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/collet.h"
 #include "support/closed_form_bore.h"
 #include "support/run_program.h"
 
@@ -50,6 +53,14 @@ double number(std::string_view text) {
 }
 
 using test_support::closed_form_bore;
+
+// Whether a slot leaves a jaw on the stock: it must be narrower than F sin(180 / N),
+// here worked in long double with the shop's degree factor. The tests' jobs stand
+// far enough from that limit for the program's double sine to agree.
+bool jaw_left(int sides, double flats, double slot) {
+  const long double angle = 180.0L / sides * 0.017453292519943334L;
+  return slot < flats * std::sin(angle);
+}
 
 // A cell written to four decimals holds the bore within half a unit of the fourth
 // decimal; a huge bore is written to 16 significant digits.
@@ -97,6 +108,11 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
     for (const char* option :
          {"--mm", "--chart", "--sides", "--flats", "--slot", "--csv", "--version"}) {
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+    // The slot limit, and across flats for odd counts.
+    for (const char* rule : {"sin(180/N degrees)", "1/16 in hex stock takes slots up to 0.0312 in",
+                             "2h / (1 + 1/cos(180/N degrees))"}) {
+      EXPECT_NE(run.out.find(rule), std::string::npos) << rule;
     }
     EXPECT_EQ(run.err, "") << help;
   }
@@ -185,6 +201,7 @@ struct JobCase {
   Args job;                // SIDES FLATS SLOT
   std::string_view shown;  // the diameter as the shop's figures give it; "" where none is at hand
   int status;
+  bool warned = false;  // no stock and collet can be so: a warning comes with the result
 };
 
 void PrintTo(const JobCase& c, std::ostream* os) {
@@ -209,7 +226,12 @@ TEST_P(ColletJobs, AnswerAsTheDialogDoesForTheSameReplies) {
   EXPECT_EQ(job.err, dialog.err);
   if (c.status == 0) {
     ASSERT_TRUE(dialog.out.ends_with("] ? \n" + job.out)) << dialog.out << "\n" << job.out;
-    EXPECT_EQ(job.err, "");
+    if (c.warned) {
+      EXPECT_TRUE(job.err.starts_with("warning: ")) << job.err;
+      EXPECT_EQ(job.err.find('\n'), job.err.size() - 1) << job.err;
+    } else {
+      EXPECT_EQ(job.err, "");
+    }
     if (!c.shown.empty()) {
       EXPECT_EQ(job.out, "Required collet bore diameter = " + std::string(c.shown) + " in\n");
     }
@@ -220,31 +242,54 @@ TEST_P(ColletJobs, AnswerAsTheDialogDoesForTheSameReplies) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShopFigures, ColletJobs,
-    testing::Values(JobCase{{"6", "0.1875", "0.045"}, "0.1958", 0},
-                    JobCase{{"8", "3/16", "0.045"}, "0.1897", 0},
-                    JobCase{{"4", "1", "0"}, "1.4142", 0}, JobCase{{"8", "1", "0.1"}, "1.0458", 0},
-                    JobCase{{"-6", "0.1875", "0.045"}, "0.2466", 0},  // not taken for an option
-                    JobCase{{"6", "-0.1875", "0.045"}, "0.2466", 0},
-                    JobCase{{"6.5", "0.1875", "0.045"}, "0.1958", 0},  // read as 6
-                    JobCase{{"1", "0.03125", "0"}, "0.0313", 0},       // the tie goes up
-                    JobCase{{"3", "3/16", "0.045"}, "0.3004", 0},
-                    JobCase{{"6", "1 1/2", "1/32"}, "1.7143", 0},
-                    JobCase{{"4", "1-1/2", "0.05"}, "2.0719", 0},
-                    // Decimal commas, digit groups and lengths in other units.
-                    JobCase{{"6", "0,1875", "0,045"}, "0.1958", 0},
-                    JobCase{{"6", "4.7625mm", "1.143 mm"}, "0.1958", 0},
-                    JobCase{{"8", "4.76 mm", "0.045"}, "0.1896", 0},
-                    JobCase{{"1,000", "1", "0"}, "1.0000", 0},
-                    JobCase{{"2", "0.1875", "0.045"}, "", 0},  // a huge diameter, every digit
-                    JobCase{{"0", "0.1875", "0.045"}, "", 1},
-                    JobCase{{"6", "1e200", "0"}, "", 1},  // the radicand overflows
-                    JobCase{{"6", "inf", "0.045"}, "", 1}, JobCase{{"6", "0.1875", "nan"}, "", 1}));
+    testing::Values(
+        JobCase{{"6", "0.1875", "0.045"}, "0.1958", 0},
+        JobCase{{"8", "3/16", "0.045"}, "0.1897", 0}, JobCase{{"4", "1", "0"}, "1.4142", 0},
+        JobCase{{"8", "1", "0.1"}, "1.0458", 0},
+        JobCase{{"-6", "0.1875", "0.045"}, "0.2466", 0, true},  // not taken for an option
+        JobCase{{"6", "-0.1875", "0.045"}, "0.2466", 0, true},
+        JobCase{{"6.5", "0.1875", "0.045"}, "0.1958", 0},   // read as 6
+        JobCase{{"1", "0.03125", "0"}, "0.0313", 0, true},  // the tie goes up
+        JobCase{{"3", "3/16", "0.045"}, "0.3004", 0}, JobCase{{"6", "1 1/2", "1/32"}, "1.7143", 0},
+        JobCase{{"4", "1-1/2", "0.05"}, "2.0719", 0},
+        // Decimal commas, digit groups and lengths in other units.
+        JobCase{{"6", "0,1875", "0,045"}, "0.1958", 0},
+        JobCase{{"6", "4.7625mm", "1.143 mm"}, "0.1958", 0},
+        JobCase{{"8", "4.76 mm", "0.045"}, "0.1896", 0}, JobCase{{"1,000", "1", "0"}, "1.0000", 0},
+        JobCase{{"2", "0.1875", "0.045"}, "", 0, true},  // a huge diameter, every digit
+        JobCase{{"0", "0.1875", "0.045"}, "", 1},
+        JobCase{{"6", "1e200", "0"}, "", 1},  // the radicand overflows
+        JobCase{{"6", "inf", "0.045"}, "", 1}, JobCase{{"6", "0.1875", "nan"}, "", 1}));
 
 TEST(ColletJobs, MessagesWithoutADiameterGoToStandardError) {
   const ProgramRun job = collet({"0", "0.1875", "0.045"});
   EXPECT_EQ(job.out, "");
   EXPECT_EQ(job.err, kZeroSides);
   EXPECT_EQ(collet({"6", "1e200", "0"}).err, kNoFinite);
+  // Lengths as the dialog shows a default: fractions of an inch where they are whole
+  // 128ths, else the fewest decimals that read back.
+  const std::string_view no_jaw[][2] = {
+      {"6 0 0", "No bore diameter: stock of 0 in across flats leaves nothing for a jaw to hold."},
+      // 3/16 in sin(180/32767 degrees) is 1.8e-5 in.
+      {"32767 3/16 0.045",
+       "No bore diameter: 0.045 in slots leave no jaw on 3/16 in 32767-sided stock; only slots "
+       "narrower than 0.0001 in leave one."},
+      // 4.76 mm sin 22.5 degrees is 0.07172 in; 2 mm is 0.07874 in.
+      {"8 4.76mm 2mm",
+       "No bore diameter: 0.078740157 in slots leave no jaw on 0.187401575 in octagon stock; the "
+       "widest slot that leaves one is 0.0717 in."},
+      {"3 1/2 0.45",
+       "No bore diameter: 0.45 in slots leave no jaw on 1/2 in triangular stock; the widest slot "
+       "that leaves one is 0.4330 in."},
+  };
+  for (const auto& [job, message] : no_jaw) {
+    const std::vector<std::string_view> values = split(job, " ");
+    const ProgramRun run =
+        collet({std::string(values[0]), std::string(values[1]), std::string(values[2])});
+    EXPECT_EQ(run.err, std::string(message) + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, 1);
+  }
 
   // The dialog ends its prompt line on standard output and writes the message on
   // standard error.
@@ -257,6 +302,183 @@ TEST(ColletJobs, MessagesWithoutADiameterGoToStandardError) {
             "Collet slot width [0.045 in] ? \n");
   EXPECT_EQ(dialog.err, kZeroSides);
 }
+
+// Jobs just under, at and over the slot limit F sin(180 / N), through the one-shot
+// form, the dialog and the chart. The limit is worked independently in long double
+// (see jaw_left); the program's own, from its double sine, agrees with it within
+// kLimitMargin of the limit, and "just under" and "over" stand 1e-12 of it away.
+constexpr long double kLimitMargin = 1e-15L;
+
+enum class Near : std::uint8_t { under, at, over };
+
+struct LimitJob {
+  std::int16_t sides;
+  double flats;  // a power of two: the program's limit, its flats times its sine, is a double
+  std::string_view flats_text;
+  std::string_view shape;
+  Near near;
+};
+
+void PrintTo(const LimitJob& c, std::ostream* os) {
+  *os << c.sides << " sides, " << c.flats_text << " in, "
+      << (c.near == Near::under ? "under"
+          : c.near == Near::at  ? "at"
+                                : "over");
+}
+
+std::string exact_text(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+class ColletAtTheSlotLimit : public testing::TestWithParam<LimitJob> {};
+
+TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
+  const LimitJob& c = GetParam();
+  const long double limit =
+      c.flats * std::sin(180.0L / c.sides * static_cast<long double>(calc::kDegreeFactor));
+  const double program_limit = c.flats * calc::collet_bore({c.sides, c.flats, 0}).bore.sine;
+  ASSERT_NEAR(static_cast<double>(program_limit / limit), 1.0, static_cast<double>(kLimitMargin));
+  const double slot = c.near == Near::under ? static_cast<double>(limit * (1 - 1e-12L))
+                      : c.near == Near::at  ? program_limit
+                                            : static_cast<double>(limit * (1 + 1e-12L));
+  const Args job = {std::to_string(c.sides), std::string(c.flats_text), exact_text(slot)};
+  SCOPED_TRACE(job[2]);
+
+  const ProgramRun one_shot = collet(job);
+  const ProgramRun dialog = collet({}, job[0] + "\n" + job[1] + "\n" + job[2] + "\n");
+  const ProgramRun chart = collet(
+      {"--chart", "--sides", job[0], "--flats", job[1] + ":" + job[1] + ":1", "--slot", job[2]});
+  EXPECT_EQ(chart.status, 0);
+  EXPECT_EQ(chart.err, "");
+  const std::vector<std::string_view> chart_lines = split(chart.out, "\n");
+  ASSERT_GE(chart_lines.size(), 4u) << chart.out;
+  const std::string_view row = chart_lines[2];
+
+  if (c.near == Near::under) {
+    // Just under the limit the slots' edges cross a flat next to its middle: the bore
+    // is all but the across-flats size itself.
+    char shown[80];
+    std::snprintf(shown, sizeof shown, "Required collet bore diameter = %.4f in\n", c.flats);
+    EXPECT_EQ(one_shot.out, shown);
+    EXPECT_EQ(one_shot.status, 0);
+    EXPECT_EQ(one_shot.err, "");
+    EXPECT_TRUE(dialog.out.ends_with("] ? \n" + one_shot.out)) << dialog.out;
+    EXPECT_EQ(dialog.status, 0);
+    EXPECT_EQ(dialog.err, "");
+    ASSERT_EQ(chart_lines.size(), 4u) << chart.out;
+    expect_bore_cell(row.substr(30), c.sides, c.flats, slot);
+    return;
+  }
+  // The message names the widest slot of four decimals that leaves a jaw, the limit
+  // rounded down; no case here lies within the margin of a four-decimal width. (At
+  // 6 sides and 1 in the limit is 0.5 and 1.1e-15 more, by the degree factor: a slot
+  // of 0.5000 in leaves a jaw.)
+  const long double units = limit * 10000;
+  const long double margin = units * kLimitMargin;
+  ASSERT_GT(units - std::floor(units), margin);
+  ASSERT_LT(units - std::floor(units), 1 - margin);
+  char widest[80];
+  if (std::floor(units) >= 1) {
+    std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.4f in.\n",
+                  static_cast<double>(std::floor(units) / 10000));
+  } else {
+    std::snprintf(widest, sizeof widest, "only slots narrower than 0.0001 in leave one.\n");
+  }
+  const std::string tail = " in slots leave no jaw on " + std::string(c.flats_text) + " in " +
+                           std::string(c.shape) + " stock; " + widest;
+  EXPECT_EQ(one_shot.out, "");
+  EXPECT_EQ(one_shot.status, 1);
+  EXPECT_TRUE(one_shot.err.starts_with("No bore diameter: ")) << one_shot.err;
+  EXPECT_TRUE(one_shot.err.ends_with(tail)) << one_shot.err;
+  EXPECT_EQ(one_shot.err.find('\n'), one_shot.err.size() - 1) << one_shot.err;
+  EXPECT_TRUE(dialog.out.ends_with("] ? \n")) << dialog.out;
+  EXPECT_EQ(dialog.status, 1);
+  EXPECT_EQ(dialog.err, one_shot.err);
+  // The chart's cell is empty, and a note below the chart says why.
+  ASSERT_EQ(chart_lines.size(), 6u) << chart.out;
+  EXPECT_EQ(row.size(), 30u) << row;  // the sizes, in inches and in millimetres, alone
+  EXPECT_EQ(chart_lines[3], "");
+  EXPECT_TRUE(chart_lines[4].starts_with("Empty cells: ")) << chart_lines[4];
+}
+
+std::vector<LimitJob> limit_jobs() {
+  struct Stock {
+    std::int16_t sides;
+    std::string_view shape;
+  };
+  std::vector<LimitJob> jobs;
+  for (const Stock stock : {Stock{3, "triangular"}, Stock{4, "square"}, Stock{6, "hex"},
+                            Stock{8, "octagon"}, Stock{32767, "32767-sided"}}) {
+    for (const Near near : {Near::under, Near::at, Near::over}) {
+      jobs.push_back({stock.sides, 0.0625, "1/16", stock.shape, near});
+      jobs.push_back({stock.sides, 1, "1", stock.shape, near});
+    }
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ColletAtTheSlotLimit, testing::ValuesIn(limit_jobs()));
+
+struct WarnedJob {
+  Args job;
+  std::string_view result;  // the result line, as the formula has always given it
+  std::string_view warning;
+};
+
+void PrintTo(const WarnedJob& c, std::ostream* os) {
+  for (const std::string& arg : c.job)
+    *os << '\'' << arg << "' ";
+}
+
+class ColletWarnings : public testing::TestWithParam<WarnedJob> {};
+
+// A job no stock and collet can be keeps its result line and status 0, with one
+// warning line on standard error that stands right above the result line.
+TEST_P(ColletWarnings, StandAboveTheResultLine) {
+  const WarnedJob& c = GetParam();
+  const std::string result = "Required collet bore diameter = " + std::string(c.result) + " in\n";
+  const std::string warning = "warning: " + std::string(c.warning) + "\n";
+  const ProgramRun one_shot = collet(c.job);
+  EXPECT_EQ(one_shot.out, result);
+  EXPECT_EQ(one_shot.err, warning);
+  EXPECT_EQ(one_shot.status, 0);
+  const std::string replies = c.job[0] + "\n" + c.job[1] + "\n" + c.job[2] + "\n";
+  const ProgramRun dialog = collet({}, replies);
+  // Nothing is echoed into a pipe: the newline that opens the result ends the line
+  // of prompts.
+  EXPECT_TRUE(dialog.out.ends_with("] ? \n" + result)) << dialog.out;
+  EXPECT_EQ(dialog.err, warning);
+  EXPECT_EQ(dialog.status, 0);
+  // Both streams on one pipe, as on a screen.
+  const test_support::Streams joined{.join_stderr = true};
+  EXPECT_EQ(collet(c.job, "", joined).out, warning + result);
+  EXPECT_TRUE(collet({}, replies, joined).out.ends_with("] ? \n" + warning + result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, ColletWarnings,
+    testing::Values(
+        WarnedJob{{"1", "0.1875", "0.045"}, "0.1928", "a polygon has at least 3 sides"},
+        WarnedJob{
+            {"2", "0.1875", "0.045"}, "40813622119262.4000", "a polygon has at least 3 sides"},
+        WarnedJob{{"-6", "0.1875", "0.045"}, "0.2466", "a polygon has at least 3 sides"},
+        WarnedJob{{"6", "-0.1875", "0.045"},
+                  "0.2466",
+                  "the across-flats dimension is negative; its sign changes the result"},
+        // The sign slip adds the slot term: 0.2466 in place of 0.1958.
+        WarnedJob{{"6", "0.1875", "-0.045"},
+                  "0.2466",
+                  "the slot width is negative; its sign changes the result"},
+        WarnedJob{{"6", "-3/16", "-0.045"},
+                  "0.1958",
+                  "the across-flats dimension and the slot width are negative; their signs "
+                  "change the result"},
+        WarnedJob{{"-4", "1", "-0.1"},
+                  "1.3180",
+                  "a polygon has at least 3 sides; the slot width is negative; its sign changes "
+                  "the result"}));
 
 TEST(ColletJobs, ValuesAfterTheEndOfOptionsMayLookLikeOptions) {
   const ProgramRun run = collet({"--", "-6", "0.1875", "0.045"});
@@ -290,7 +512,9 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::vector<std::string_view> lines = split(run.out, "\n");
-  ASSERT_EQ(lines.size(), 2 + 16 + 1) << run.out;  // header, rows, and after the last newline
+  // The header, the rows, an empty line and the note on the empty cells, and the
+  // empty text after the last newline.
+  ASSERT_EQ(lines.size(), 2 + 16 + 2 + 1) << run.out;
   EXPECT_EQ(lines.back(), "");
   EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.045 in");
   EXPECT_EQ(lines[1], "Across flats (in)           mm     4 sides     6 sides     8 sides");
@@ -300,29 +524,45 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
     SCOPED_TRACE(row);
     // The fraction, left in a column of 10; the size to four decimals, right in the
     // next 10; the size in millimetres to three, right in the next 10; the bores,
-    // right in columns of 12.
-    ASSERT_EQ(row.size(), 30 + 3 * 12);
+    // right in columns of 12, and no blanks after the last.
     std::string_view fraction = row.substr(0, 10);
     fraction.remove_suffix(fraction.size() - fraction.find_last_not_of(' ') - 1);
     EXPECT_EQ(fraction, fraction_text(n, 16));
     EXPECT_EQ(number(row.substr(10, 10)), n / 16.0);  // sixteenths are exact in four decimals
     EXPECT_EQ(row.substr(20, 10), right_aligned(sixteenths_in_mm(n), 10));
+    EXPECT_NE(row.back(), ' ');
     for (int column = 0; column < 3; ++column) {
-      const std::string_view cell = row.substr(30 + 12 * column, 12);
+      const std::size_t start = 30 + 12 * static_cast<std::size_t>(column);
+      const std::string_view cell = row.substr(std::min(start, row.size()), 12);
+      if (!jaw_left(sides[column], n / 16.0, 0.045)) {
+        EXPECT_EQ(cell.find_first_not_of(' '), std::string_view::npos) << column;
+        continue;
+      }
+      ASSERT_EQ(cell.size(), 12u);
       EXPECT_EQ(cell.find('.'), 12u - 5);
       expect_bore_cell(cell, sides[column], n / 16.0, 0.045);
     }
   }
   // The shop's own figures for 3/16 stock and the default slot; 3/16 in is 4.7625 mm,
-  // whose tie goes up.
+  // whose tie goes up. 1/16 in stock (1.5875 mm, up as well) leaves no jaw for
+  // 0.045 in slots with 4, 6 or 8 sides (0.0442, 0.0313, 0.0239 in).
   EXPECT_EQ(lines[4], "3/16          0.1875     4.763      0.2247      0.1958      0.1897");
+  EXPECT_EQ(lines[2], "1/16          0.0625     1.588");
+  EXPECT_EQ(lines[18], "");
+  EXPECT_EQ(lines[19],
+            "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
+            "than across flats times sin(180 degrees / sides).");
 }
 
 TEST(ColletChart, CsvRecordsForASpreadsheet) {
   const ProgramRun run =
       collet({"--chart", "--csv", "--sides", "3,0,2", "--flats", "1/4:1/2:1/8", "--slot", "0"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  // A table for a spreadsheet, with blank fields where there is no bore: why they
+  // are blank, and what is wrong with the jobs of 2 sides, goes to standard error.
+  EXPECT_EQ(run.err,
+            "warning: a polygon has at least 3 sides\n"
+            "Empty cells: 0 sides make no polygon.\n");
   // Every record ends with CRLF, and no line feed stands alone.
   ASSERT_TRUE(run.out.ends_with("\r\n"));
   EXPECT_EQ(split(run.out, "\n").size(), split(run.out, "\r\n").size());
@@ -347,6 +587,19 @@ TEST(ColletChart, CsvRecordsForASpreadsheet) {
     EXPECT_EQ(fields[5], "");  // 0 sides: no diameter, and the rest stands
     expect_bore_cell(fields[6], 2, flats, 0);
   }
+}
+
+TEST(ColletChart, CsvLeavesCellsWithoutAJawBlankAndSaysWhyOnStandardError) {
+  const ProgramRun run = collet({"--chart", "--csv", "--flats", "1/16:1/8:1/16"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "Across flats,Across flats (in),Across flats (mm),Slot (in),Bore 4 sides (in),"
+            "Bore 6 sides (in),Bore 8 sides (in)\r\n"
+            "1/16,0.0625,1.588,0.045,,,\r\n"
+            "1/8,0.1250,3.175,0.045,0.1392,0.1266,0.1250\r\n");
+  EXPECT_EQ(run.err,
+            "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
+            "than across flats times sin(180 degrees / sides).\n");
 }
 
 TEST(ColletChart, DecimalStepsReachTheirEnd) {
@@ -380,23 +633,24 @@ TEST(ColletChart, CellsWithoutADiameterAreEmpty) {
             "Across flats (in)           mm     0 sides      1 side     0 sides\n"
             "1/4           0.2500     6.350" +
                 no_bore + "      0.2500\n" + "1/2           0.5000    12.700" + no_bore +
-                "      0.5000\n");
+                "      0.5000\n" + "\n" + "Empty cells: 0 sides make no polygon.\n");
+  EXPECT_EQ(run.err, "warning: a polygon has at least 3 sides\n");
 }
 
 TEST(ColletChart, SizesInOtherUnitsAreConvertedToInches) {
   const ProgramRun run =
-      collet({"--chart", "--sides", "6", "--flats", "1 mm:3mm:1 mm", "--slot", "0,045"});
+      collet({"--chart", "--sides", "6", "--flats", "1 mm:3mm:1 mm", "--slot", "0,015"});
   EXPECT_EQ(run.status, 0);
   const std::vector<std::string_view> lines = split(run.out, "\n");
   ASSERT_EQ(lines.size(), 2 + 3 + 1) << run.out;
-  EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.045 in");
+  EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.015 in");
   for (int mm = 1; mm <= 3; ++mm) {
     const std::string_view row = lines[1 + mm];
     EXPECT_EQ(row.substr(0, 10), "          ") << row;  // no whole number of 128ths
     EXPECT_NEAR(number(row.substr(10, 10)), mm / 25.4, 0.5e-4) << row;
     // The size as it was given, through inches and back.
     EXPECT_EQ(row.substr(20, 10), right_aligned(thousandths_text(1000 * mm), 10));
-    expect_bore_cell(row.substr(30), 6, mm / 25.4, 0.045);
+    expect_bore_cell(row.substr(30), 6, mm / 25.4, 0.015);
   }
 }
 

@@ -273,6 +273,39 @@ TEST_P(ColletOnAPlainTerminal, TypedRepliesStandAfterTheirPrompts) {
   EXPECT_EQ(run.status, 0);
 }
 
+// A message on standard error stands where the result line would: below the empty
+// line, a warning right above the result line, a job without a bore in its place.
+TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
+  Outcome run = converse(start_on_terminal(GetParam()), {"-6", "", ""});
+  EXPECT_EQ(run.output, terminal_lines({
+                            "",
+                            "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                            "",
+                            "Number of stock polygon sides [6] ? -6",
+                            "Stock across flats dimension [0.1875 in] ? ",
+                            "Collet slot width [0.045 in] ? ",
+                            "",
+                            "warning: a polygon has at least 3 sides",
+                            "Required collet bore diameter = 0.2466 in",
+                        }));
+  EXPECT_EQ(run.status, 0);
+
+  // 1/16 in hex: slots meet in the middle of a flat at 1/16 in sin 30 degrees, 1/32 in.
+  run = converse(start_on_terminal(GetParam()), {"", "1/16", ""});
+  EXPECT_EQ(run.output, terminal_lines({
+                            "",
+                            "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                            "",
+                            "Number of stock polygon sides [6] ? ",
+                            "Stock across flats dimension [0.1875 in] ? 1/16",
+                            "Collet slot width [0.045 in] ? ",
+                            "",
+                            "No bore diameter: 0.045 in slots leave no jaw on 1/16 in hex stock; "
+                            "the widest slot that leaves one is 0.0312 in.",
+                        }));
+  EXPECT_EQ(run.status, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(TermValues, ColletOnAPlainTerminal,
                          testing::Values("dumb", "", "no-such-terminal"),
                          [](const testing::TestParamInfo<std::string>& info) {
@@ -363,14 +396,15 @@ void PrintTo(const EditedCase& c, std::ostream* os) {
 class ColletEditedReplies : public testing::TestWithParam<EditedCase> {};
 
 TEST_P(ColletEditedReplies, ReadAsTheLineShows) {
+  // No slot, so that stock of any number of sides leaves a jaw.
   const EditedCase& c = GetParam();
-  const Outcome run = converse(start_on_editing_terminal(), {c.keys, "", ""});
+  const Outcome run = converse(start_on_editing_terminal(), {c.keys, "", "0"});
   EXPECT_EQ(shown_on_screen(run), screen_lines({
                                       "Number of stock polygon sides [6] ? " + std::string(c.line),
                                       "Stock across flats dimension [0.1875 in] ? ",
-                                      "Collet slot width [0.045 in] ? ",
+                                      "Collet slot width [0.045 in] ? 0",
                                       "",
-                                      result_line(c.sides, 0.1875, 0.045),
+                                      result_line(c.sides, 0.1875, 0),
                                   }));
   EXPECT_EQ(run.status, 0);
 }
@@ -385,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditedCase{keys({"4567", kLeft, kLeft, "\x0b"}), "45", 45},        // Ctrl-K
                     EditedCase{keys({"99", "\x15", "5"}), "5", 5},                     // Ctrl-U
                     EditedCase{keys({"7 9", "\x17"}), "7", 7},                         // Ctrl-W
-                    EditedCase{keys({"12", kLeft, "\x04"}), "1", 1}));                 // Ctrl-D
+                    EditedCase{keys({"32", kLeft, "\x04"}), "3", 3}));                 // Ctrl-D
 
 TEST(ColletOnAnEditingTerminal, AnEditedRealReadsAsItsDigitsShow) {
   // .2, then 1 typed one place to the left: .12; then a slot typed as 45 and given
@@ -404,6 +438,8 @@ TEST(ColletOnAnEditingTerminal, AnEditedRealReadsAsItsDigitsShow) {
 TEST(ColletOnAnEditingTerminal, UpRecallsAnEarlierReply) {
   // The empty reply to the first question is not kept; Up Up at the third question
   // goes back past 3/8 to 10, Down comes forward to 3/8 again, and its 8 becomes a 4.
+  // Slots of 3/4 in leave no jaw on that stock: the widest that does is
+  // 3/8 in sin 18 degrees, 0.11588 in.
   const Outcome run = converse(start_on_editing_terminal(),
                                {"10", "3/8", keys({kUp, kUp, kDown, kBackspace, "4"})});
   EXPECT_EQ(shown_on_screen(run), screen_lines({
@@ -411,7 +447,9 @@ TEST(ColletOnAnEditingTerminal, UpRecallsAnEarlierReply) {
                                       "Stock across flats dimension [0.1875 in] ? 3/8",
                                       "Collet slot width [0.045 in] ? 3/4",
                                       "",
-                                      result_line(10, 0.375, 0.75),
+                                      "No bore diameter: 3/4 in slots leave no jaw on 3/8 in "
+                                      "10-sided stock; the widest slot that leaves one is "
+                                      "0.1158 in.",
                                   }));
 }
 
@@ -570,13 +608,19 @@ INSTANTIATE_TEST_SUITE_P(
         PipedCase{"6.5\n\n\n", "Required collet bore diameter = 0.1958 in", 0},    // read as 6
         PipedCase{"abc\n\n\n", "Required collet bore diameter = 0.1958 in", 0},    // default
         PipedCase{"70000\n\n\n", "Required collet bore diameter = 0.1958 in", 0},  // default
-        PipedCase{"-6\n\n\n", "Required collet bore diameter = 0.2466 in", 0},
+        PipedCase{"-6\n\n\n",
+                  "warning: a polygon has at least 3 sides\n"
+                  "Required collet bore diameter = 0.2466 in",
+                  0},
         PipedCase{"6\n3/16\n0.045\n", "Required collet bore diameter = 0.1958 in", 0},
         // A decimal comma, and a slot width in millimetres: 1.143 mm is 0.045 in.
         PipedCase{"6\n0,1875\n1.143 mm\n", "Required collet bore diameter = 0.1958 in", 0},
         PipedCase{"4\r\n1\r\n0\r\n", "Required collet bore diameter = 1.4142 in", 0},
         // 0.03125 exactly: the tie at the fifth decimal goes away from zero.
-        PipedCase{"1\n0.03125\n0\n", "Required collet bore diameter = 0.0313 in", 0},
+        PipedCase{"1\n0.03125\n0\n",
+                  "warning: a polygon has at least 3 sides\n"
+                  "Required collet bore diameter = 0.0313 in",
+                  0},
         PipedCase{"0\n\n\n", kZeroSides, 1}, PipedCase{"6\n1e200\n0\n", kNoFinite, 1},
         PipedCase{"\ninf\n\n", kNoFinite, 1}, PipedCase{"\n\nnan\n", kNoFinite, 1}));
 

@@ -3,10 +3,13 @@
 // the examples the help text, the README and the manual page show, run as written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,8 +24,9 @@ namespace {
 using test_support::ProgramRun;
 using Args = std::vector<std::string>;
 
-ProgramRun collet(const Args& args, std::string_view input = "") {
-  return test_support::run_program(COLLET_EXE, args, input);
+ProgramRun collet(const Args& args, std::string_view input = "",
+                  const test_support::Streams& streams = {}) {
+  return test_support::run_program(COLLET_EXE, args, input, streams);
 }
 
 std::vector<std::string> lines_of(std::string_view text, std::string_view end = "\n") {
@@ -155,6 +159,78 @@ TEST(MetricDialog, TheMessagesAndStatusesStand) {
   EXPECT_EQ(collet({"--mm", "--csv"}).status, 64);
 }
 
+// Jobs just under, at and over the slot limit F sin(180 / N) in millimetres, through
+// the one-shot form, the dialog and the chart: the limit worked in long double with
+// the shop's degree factor; 8 mm is a power of two, so the program's limit (its flats
+// times its double sine) is a double, and it agrees with this one within 1e-15.
+TEST(MetricSlotLimit, MessagesNameMillimetresAndTheWidestSlotToThreeDecimals) {
+  struct Stock {
+    int sides;
+    const char* shape;
+  };
+  for (const Stock stock :
+       {Stock{3, "triangular"}, Stock{4, "square"}, Stock{6, "hex"}, Stock{8, "octagon"}}) {
+    const long double limit = 8 * std::sin(180.0L / stock.sides * 0.017453292519943334L);
+    const long double thousandths = limit * 1000;
+    ASSERT_GT(thousandths - std::floor(thousandths), thousandths * 1e-15L);
+    char widest[64];
+    std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.3f mm.\n",
+                  static_cast<double>(std::floor(thousandths) / 1000));
+    for (const long double factor : {1 - 1e-12L, 1.0L, 1 + 1e-12L}) {
+      char slot[40];
+      std::snprintf(slot, sizeof slot, "%.17g", static_cast<double>(limit * factor));
+      const std::string sides = std::to_string(stock.sides);
+      SCOPED_TRACE(sides + " sides, slot " + slot);
+      const ProgramRun one_shot = collet({"--mm", sides, "8", slot});
+      const ProgramRun dialog = collet({"--mm"}, sides + "\n8\n" + slot + "\n");
+      const ProgramRun chart =
+          collet({"--mm", "--chart", "--sides", sides, "--flats", "8:8:1", "--slot", slot});
+      const std::vector<std::string> rows = lines_of(chart.out);
+      ASSERT_GE(rows.size(), 3u) << chart.out;
+      if (factor < 1) {
+        // The slots' edges cross a flat next to its middle: the bore is the size.
+        EXPECT_EQ(one_shot.out, "Required collet bore diameter = 8.000 mm\n");
+        EXPECT_EQ(one_shot.err, "");
+        EXPECT_TRUE(dialog.out.ends_with("] ? \n" + one_shot.out)) << dialog.out;
+        EXPECT_EQ(rows[2], "            8.000       8.000");
+        continue;
+      }
+      const std::string tail =
+          " mm slots leave no jaw on 8 mm " + std::string(stock.shape) + " stock; " + widest;
+      EXPECT_EQ(one_shot.out, "");
+      EXPECT_EQ(one_shot.status, 1);
+      EXPECT_TRUE(one_shot.err.starts_with("No bore diameter: ")) << one_shot.err;
+      EXPECT_TRUE(one_shot.err.ends_with(tail)) << one_shot.err;
+      EXPECT_EQ(dialog.err, one_shot.err);
+      EXPECT_EQ(dialog.status, 1);
+      ASSERT_EQ(rows.size(), 5u) << chart.out;
+      EXPECT_EQ(rows[2], "            8.000");
+      EXPECT_TRUE(rows[4].starts_with("Empty cells: ")) << rows[4];
+      EXPECT_TRUE(
+          rows[4].ends_with(" mm slots leave no jaw on that stock; a slot must be narrower "
+                            "than across flats times sin(180 degrees / sides)."))
+          << rows[4];
+    }
+  }
+}
+
+TEST(MetricSlotLimit, TheStockAndSlotAreNamedAsGiven) {
+  // 1/16 in is 1.5875 mm; its hex takes slots up to 0.79375 mm, rounded down.
+  const ProgramRun run = collet({"-m", "6", "1/16 in", "1.143"});
+  EXPECT_EQ(run.err,
+            "No bore diameter: 1.143 mm slots leave no jaw on 1.5875 mm hex stock; the widest "
+            "slot that leaves one is 0.793 mm.\n");
+  EXPECT_EQ(run.status, 1);
+  const ProgramRun nothing = collet({"-m", "6", "0", "1"});
+  EXPECT_EQ(nothing.err,
+            "No bore diameter: stock of 0 mm across flats leaves nothing for a jaw to hold.\n");
+  // Warnings have no lengths in them: the same in either unit.
+  const ProgramRun warned = collet({"-m", "6", "8", "-1.2"});
+  EXPECT_EQ(warned.err, "warning: the slot width is negative; its sign changes the result\n");
+  EXPECT_EQ(warned.out,
+            "Required collet bore diameter = " + shop_text(closed_form_bore(6, 8, -1.2)) + " mm\n");
+}
+
 // The text chart: the size right under its 17-character heading, then the bores in
 // columns of 12, all to three decimals; CSV headings name the unit.
 TEST(MetricChart, DefaultChartRunsFrom2To25MillimetresByHalves) {
@@ -162,10 +238,12 @@ TEST(MetricChart, DefaultChartRunsFrom2To25MillimetresByHalves) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = lines_of(run.out);
-  ASSERT_EQ(lines.size(), 2u + 47u) << run.out;
+  // The header, the rows, an empty line and the note on the empty cells.
+  ASSERT_EQ(lines.size(), 2u + 47u + 2u) << run.out;
   EXPECT_EQ(lines[0], "Collet bore diameter in millimetres for a slot width of 1.143 mm");
   EXPECT_EQ(lines[1], "Across flats (mm)     4 sides     6 sides     8 sides");
   const int sides[] = {4, 6, 8};
+  int empty_cells = 0;
   for (int half = 0; half < 47; ++half) {
     const std::string& row = lines[2 + static_cast<std::size_t>(half)];
     SCOPED_TRACE(row);
@@ -174,13 +252,25 @@ TEST(MetricChart, DefaultChartRunsFrom2To25MillimetresByHalves) {
     std::ostringstream size;
     size << 2 + half / 2 << (half % 2 == 0 ? ".000" : ".500");
     EXPECT_EQ(trimmed(row.substr(0, 17)), size.str());
-    ASSERT_GE(row.size(), 17u);
-    for (std::size_t column = 0; 17 + 12 * column < row.size(); ++column) {
-      const std::string cell = row.substr(17 + 12 * column, 12);
+    for (std::size_t column = 0; column < 3; ++column) {
+      const std::string cell = row.substr(std::min(row.size(), 17 + 12 * column), 12);
+      // The slots leave a jaw only while they are narrower than F sin(180 / N): none
+      // of these sizes comes within 0.005 mm of that.
+      if (flats * std::sin(std::numbers::pi_v<long double> / sides[column]) <= 1.143L) {
+        EXPECT_EQ(trimmed(cell), "") << sides[column];
+        ++empty_cells;
+        continue;
+      }
       EXPECT_EQ(cell.size(), 12u);
       EXPECT_EQ(trimmed(cell), shop_text(closed_form_bore(sides[column], flats, 1.143)));
     }
   }
+  // 2 mm hex and octagon, 2.5 mm octagon.
+  EXPECT_EQ(empty_cells, 3);
+  EXPECT_EQ(lines[49], "");
+  EXPECT_EQ(lines[50],
+            "Empty cells: 1.143 mm slots leave no jaw on that stock; a slot must be narrower "
+            "than across flats times sin(180 degrees / sides).");
   // The shop's figure for 8 mm hex: 8.654 in the 6 sides column.
   EXPECT_EQ(lines[2 + 12], "            8.000      10.235       8.654       8.265");
 }
@@ -212,16 +302,29 @@ std::size_t prompt_end(std::string_view line) {
 }
 
 // Runs every example of `text` that starts with "$ collet" after `indent`, and
-// compares what it prints with the lines that follow it, up to the next example, a
+// compares what it prints with the lines that follow it, up to the next command, a
 // line that is not indented (for a fenced block, its closing line) or the end. A
 // transcript of the dialog is played through a pipe: its replies are the input, and
 // the output is the transcript without them and without the line ends their Enter
 // keys made.
+// A page that wraps a long line to fit its width is compared word by word.
+std::string words_of(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  std::string words;
+  for (std::string word; in >> word;)
+    words += word + " ";
+  return words;
+}
+
 void expect_examples_as_printed(const std::vector<std::string>& text, std::string_view indent,
-                                int& examples) {
-  const std::string prompt = std::string(indent) + "$ collet";
+                                int& examples, bool wrapped = false) {
+  const std::string shell = std::string(indent) + "$ ";
+  const std::string prompt = shell + "collet";
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (!text[at].starts_with(prompt)) continue;
+    // A command line with redirections or pipes is the shell's, not the program's.
+    if (!text[at].starts_with(prompt) || text[at].find_first_of("<>|") != std::string::npos) {
+      continue;
+    }
     ++examples;
     std::istringstream words(text[at].substr(prompt.size()));
     Args args;
@@ -229,7 +332,7 @@ void expect_examples_as_printed(const std::vector<std::string>& text, std::strin
       args.push_back(word);
     std::vector<std::string> shown;
     for (std::size_t next = at + 1;
-         next < text.size() && !text[next].starts_with(prompt) && text[next] != "```" &&
+         next < text.size() && !text[next].starts_with(shell) && text[next] != "```" &&
          text[next] != ".fi" && (text[next].empty() || text[next].starts_with(indent));
          ++next) {
       shown.push_back(text[next].empty() ? "" : text[next].substr(indent.size()));
@@ -247,12 +350,16 @@ void expect_examples_as_printed(const std::vector<std::string>& text, std::strin
         input += (end < line.size() ? line.substr(end + 1) : "") + "\n";
       }
     }
-    ProgramRun run = collet(args, input);
+    // As a screen shows it: standard error among standard output.
+    ProgramRun run = collet(args, input, {.join_stderr = true});
     // CSV records end with CRLF; a text shows them as lines.
     for (std::size_t cr; (cr = run.out.find('\r')) != std::string::npos;)
       run.out.erase(cr, 1);
-    EXPECT_EQ(run.out, output) << text[at];
-    EXPECT_EQ(run.status, 0) << text[at];
+    if (wrapped) {
+      EXPECT_EQ(words_of(run.out), words_of(output)) << text[at];
+    } else {
+      EXPECT_EQ(run.out, output) << text[at];
+    }
   }
 }
 
@@ -279,7 +386,8 @@ TEST(Examples, TheReadmeShowsWhatTheProgramPrints) {
 }
 
 // The manual page's examples as man shows them: bold dropped, the escapes for a
-// minus sign and a quote written as the characters.
+// minus sign and a quote written as the characters; a line too long for the page is
+// broken at its blanks.
 TEST(Examples, TheManualPageShowsWhatTheProgramPrints) {
   std::vector<std::string> page = file_lines(COLLET_SOURCE_DIR "/docs/collet.1");
   ASSERT_FALSE(page.empty());
@@ -291,7 +399,7 @@ TEST(Examples, TheManualPageShowsWhatTheProgramPrints) {
     }
   }
   int examples = 0;
-  expect_examples_as_printed(page, "", examples);
+  expect_examples_as_printed(page, "", examples, true);
   EXPECT_GE(examples, 6);
 }
 

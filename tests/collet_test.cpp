@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{5, kDefaultFlats, kDefaultSlot, 0.2041},
                     Case{8, kDefaultFlats, kDefaultSlot, 0.1897}, Case{4, 1, 0.1, 1.3180},  //
                     Case{8, 1, 0.1, 1.0458},                                                //
-                    Case{-6, kDefaultFlats, kDefaultSlot, 0.2466},    // slot term added
-                    Case{6, -kDefaultFlats, kDefaultSlot, 0.2466},    // negative flats alike
-                    Case{32767, kDefaultFlats, kDefaultSlot, 0.1928}  // nearly a circle
+                    Case{-6, kDefaultFlats, kDefaultSlot, 0.2466},  // slot term added
+                    Case{6, -kDefaultFlats, kDefaultSlot, 0.2466},  // negative flats alike
+                    Case{32767, kDefaultFlats, 0, 0.1875}           // nearly a circle
                     ));
 
 TEST(ColletBore, WithoutSlotItIsTheAcrossCornersDimension) {
@@ -145,7 +145,7 @@ TEST(ColletBore, JobsWithoutADiameter) {
   const Row rows[] = {
       {{0, kDefaultFlats, kDefaultSlot}, BoreError::zero_sides},
       {{6, 1e200, kDefaultSlot}, BoreError::no_finite},  // the radicand overflows
-      {{6, kDefaultFlats, 1e200}, BoreError::no_finite},
+      {{6, kDefaultFlats, 1e200}, BoreError::no_jaw},    // a slot wider than the stock
       {{6, kInf, kDefaultSlot}, BoreError::no_finite},
       {{6, -kInf, kDefaultSlot}, BoreError::no_finite},
       {{6, kDefaultFlats, kInf}, BoreError::no_finite},
@@ -155,6 +155,168 @@ TEST(ColletBore, JobsWithoutADiameter) {
   for (const Row& row : rows) {
     EXPECT_EQ(collet_bore(row.job).error, row.error)
         << row.job.sides << " " << row.job.flats << " " << row.job.slot;
+  }
+}
+
+// The slot limit F sin(180 / N), worked independently in long double throughout:
+// from the unrounded half angle, with the shop's degree factor, by sinl. The
+// program stores the half angle, the angle and the sine as doubles, each a rounding
+// of at most half a unit in 2^-53 of its value, and the sine's slope keeps those
+// relative errors below 1 for every count of 3 or more: the two limits agree to
+// within kLimitMargin of the limit.
+long double independent_limit(int sides, double flats) {
+  const long double angle = 180.0L / sides * static_cast<long double>(calc::kDegreeFactor);
+  return static_cast<long double>(flats) * std::sin(angle);
+}
+constexpr long double kLimitMargin = 1e-15L;
+
+struct LimitCase {
+  std::int16_t sides;
+  double flats;  // a power of two, so that the program's limit is a double
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << c.sides << " sides, " << c.flats << " flats";
+}
+
+class SlotLimit : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(SlotLimit, ASlotUnderTheLimitLeavesAJawOneAtItOrOverItNone) {
+  const auto [sides, flats] = GetParam();
+  const long double limit = independent_limit(sides, flats);
+  EXPECT_NEAR(static_cast<double>(calc::slot_limit(sides, flats) / limit), 1.0,
+              static_cast<double>(kLimitMargin));
+
+  // Well past the margin either way.
+  const auto under = static_cast<double>(limit * (1 - 1e-12L));
+  const auto over = static_cast<double>(limit * (1 + 1e-12L));
+  const calc::BoreResult held = collet_bore({sides, flats, under});
+  ASSERT_EQ(held.error, BoreError::none);
+  EXPECT_NEAR(held.bore.diameter, closed_form_bore(sides, flats, under), 1e-13 * flats);
+  EXPECT_EQ(collet_bore({sides, flats, over}).error, BoreError::no_jaw);
+
+  // At the limit itself, as the program has it: the flats times its own sine, exact
+  // in double for a power of two. The slots meet in the middle of the flat: no jaw.
+  const double at = flats * collet_bore({sides, flats, 0}).bore.sine;
+  EXPECT_NEAR(static_cast<double>(at / limit), 1.0, static_cast<double>(kLimitMargin));
+  EXPECT_EQ(collet_bore({sides, flats, at}).error, BoreError::no_jaw);
+  EXPECT_EQ(collet_bore({sides, flats, std::nextafter(at, 0.0)}).error, BoreError::none);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SlotLimit,
+                         testing::Values(LimitCase{3, 0.0625}, LimitCase{4, 0.0625},
+                                         LimitCase{6, 0.0625}, LimitCase{8, 0.0625},
+                                         LimitCase{32767, 0.0625}, LimitCase{3, 1}, LimitCase{6, 1},
+                                         LimitCase{32767, 1024}));
+
+TEST(SlotLimit, ShopJobsBeyondIt) {
+  // 1/16 in hex: the limit is 1/32 in, and a hair above it, since the degree factor
+  // makes the sine of 30 degrees a little more than one half; a slot of exactly
+  // 1/32 in still leaves that hair of a jaw, and its bore is the flats themselves.
+  EXPECT_EQ(collet_bore({6, 0.0625, kDefaultSlot}).error, BoreError::no_jaw);
+  EXPECT_EQ(collet_bore({6, 0.0625, 0.03125}).error, BoreError::none);
+  EXPECT_NEAR(collet_bore({6, 0.0625, 0.03125}).bore.diameter, 0.0625, 1e-15);
+  EXPECT_EQ(collet_bore({4, 0.0625, kDefaultSlot}).error, BoreError::no_jaw);  // 0.0442
+  EXPECT_EQ(collet_bore({8, 0.0625, kDefaultSlot}).error, BoreError::no_jaw);  // 0.0239
+  EXPECT_EQ(collet_bore({3, 0.0625, kDefaultSlot}).error, BoreError::none);    // 0.0541
+  // 32767 sides: any slot wider than about 1.8e-5 in leaves no jaw on 3/16 in stock.
+  EXPECT_EQ(collet_bore({32767, kDefaultFlats, kDefaultSlot}).error, BoreError::no_jaw);
+  EXPECT_EQ(collet_bore({32767, kDefaultFlats, 1.7e-5}).error, BoreError::none);
+  EXPECT_EQ(collet_bore({32767, kDefaultFlats, 1.9e-5}).error, BoreError::no_jaw);
+  // Stock of size 0 holds no slot, not even one of 0.
+  EXPECT_EQ(collet_bore({6, 0, 0}).error, BoreError::no_jaw);
+  EXPECT_EQ(collet_bore({3, -0.0, 0}).error, BoreError::no_jaw);
+  EXPECT_EQ(collet_bore({8, 0, kDefaultSlot}).error, BoreError::no_jaw);
+}
+
+TEST(SlotLimit, JobsTheRuleDoesNotJudgeAreComputed) {
+  // Fewer than 3 sides, negative dimensions: the formula gives its number, however
+  // wide the slot.
+  for (const calc::Job job : {calc::Job{2, kDefaultFlats, 1}, calc::Job{1, 0.0625, kDefaultSlot},
+                              calc::Job{-6, 0.0625, kDefaultSlot}, calc::Job{6, -0.0625, 0.1},
+                              calc::Job{6, 0, -kDefaultSlot}}) {
+    const calc::BoreResult result = collet_bore(job);
+    EXPECT_EQ(result.error, BoreError::none) << job.sides << " " << job.flats << " " << job.slot;
+    EXPECT_NEAR(result.bore.diameter, closed_form_bore(job.sides, job.flats, job.slot),
+                1e-13 * result.bore.diameter);
+  }
+}
+
+TEST(WidestSlot, TheLimitRoundedDownStrictlyBelowIt) {
+  using calc::kMillimetre;
+  struct Row {
+    long double limit;  // in the unit
+    calc::LengthUnit unit;
+    double widest;
+  };
+  const Row rows[] = {
+      {0.03125L, calc::kInch, 0.0312},
+      {0.0312499L, calc::kInch, 0.0312},
+      {0.99999L, calc::kInch, 0.9999},
+      // On a width of four decimals exactly: one unit lower, since a slot as wide as
+      // the limit leaves no jaw.
+      {0.5L, calc::kInch, 0.4999},
+      {0.0312, calc::kInch, 0.0311},  // the double a reply of 0.0312 gives
+      {2.0L, calc::kInch, 1.9999},
+      // Below one unit of the last decimal: 0, a slot of 0 still leaves a jaw.
+      {1.8e-5L, calc::kInch, 0},
+      {0.0001, calc::kInch, 0},  // the double 0.0001
+      // A limit of 0 leaves no slot at all.
+      {0.0L, calc::kInch, -0.0001},
+      // Three decimals in millimetres; on the double a width of three decimals reads
+      // as, one unit lower.
+      {25.4, kMillimetre, 25.399},
+      {1.143, kMillimetre, 1.142},
+      {0.79375L, kMillimetre, 0.793},  // 1/32 in
+      {0.0009L, kMillimetre, 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(calc::widest_slot(row.limit, row.unit), row.widest)
+        << static_cast<double>(row.limit) << " " << row.unit.name;
+  }
+}
+
+TEST(WidestSlot, NamesASlotThatHoldsAndNoneWiderDoes) {
+  for (const std::int16_t sides : {3, 4, 5, 6, 8, 12, 100}) {
+    for (const double flats : {0.0625, 0.1875, 0.3, 1.0, 2.5}) {
+      const double widest = calc::widest_slot(calc::slot_limit(sides, flats), calc::kInch);
+      const double next = (std::round(widest * 1e4) + 1) / 1e4;
+      EXPECT_EQ(collet_bore({sides, flats, widest}).error, BoreError::none)
+          << sides << " " << flats;
+      EXPECT_EQ(collet_bore({sides, flats, next}).error, BoreError::no_jaw)
+          << sides << " " << flats;
+      EXPECT_EQ(widest, std::round(widest * 1e4) / 1e4);  // four decimals
+    }
+  }
+}
+
+TEST(JobFaults, NameWhatNoStockAndColletCanBe) {
+  struct Row {
+    calc::Job job;
+    bool few_sides;
+    bool negative_flats;
+    bool negative_slot;
+  };
+  const Row rows[] = {
+      {{6, kDefaultFlats, kDefaultSlot}, false, false, false},
+      {{3, 0, 0}, false, false, false},
+      {{6, -0.0, -0.0}, false, false, false},                   // a zero is no negative dimension
+      {{0, kDefaultFlats, kDefaultSlot}, false, false, false},  // no bore at all
+      {{2, kDefaultFlats, kDefaultSlot}, true, false, false},
+      {{1, kDefaultFlats, kDefaultSlot}, true, false, false},
+      {{-6, kDefaultFlats, kDefaultSlot}, true, false, false},
+      {{6, -kDefaultFlats, kDefaultSlot}, false, true, false},
+      {{6, kDefaultFlats, -kDefaultSlot}, false, false, true},
+      {{-32768, -1, -1}, true, true, true},
+  };
+  for (const Row& row : rows) {
+    const calc::JobFaults faults = calc::job_faults(row.job);
+    SCOPED_TRACE(testing::Message()
+                 << row.job.sides << " " << row.job.flats << " " << row.job.slot);
+    EXPECT_EQ(faults.few_sides, row.few_sides);
+    EXPECT_EQ(faults.negative_flats, row.negative_flats);
+    EXPECT_EQ(faults.negative_slot, row.negative_slot);
+    EXPECT_EQ(faults.any(), row.few_sides || row.negative_flats || row.negative_slot);
   }
 }
 

@@ -401,18 +401,22 @@ TEST_F(NoHeap, Calculation) {
 }
 
 // The program's own run: the questions, the calculation and the result line, for a
-// job with a result and one without.
+// job with a result and ones without (0 sides; slots that leave no jaw, whose message
+// names the widest slot that does).
 TEST_F(NoHeap, WholeSession) {
-  feed_stdin("8\n3/16\n\n0\n\n\n");
+  feed_stdin("8\n3/16\n\n0\n\n\n6\n1/16\n\n");
   int with_result = -1;
   int without_result = -1;
+  int without_jaw = -1;
   const std::size_t counted = allocations_during([&] {
     with_result = calc::run_session();
     without_result = calc::run_session();
+    without_jaw = calc::run_session();
   });
   EXPECT_EQ(counted, 0u);
   EXPECT_EQ(with_result, calc::kExitResult);
   EXPECT_EQ(without_result, calc::kExitNoDiameter);
+  EXPECT_EQ(without_jaw, calc::kExitNoDiameter);
 }
 
 // The command line: a job given as arguments, and a chart of the most rows, which is

@@ -1,0 +1,149 @@
+#include "calc/messages.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "numtext/format.h"
+
+namespace calc {
+namespace {
+
+using Number = std::array<char, kChartNumberSize>;
+
+// A length as the chart shows its sizes: in the inch, the reduced fraction where it is
+// a whole number of 128ths; else with the fewest decimals that read back.
+std::string_view length_text(double length, const LengthUnit& unit, Number& out) noexcept {
+  if (unit.fractions) {
+    const std::size_t size = format_fraction(length, out);
+    if (size != 0) return {out.data(), size};
+  }
+  return format_slot_width(length, out);
+}
+
+// A width in the unit, with the unit's decimals, as the result line writes a diameter.
+std::string_view decimals_text(double width, const LengthUnit& unit, Number& out) noexcept {
+  const numtext::Conversion fixed{.precision = unit.decimals, .size = 'l', .letter = 'f'};
+  const numtext::FormatResult made = numtext::format_to(out, fixed, numtext::make_arg(width));
+  return {out.data(), made.size};
+}
+
+// The stock's shape as the shop names it: "hex stock", "7-sided stock".
+std::string_view shape_text(std::int16_t sides, std::span<char> out) noexcept {
+  switch (sides) {
+    case 3:
+      return "triangular";
+    case 4:
+      return "square";
+    case 6:
+      return "hex";
+    case 8:
+      return "octagon";
+    default:
+      break;
+  }
+  const numtext::FormatResult made = numtext::format(out, "%d-sided", sides);
+  return {out.data(), made.size};
+}
+
+// The text made, or, should it not fit (the buffer has room for the longest), the
+// message's plain first words: never a message cut short.
+std::string_view made_or(const numtext::FormatResult& made, std::span<const char> out,
+                         std::string_view plain) noexcept {
+  return made ? std::string_view(out.data(), made.size) : plain;
+}
+
+std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
+                                std::span<char, kMessageSize> out) noexcept {
+  constexpr std::string_view kPlain = "No bore diameter: the slots leave no jaw on this stock.";
+  Number flats_digits;
+  const std::string_view flats = length_text(job.flats, unit, flats_digits);
+  if (job.flats == 0) {
+    return made_or(numtext::format(out,
+                                   "No bore diameter: stock of %s %s across flats leaves "
+                                   "nothing for a jaw to hold.",
+                                   flats, unit.name),
+                   out, kPlain);
+  }
+  Number slot_digits;
+  const std::string_view slot = length_text(job.slot, unit, slot_digits);
+  std::array<char, 16> shape_name;
+  const std::string_view shape = shape_text(job.sides, shape_name);
+  const double widest = widest_slot(slot_limit(job.sides, job.flats), unit);
+  Number widest_digits;
+  if (widest > 0) {
+    return made_or(numtext::format(out,
+                                   "No bore diameter: %s %s slots leave no jaw on %s %s %s "
+                                   "stock; the widest slot that leaves one is %s %s.",
+                                   slot, unit.name, flats, unit.name, shape,
+                                   decimals_text(widest, unit, widest_digits), unit.name),
+                   out, kPlain);
+  }
+  // Narrower than one unit of the last decimal: a width of 0 would tell nothing.
+  const double one_unit = std::pow(10.0, -unit.decimals);
+  return made_or(numtext::format(out,
+                                 "No bore diameter: %s %s slots leave no jaw on %s %s %s "
+                                 "stock; only slots narrower than %s %s leave one.",
+                                 slot, unit.name, flats, unit.name, shape,
+                                 decimals_text(one_unit, unit, widest_digits), unit.name),
+                 out, kPlain);
+}
+
+}  // namespace
+
+std::string_view no_bore_message(const Job& job, BoreError error, const LengthUnit& unit,
+                                 std::span<char, kMessageSize> out) noexcept {
+  switch (error) {
+    case BoreError::zero_sides:
+      return "No bore diameter: the number of sides must not be 0.";
+    case BoreError::no_finite:
+      return "No bore diameter: these dimensions give no finite result.";
+    case BoreError::no_jaw:
+      return no_jaw_message(job, unit, out);
+    case BoreError::none:
+      break;
+  }
+  return "";
+}
+
+std::string_view warning_message(const JobFaults& faults,
+                                 std::span<char, kMessageSize> out) noexcept {
+  if (!faults.any()) return "";
+  std::string_view sign;
+  if (faults.negative_flats && faults.negative_slot) {
+    sign =
+        "the across-flats dimension and the slot width are negative; their signs change "
+        "the result";
+  } else if (faults.negative_flats) {
+    sign = "the across-flats dimension is negative; its sign changes the result";
+  } else if (faults.negative_slot) {
+    sign = "the slot width is negative; its sign changes the result";
+  }
+  const std::string_view sides = faults.few_sides ? "a polygon has at least 3 sides" : "";
+  const std::string_view between = faults.few_sides && !sign.empty() ? "; " : "";
+  return made_or(numtext::join_texts(out, {"warning: ", sides, between, sign}), out, "warning:");
+}
+
+std::string_view empty_cells_note(BoreError error, double slot, const LengthUnit& unit,
+                                  std::span<char, kMessageSize> out) noexcept {
+  switch (error) {
+    case BoreError::zero_sides:
+      return "Empty cells: 0 sides make no polygon.";
+    case BoreError::no_finite:
+      return "Empty cells: those dimensions give no finite result.";
+    case BoreError::no_jaw: {
+      Number slot_digits;
+      return made_or(numtext::format(out,
+                                     "Empty cells: %s %s slots leave no jaw on that stock; a slot "
+                                     "must be narrower than across flats times sin(180 degrees / "
+                                     "sides).",
+                                     length_text(slot, unit, slot_digits), unit.name),
+                     out, "Empty cells: there the slots leave no jaw.");
+    }
+    case BoreError::none:
+      break;
+  }
+  return "";
+}
+
+}  // namespace calc

@@ -1,0 +1,37 @@
+// What the calculator says about a job beside or instead of its result: why a job has
+// no bore, what is wrong with a job it computes all the same, and why cells of a
+// chart are empty. Every such text is made here, with its lengths in a unit given,
+// into a caller's fixed buffer; none ends with a newline.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "calc/chart.h"
+#include "calc/collet.h"
+
+namespace calc {
+
+// Room for the longest message: three lengths as long as a chart's numbers may be,
+// and the words around them.
+inline constexpr std::size_t kMessageSize = 3 * kChartNumberSize + 256;
+
+// The line that stands instead of the result line when collet_bore gives `error`
+// (other than none) for `job`. For slots that leave no jaw it names the slot, the
+// stock and the widest slot that leaves one, rounded down to the unit's decimals.
+std::string_view no_bore_message(const Job& job, BoreError error, const LengthUnit& unit,
+                                 std::span<char, kMessageSize> out) noexcept;
+
+// The one warning line for a job that is computed though no stock and collet can be
+// as it says ("warning: a polygon has at least 3 sides"); the empty text when
+// `faults` has none.
+std::string_view warning_message(const JobFaults& faults,
+                                 std::span<char, kMessageSize> out) noexcept;
+
+// The line below a chart that says why its cells are empty where collet_bore gave
+// `error` for them; `slot` is the chart's slot width, in `unit`.
+std::string_view empty_cells_note(BoreError error, double slot, const LengthUnit& unit,
+                                  std::span<char, kMessageSize> out) noexcept;
+
+}  // namespace calc
