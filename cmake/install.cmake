@@ -75,9 +75,13 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
 else()
   set(COLLET_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
 endif()
-set(COLLET_PC_PREFIX "@CMAKE_INSTALL_PREFIX@")  # filled in by the install step below
+set(COLLET_PC_PREFIX "@COLLET_INSTALL_PREFIX@")  # filled in by the install step below
 configure_file(${CMAKE_CURRENT_LIST_DIR}/collet-dialog.pc.in
                ${PROJECT_BINARY_DIR}/collet-dialog.pc.in @ONLY)
 set(pc_file ${PROJECT_BINARY_DIR}/pkgconfig/collet-dialog.pc)
-install(CODE "configure_file(\"${PROJECT_BINARY_DIR}/collet-dialog.pc.in\" \"${pc_file}\" @ONLY)")
+# A relative --prefix is taken from where the install runs, as the install takes it.
+install(CODE "
+  get_filename_component(COLLET_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
+  configure_file(\"${PROJECT_BINARY_DIR}/collet-dialog.pc.in\" \"${pc_file}\" @ONLY)
+")
 install(FILES ${pc_file} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
