@@ -16,7 +16,7 @@
 # own under build/pkg, where the shop project in tests/consumer finds the kit with
 # find_package, a project in C alone (tests/consumer/c-only) too, and a C program
 # with pkg-config; each asks its piped questions and must write the expected dialog.
-# A program of the shop project has a function named cf of its own, and its shared
+# A program of the shop project has functions named cf, ndp and vin, and its shared
 # library, built with hidden visibility, must export none of the kit's names. The
 # shared kit's users configure with no line editor's pkg-config files in sight.
 # Build directories are kept, so a second run only builds what changed. With 8 cores
@@ -56,12 +56,12 @@ expect_dialog() {  # PROGRAM [ENV...]
   echo "$program: the expected dialog"
 }
 
-# A program with a function named cf of its own that displays with the kit.
-expect_own_cf() {  # PROGRAM [ENV...]
+# A program with functions named cf, ndp and vin of its own that displays with the kit.
+expect_own_names() {  # PROGRAM [ENV...]
   local program=$1
   shift
-  env "$@" "$program" | diff - tests/consumer/own_cf_expected.txt
-  echo "$program: the kit's cf beside the program's own"
+  env "$@" "$program" | diff - tests/consumer/own_names_expected.txt
+  echo "$program: the kit's names beside the program's own"
 }
 
 # The kit installed into PREFIX: the shop project with find_package, the project in C
@@ -98,7 +98,7 @@ check_installed() {  # NAME PREFIX
   cmake --build "$consumer" -j "$build_jobs"
   expect_dialog "$consumer/console"
   expect_dialog "$consumer/dialog"
-  expect_own_cf "$consumer/own_cf"
+  expect_own_names "$consumer/own_names"
   local exported
   exported=$(nm -D --defined-only "$consumer/libshop.so" | awk '$3 ~ /^(cf|ndp|vin|vpr)$/ { print $3 }')
   [[ -z $exported ]] || { echo "libshop.so exports the kit's $exported"; return 1; }
