@@ -79,8 +79,4 @@ std::int8_t classify(std::string_view format) {
   return code;
 }
 
-std::int8_t cf(const char* fmt) {
-  return classify(text_or_empty(fmt));
-}
-
 }  // namespace dialog

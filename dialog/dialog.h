@@ -15,8 +15,11 @@
 
 #include <stdint.h>
 
-// The kit's API: what a shared kit makes visible, and all of it.
-#if defined(__GNUC__)
+// The kit's API. A shared kit, built and used with COLLET_DIALOG_SHARED defined (its
+// CMake target and pkg-config file define it), makes these names visible, and nothing
+// else. A static kit keeps them hidden: a shared library that takes it in does not
+// export them as its own.
+#if defined(COLLET_DIALOG_SHARED) && defined(__GNUC__)
 #define COLLET_DIALOG_API __attribute__((visibility("default")))
 #else
 #define COLLET_DIALOG_API

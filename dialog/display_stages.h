@@ -26,7 +26,7 @@ inline constexpr std::size_t kLongestWorkFormat = kWorkFormatSize - 1;
 // The length of the "%.<decimals>" a completed real format begins with, and of the
 // "l" that follows it for a double; its letter and the text after it come next.
 constexpr std::size_t precision_prefix_size(std::int16_t decimals, bool double_value) noexcept {
-  return 2 + (decimals >= 10 ? 2 : 1) + (double_value ? 1 : 0);
+  return std::size_t{2} + (decimals >= 10 ? 2u : 1u) + (double_value ? 1u : 0u);
 }
 
 // What a refused display shows, on a line of its own, in place of the value.

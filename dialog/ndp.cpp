@@ -182,12 +182,4 @@ std::int16_t fewest_decimals(double value, char letter) noexcept {
   return search_decimals(value, letter);
 }
 
-std::int16_t ndp(const void* value, const char* fmt) {
-  const std::string_view format = text_or_empty(fmt);
-  const std::int8_t code = classify(format);
-  const std::size_t letter_at = real_letter_at(format);
-  if (letter_at == std::string_view::npos) return 0;
-  return fewest_decimals(code, value, format[letter_at]);
-}
-
 }  // namespace dialog

@@ -8,7 +8,6 @@
 #include "dialog/display_stages.h"
 #include "dialog/kit_support.h"
 #include "numtext/format.h"
-#include "terminal/output.h"
 
 namespace dialog {
 namespace {
@@ -93,20 +92,5 @@ RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t c
 }
 
 }  // namespace detail
-
-void vpr(const char* name, const void* value, const char* fmt) {
-  const std::int8_t code = cf(fmt);
-  char out_text[detail::kOutTextSize];
-  const detail::RenderedValue rendered = detail::render_value(out_text, code, value, fmt);
-  // Nothing is written before the whole text stands: a refusal shows nothing else.
-  if (!rendered.shown) return terminal::write_line(detail::kRefusal);
-
-  // The label, the text and its newline go to the console as one text.
-  const std::string_view shown(out_text, rendered.size);
-  const std::string_view newline = rendered.newline ? "\n" : "";
-  const std::string_view label = text_or_empty(name);
-  if (label.empty()) return terminal::write_texts({shown, newline});
-  terminal::write_texts({label, " = ", shown, newline});
-}
 
 }  // namespace dialog

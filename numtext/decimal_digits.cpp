@@ -78,7 +78,7 @@ std::optional<Significant> round_by_product(double magnitude) noexcept {
   const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int e = (biased == 0 ? 1 : biased) - 1075;
 
-  const int width = std::bit_width(m);
+  const int width = static_cast<int>(std::bit_width(m));
   const int leading_bit = e + width - 1;  // 2^leading_bit <= x < 2^(leading_bit + 1)
   const int decade = floor_log10_of_power_of_two(leading_bit);
   const int k = kSignificantDigits - 1 - decade;

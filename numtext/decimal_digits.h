@@ -96,7 +96,7 @@ inline constexpr auto kReciprocalsOfPowersOfTen = [] {
   std::array<Reciprocal, kSignificantDigits + 1> reciprocals{};
   for (std::size_t j = 1; j < reciprocals.size(); ++j) {
     const std::uint64_t divisor = kPowersOfTenBelow2To64[j];
-    const int l = std::bit_width(divisor - 1);
+    const int l = static_cast<int>(std::bit_width(divisor - 1));
     const int shift = kSignificandBits + l;
     const Uint128 multiplier = ((Uint128{1} << shift) + divisor - 1) / divisor;
     // The condition under which every quotient below 2^54 comes out exact.

@@ -408,8 +408,9 @@ void copy_staged(char* out, const char* from, std::size_t count) noexcept {
 [[gnu::noinline]] void put_long_exponent(Sink& sink, const Conversion& conv, char sign,
                                          const DigitText& digits, const ExponentText& exponent,
                                          int fraction, bool point, DigitRange* range) noexcept {
-  const std::size_t length =
-      (sign != '\0') + 1 + point + static_cast<std::size_t>(fraction) + exponent.size;
+  const std::size_t length = static_cast<std::size_t>(sign != '\0') + 1 +
+                             static_cast<std::size_t>(point) + static_cast<std::size_t>(fraction) +
+                             exponent.size;
   char* out = open_number(sink, conv, sign, conv.zero_pad, length, 1, range);
   if (out == nullptr) return;
   *out++ = digits[0];

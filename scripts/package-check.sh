@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Builds collet as distributions and other projects build it, each build running the
 # whole suite, and checks what they get:
-#   hardened        g++ with the distribution's hardening flags, as a plain build:
-#                   a position-independent, immediately bound, stack-protected program
+#   hardened        g++ with the distribution's hardening flags, as a plain build for
+#                   the prefix /usr: a position-independent, immediately bound,
+#                   stack-protected program, and the .deb that CPack makes of it, which
+#                   lintian passes and whose collet runs from a scratch root
 #   sanitize-flags  clang++ with sanitizers given in CMAKE_CXX_FLAGS, on the release
 #                   preset that otherwise links the program fully static
 #   shared          g++ with BUILD_SHARED_LIBS=ON: a versioned kit showing its API alone
 #   libcxx          clang++ with libc++ (GoogleTest built from source for it)
-#   subproject      the kit built inside a shop project with add_subdirectory
+#   subproject      the kit built inside a shop project with add_subdirectory, with
+#                   -Wconversion -Wsign-conversion -Werror, the kit's header reaching
+#                   it alone, as a system header
 # The hardened (static kit) and shared builds are installed into a prefix of their
 # own under build/pkg, where the shop project in tests/consumer finds the kit with
-# find_package and a C program with pkg-config; each asks its piped questions and
-# must write the expected dialog. Build directories are kept, so a second run only
-# builds what changed. With 8 cores or more the builds run side by side.
+# find_package, a project in C alone (tests/consumer/c-only) too, and a C program
+# with pkg-config; each asks its piped questions and must write the expected dialog.
+# A program of the shop project has functions named cf, ndp and vin, and its shared
+# library, built with hidden visibility, must export none of the kit's names. The
+# shared kit's users configure with no line editor's pkg-config files in sight.
+# Build directories are kept, so a second run only builds what changed. With 8 cores
+# or more the builds run side by side.
 #
 #   JOBS   parallel jobs in all (default: the number of cores)
 set -euo pipefail
@@ -48,31 +56,104 @@ expect_dialog() {  # PROGRAM [ENV...]
   echo "$program: the expected dialog"
 }
 
-# The kit installed into PREFIX: the shop project with find_package, then ask.c
-# compiled as plain C99 with what pkg-config gives.
+# A program with functions named cf, ndp and vin of its own that displays with the kit.
+expect_own_names() {  # PROGRAM [ENV...]
+  local program=$1
+  shift
+  env "$@" "$program" | diff - tests/consumer/own_names_expected.txt
+  echo "$program: the kit's names beside the program's own"
+}
+
+# The kit installed into PREFIX: the shop project with find_package, the project in C
+# alone, then ask.c compiled as plain C99 with what pkg-config gives.
 check_installed() {  # NAME PREFIX
   local name=$1 prefix=$2 consumer=$top/consumer-$1 file
-  for file in bin/collet share/man/man1/collet.1 include/collet/dialog/dialog.h; do
+  for file in bin/collet share/man/man1/collet.1 include/collet/dialog/dialog.h \
+    share/doc/collet/LICENSE; do
     [[ -e $prefix/$file ]] || { echo "$prefix has no $file"; return 1; }
   done
   for file in cmake/collet/collet-config.cmake cmake/collet/collet-config-version.cmake \
     pkgconfig/collet-dialog.pc; do
     [[ -n $(find "$prefix" -path "*/$file") ]] || { echo "$prefix has no lib*/$file"; return 1; }
   done
-  rm -rf "$consumer"
-  cmake -S tests/consumer -B "$consumer" -G Ninja -DCMAKE_PREFIX_PATH="$source/$prefix" >/dev/null
+  # A shared kit holds its layers: it installs and exports neither of them.
+  local layers targets
+  layers=$(find "$prefix" -name 'libcollet_numtext*' -o -name 'libcollet_terminal*')
+  targets=$(cat "$(find "$prefix" -name collet-targets.cmake)")
+  if [[ $name == shared ]]; then
+    [[ -z $layers ]] || { echo "the shared install ships $layers"; return 1; }
+    ! grep -Eq 'collet::(numtext|terminal)' <<<"$targets" ||
+      { echo "the shared install exports its layers"; return 1; }
+  else
+    [[ -n $layers ]] || { echo "the static install has no layers"; return 1; }
+  fi
+
+  # A shared kit's users need nothing of the line editor's development files: they
+  # configure with pkg-config finding none.
+  local pkg_config_env=()
+  [[ $name == shared ]] && pkg_config_env=(PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR=/nonexistent)
+  rm -rf "$consumer" "$consumer-c"
+  env "${pkg_config_env[@]}" cmake -S tests/consumer -B "$consumer" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$source/$prefix" >/dev/null
   cmake --build "$consumer" -j "$build_jobs"
   expect_dialog "$consumer/console"
   expect_dialog "$consumer/dialog"
+  expect_own_names "$consumer/own_names"
+  local exported
+  exported=$(nm -D --defined-only "$consumer/libshop.so" | awk '$3 ~ /^(cf|ndp|vin|vpr)$/ { print $3 }')
+  [[ -z $exported ]] || { echo "libshop.so exports the kit's $exported"; return 1; }
+  echo "$consumer/libshop.so: exports none of the kit's names"
 
-  local pc_dir libdir flags
+  env "${pkg_config_env[@]}" cmake -S tests/consumer/c-only -B "$consumer-c" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$source/$prefix" >/dev/null
+  cmake --build "$consumer-c" -j "$build_jobs"
+  expect_dialog "$consumer-c/dialog"
+
+  local pc_dir libdir cflags flags
   pc_dir=$(dirname "$(find "$prefix" -name collet-dialog.pc)")
+  cflags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags collet-dialog)
   flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs --static collet-dialog)
   libdir=$(PKG_CONFIG_PATH=$pc_dir pkg-config --variable=libdir collet-dialog)
+  # The header's directory alone (and for a shared kit the API's definition): no
+  # flag of the line editor's reaches the program's own code.
+  local expected_cflags="-I$source/$prefix/include/collet"
+  [[ $name == shared ]] && expected_cflags+=" -DCOLLET_DIALOG_SHARED"
+  local words
+  read -ra words <<<"$cflags"
+  [[ ${words[*]} == "$expected_cflags" ]] ||
+    { echo "pkg-config --cflags: $cflags, not $expected_cflags"; return 1; }
   echo "pkg-config: $flags"
+  # A program that asks for a later X/Open level than the line editor's own.
   # shellcheck disable=SC2086 # the flags are words
-  cc -std=c99 -Wall -Wextra -Wpedantic -Werror tests/consumer/ask.c $flags -o "$consumer/ask_c"
+  cc -std=c99 -D_XOPEN_SOURCE=700 -Wall -Wextra -Wpedantic -Werror tests/consumer/ask.c $flags \
+    -o "$consumer/ask_c"
   expect_dialog "$consumer/ask_c" LD_LIBRARY_PATH="$libdir"
+}
+
+# The .deb of a build for the prefix /usr: lintian passes it without an error or a
+# warning, and its files, unpacked into a scratch root, name no path of the build and
+# hold a collet that works out a bore and a pkg-config file whose library directory
+# pkg-config knows for the system's.
+check_deb() {  # DIR
+  local dir=$1 deb root=$1/deb-root
+  rm -f "$dir"/collet_*.deb
+  (cd "$dir" && cpack -G DEB >/dev/null)
+  deb=$(echo "$dir"/collet_*.deb)
+  local tags status=0
+  tags=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+  ((status == 0)) || { printf '%s\n' "$tags"; echo "lintian fails $deb"; return 1; }
+  rm -rf "$root"
+  dpkg-deb -x "$deb" "$root"
+  local build_paths
+  build_paths=$(grep -rl "$source" "$root" || true)
+  [[ -z $build_paths ]] || { echo "the package's files name the build's path: $build_paths"; return 1; }
+  [[ $("$root/usr/bin/collet" 8 3/16 0.045) == "Required collet bore diameter = 0.1897 in" ]] ||
+    { echo "$root/usr/bin/collet does not work out the bore"; return 1; }
+  local pc libs
+  pc=$(find "$root" -name collet-dialog.pc)
+  libs=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --libs collet-dialog)
+  [[ $libs != *-L* ]] || { echo "$pc: pkg-config --libs gives a -L: $libs"; return 1; }
+  echo "$deb: lintian passes it, its collet works out a bore, pkg-config: $libs"
 }
 
 install_into() {  # DIR PREFIX
@@ -86,7 +167,7 @@ hardened() {
   CFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
     CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" CC=gcc CXX=g++ \
-    configure "$dir" -DCMAKE_BUILD_TYPE=None
+    configure "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr
   build_and_test "$dir"
 
   # What readelf shows is read whole first: grep -q ending a pipe early would fail it.
@@ -105,6 +186,7 @@ hardened() {
 
   install_into "$dir" "$top/prefix-static"
   check_installed static "$top/prefix-static"
+  check_deb "$dir"
 }
 
 sanitize_flags() {
@@ -141,8 +223,18 @@ libcxx() {
 subproject() {
   local dir=$top/consumer-subproject
   rm -rf "$dir"
-  cmake -S tests/consumer -B "$dir" -G Ninja -DCOLLET_SOURCE_DIR="$source" >/dev/null
+  local strict="-Wconversion -Wsign-conversion -Werror"
+  cmake -S tests/consumer -B "$dir" -G Ninja -DCOLLET_SOURCE_DIR="$source" \
+    -DCMAKE_CXX_FLAGS="$strict" -DCMAKE_C_FLAGS="$strict" >/dev/null
   cmake --build "$dir" -j "$build_jobs"
+  echo "$dir: the kit builds with $strict"
+  # What the shop's own C program is compiled with: the kit's header directory alone,
+  # as a system one, and nothing of collet's source tree.
+  local command
+  command=$(ninja -C "$dir" -t commands dialog | grep -F ask.c)
+  [[ $command == *"-isystem $source/$dir/collet/dialog/include "* && $command != *"-I$source "* ]] ||
+    { echo "the shop's C program is compiled with: $command"; return 1; }
+  echo "$dir: the kit's header alone reaches the shop's program, as a system header"
   # The kit alone: neither the program nor the tests are built along.
   if [[ -e $dir/collet/calc || -e $dir/collet/tests ]]; then
     echo "the subproject build holds more than the kit"
@@ -172,7 +264,8 @@ if ((jobs >= 8)); then
     check=${checks[$i]}
     if wait "${pids[$i]}"; then
       echo "== $check: passed"
-      grep -E 'tests passed|: (PIE|SONAME|the expected)|^pkg-config:' "$top/$check.log" || true
+      grep -E 'tests passed|: (PIE|SONAME|the expected|the kit|exports none|lintian)|^pkg-config:' \
+        "$top/$check.log" || true
     else
       failed+=("$check")
       echo "== $check: FAILED; the end of $top/$check.log:"

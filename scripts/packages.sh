@@ -36,6 +36,7 @@ need_test_tools() {
   need_command strace strace
   need_command valgrind valgrind  # memcheck over the program's piped runs
   need_command dpkg-buildflags dpkg-dev  # the distribution's hardening flags
+  need_command lintian lintian  # checks the .deb that CPack makes
   if ! echo '#include <string>' | clang++ -stdlib=libc++ -x c++ -fsyntax-only - 2>/dev/null; then
     install_package libc++-14-dev libc++abi-14-dev
   fi

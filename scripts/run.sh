@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the calculator and runs it on this terminal (or on whatever is piped in).
+# Builds the calculator and runs it with the arguments given (none: the dialog, on this
+# terminal or on whatever is piped in).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -8,4 +9,4 @@ need_build_tools
 # library on the machine.
 configure_preset run
 cmake --build --preset run --target collet >/dev/null
-exec ./build/run/calc/collet
+exec ./build/run/calc/collet "$@"

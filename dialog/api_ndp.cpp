@@ -1,0 +1,20 @@
+// ndp, the kit's API for the decimal-place search, alone in its object file: see
+// dialog/CMakeLists.txt for why each routine of the API forwards from a file of its own.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "dialog/dialog.h"
+#include "dialog/kit_support.h"
+
+namespace dialog {
+
+std::int16_t ndp(const void* value, const char* fmt) {
+  const std::string_view format = text_or_empty(fmt);
+  const std::int8_t code = classify(format);
+  const std::size_t letter_at = real_letter_at(format);
+  if (letter_at == std::string_view::npos) return 0;
+  return fewest_decimals(code, value, format[letter_at]);
+}
+
+}  // namespace dialog
