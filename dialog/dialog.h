@@ -13,6 +13,7 @@
 // the routines by their names and the type codes as DIALOG_CHARACTER to DIALOG_DOUBLE.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 // The kit's API: what a shared kit makes visible, and all of it.
@@ -43,6 +44,14 @@ inline constexpr std::int8_t kDouble = 9;         // l or L with e E f F g G: do
 // A negative code (-1, or -3 when h is the only type letter) names no type; every
 // routine treats any code outside 0 to 9 so.
 
+// What became of the reply to the last vin call, as vin_reply() tells it.
+inline constexpr std::int8_t kReplyReadWhole = 0;        // a reply read whole was stored
+inline constexpr std::int8_t kReplyDefault = 1;          // an empty reply, or the end of the input
+inline constexpr std::int8_t kReplyInputLost = 2;        // the input was lost
+inline constexpr std::int8_t kReplyNotWholeUsed = 3;     // not read whole, used: see vin
+inline constexpr std::int8_t kReplyNotWholeRefused = 4;  // not read whole, refused, then the end
+inline constexpr std::int8_t kReplyNotAsked = -1;        // a refused format: nothing read
+
 extern "C" {
 #else
 // The type codes for C, the same values under the names C can hold.
@@ -57,6 +66,15 @@ enum {
   DIALOG_UNSIGNED_LONG = 7,
   DIALOG_FLOAT = 8,
   DIALOG_DOUBLE = 9
+};
+// What vin_reply() tells, under the names C can hold.
+enum {
+  DIALOG_REPLY_READ_WHOLE = 0,
+  DIALOG_REPLY_DEFAULT = 1,
+  DIALOG_REPLY_INPUT_LOST = 2,
+  DIALOG_REPLY_NOT_WHOLE_USED = 3,
+  DIALOG_REPLY_NOT_WHOLE_REFUSED = 4,
+  DIALOG_REPLY_NOT_ASKED = -1
 };
 #endif
 
@@ -136,6 +154,29 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // installed kit is this header alone.
 COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, double dflt,
                            const char* unit);
+
+// What became of the reply to the last vin (or vin_names) call: kReplyReadWhole, a
+// reply read whole was stored; kReplyDefault, the reply was empty or the input had
+// ended, and the default was kept (a text its text); kReplyInputLost, the input was
+// lost, likewise; kReplyNotWholeUsed, from a pipe or a file, a reply not read whole
+// was used as read_value reads its start, or the default where that reads none, with
+// a line on standard error; kReplyNotWholeRefused, at a terminal, the last reply was
+// not read whole and was refused, and then the input ended, so the default was kept;
+// kReplyNotAsked, the format or the variable was refused and nothing was read (also
+// before the first call). The one thing the kit keeps from one call to the next.
+COLLET_DIALOG_API int8_t vin_reply(void);
+
+// A name a question takes for a value, as "hex" for 6 sides.
+struct vin_name {
+  const char* name;
+  double value;
+};
+
+// vin, where a reply that is one of the `count` names of `names` (in any letter case,
+// blanks before and after aside) is read whole as that name's value, converted to the
+// variable's type as the default is. The names are looked at before the number.
+COLLET_DIALOG_API void vin_names(const char* prompt, void* value, const char* fmt, double dflt,
+                                 const char* unit, const struct vin_name* names, size_t count);
 
 #ifdef __cplusplus
 }  // extern "C"

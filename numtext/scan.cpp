@@ -331,10 +331,10 @@ struct VulgarFraction {
 };
 
 constexpr VulgarFraction kVulgarFractions[] = {
-    {"\xc2\xbc", 1, 4},     {"\xc2\xbd", 1, 2},     {"\xc2\xbe", 3, 4},     {"\xe2\x85\x90", 1, 7},
+    {"\xc2\xbc", 1, 4},     {"\xc2\xbd", 1, 2},      {"\xc2\xbe", 3, 4},     {"\xe2\x85\x90", 1, 7},
     {"\xe2\x85\x91", 1, 9}, {"\xe2\x85\x92", 1, 10}, {"\xe2\x85\x93", 1, 3}, {"\xe2\x85\x94", 2, 3},
-    {"\xe2\x85\x95", 1, 5}, {"\xe2\x85\x96", 2, 5}, {"\xe2\x85\x97", 3, 5}, {"\xe2\x85\x98", 4, 5},
-    {"\xe2\x85\x99", 1, 6}, {"\xe2\x85\x9a", 5, 6}, {"\xe2\x85\x9b", 1, 8}, {"\xe2\x85\x9c", 3, 8},
+    {"\xe2\x85\x95", 1, 5}, {"\xe2\x85\x96", 2, 5},  {"\xe2\x85\x97", 3, 5}, {"\xe2\x85\x98", 4, 5},
+    {"\xe2\x85\x99", 1, 6}, {"\xe2\x85\x9a", 5, 6},  {"\xe2\x85\x9b", 1, 8}, {"\xe2\x85\x9c", 3, 8},
     {"\xe2\x85\x9d", 5, 8}, {"\xe2\x85\x9e", 7, 8},
 };
 
@@ -568,8 +568,7 @@ UnitReading unit_after(std::string_view after, std::uint32_t question) {
     return {.no_value = true, .conversion = std::nullopt};
   }
   const std::uint32_t common = std::gcd(unit->size, question);
-  return {.no_value = false,
-          .conversion = UnitFactor{unit->size / common, question / common}};
+  return {.no_value = false, .conversion = UnitFactor{unit->size / common, question / common}};
 }
 
 // ---- Reals
@@ -918,7 +917,8 @@ Reading read_reply(std::string_view reply, ScanTarget target, Question question)
   Reading reading;
   if (target.address == nullptr) return reading;
   if (target.kind == Kind::character) {
-    if (reply.empty()) return {.result = kScanEndOfText, .unread = Unread::none, .part = {}, .comma = 0};
+    if (reply.empty())
+      return {.result = kScanEndOfText, .unread = Unread::none, .part = {}, .comma = 0};
     *static_cast<char*>(target.address) = reply.front();
     return {.result = kScanStored, .unread = Unread::none, .part = {}, .comma = 0};
   }
@@ -966,6 +966,10 @@ Reading scan_reply(std::string_view reply, std::string_view scan_fmt, ScanTarget
   return read_reply(reply, target, question);
 }
 
+bool is_name(std::string_view reply, std::string_view name) noexcept {
+  return !name.empty() && same_letters(trimmed(reply), name);
+}
+
 std::string_view unread_phrase(Unread unread) noexcept {
   switch (unread) {
     case Unread::none:
@@ -979,7 +983,7 @@ std::string_view unread_phrase(Unread unread) noexcept {
     case Unread::word:
       return "has a word after its number";
     case Unread::unknown_unit:
-      return "has no unit of length after its number";
+      return "has a word after its number that is no unit of length";
     case Unread::other_unit:
       return "is in another unit";
     case Unread::out_of_range:

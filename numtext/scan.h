@@ -151,6 +151,10 @@ Reading read_reply(std::string_view reply, ScanTarget target, Question question 
 Reading scan_reply(std::string_view reply, std::string_view scan_fmt, ScanTarget target,
                    Question question = {}) noexcept;
 
+// Whether `reply`, white space before and after aside, is `name` in any letter case
+// (ASCII letters): a name a question takes for a value ("hex" for 6 sides).
+bool is_name(std::string_view reply, std::string_view name) noexcept;
+
 // Why not, in words that go on a sentence about the reply: "is not a number".
 std::string_view unread_phrase(Unread unread) noexcept;
 
