@@ -103,6 +103,17 @@ IntegerText integer_text(std::int64_t value) noexcept {
   return out;
 }
 
+// A shown value as a message names it: up to its first control character, as a
+// format's own text after the value may end its line ("lf\n").
+std::string_view one_line(std::string_view shown) noexcept {
+  std::size_t end = 0;
+  while (end < shown.size() && static_cast<unsigned char>(shown[end]) >= 0x20 &&
+         shown[end] != 0x7f) {
+    ++end;
+  }
+  return shown.substr(0, end);
+}
+
 // How a question reads a reply, for the words that tell why one is not read whole.
 struct Asked {
   const Question& question;
@@ -127,15 +138,15 @@ void add_readings(Message& message, const numtext::Reading& reading) noexcept {
 void add_examples(Message& message, const Asked& asked) noexcept {
   message.add(asked.integer ? "type a whole number" : "type a number");
   if (asked.integer) {
-    if (!asked.shown.empty()) {
+    if (!one_line(asked.shown).empty()) {
       message.add(" such as ");
-      message.add(asked.shown);
+      message.add(one_line(asked.shown));
     }
     return;
   }
   message.add(" such as ");
-  if (!asked.shown.empty()) {
-    message.add(asked.shown);
+  if (!one_line(asked.shown).empty()) {
+    message.add(one_line(asked.shown));
     message.add(asked.length ? ", " : " or ");
   }
   message.add(asked.length ? "3/16 or 4.76 mm" : "3/16");
@@ -373,7 +384,8 @@ void ask_value(const Question& question, void* variable, T converted_default,
     const detail::RenderedValue used_shown =
         detail::render_value(used_text, question.code, &used, question.fmt);
     tell_in_log(line, reading, asked,
-                used_shown.shown ? std::string_view(used_text, used_shown.size) : detail::kRefusal);
+                used_shown.shown ? one_line(std::string_view(used_text, used_shown.size))
+                                 : detail::kRefusal);
     return store(used, kReplyNotWholeUsed);
   }
 }

@@ -177,6 +177,13 @@ TEST(Replies, ADefaultShownWithACommaReadsBackAsItself) {
   expect_replies<double>("1,125", {{"lf", 1125, "in", "1,125", 1125.0, "", ""}});
 }
 
+TEST(Replies, ADefaultThatEndsItsLineStaysOutOfTheMessagesLines) {
+  expect_replies<double>("2.5\n",
+                         {{"lf\n", 2.5, "in", "x", 2.5,
+                           "  'x' is not a number: type a number such as 2.5, 3/16 or 4.76 mm",
+                           "line 1, 'Q': 'x' is not a number; used 2.5 in"}});
+}
+
 TEST(Replies, ToAnIntegerQuestion) {
   const std::string log = "line 1, 'Q': ";
   expect_replies<std::int16_t>(
