@@ -66,14 +66,15 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 //   - Reals only: a slash after a number with digit groups, a decimal comma or an
 //     engineering exponent ("1,234/2", "0,5/2") is no value: a fraction is written
 //     with plain whole numbers, and the number alone would drop its divisor.
-//   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole).
+//   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole), and
+//     the vulgar fractions of "Read whole" below.
 //   - Reals only, when `unit` is a length unit: a number (or fraction) followed,
 //     with or without blanks, by another length unit is converted exactly into
 //     `unit` and rounded once to the target's type: "5 mm" to an "in" question is
 //     5/25.4, `3/16"` to an "mm" question 4.7625. The units, in any letter case:
 //     in inch inches `"` (inch), mm millimetre(s) millimeter(s), cm centimetre(s)
-//     centimeter(s), m metre(s) meter(s), ft foot feet `'` (foot); an inch is 25.4 mm
-//     exactly. The unit may have one "." after it, and blanks; anything else after
+//     centimeter(s), m metre(s) meter(s), ft foot feet `'` (foot), and the units
+//     named under "Read whole" below; an inch is 25.4 mm exactly. The unit may have one "." after it, and blanks; anything else after
 //     a unit other than `unit` makes the reply no value (`5 ft 3 in`, `5'6"`).
 //     A reply in `unit` itself, or with any other text after the number, is read
 //     without conversion; so is every reply to a question of another unit or none.
