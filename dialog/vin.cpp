@@ -58,6 +58,7 @@ std::int8_t last_reply = kReplyNotAsked;
 void ask(const Question& question, std::string_view shown, std::string_view shown_end,
          Reply& reply) noexcept {
   const std::string_view unit_gap = question.unit.empty() ? "" : " ";
+  const bool lost_before = terminal::input_lost();
   char line[kPromptLineSize];
   const numtext::FormatResult composed = numtext::join_texts(
       line, {question.prompt, " [", shown, shown_end, unit_gap, question.unit, "] ? "});
@@ -67,6 +68,15 @@ void ask(const Question& question, std::string_view shown, std::string_view show
   } else {
     terminal::write_texts({question.prompt, " [", shown, shown_end, unit_gap, question.unit});
     read = terminal::ask_line("] ? ", reply.text);
+  }
+  if (read.lost && !lost_before) {
+    // Said once, where it happened: every question from here takes its default.
+    char number[24];
+    const auto written = std::to_chars(number, number + 24, terminal::lines_read() + 1);
+    terminal::write_error_texts(std::array<std::string_view, 3>{
+        "line ", std::string_view(number, static_cast<std::size_t>(written.ptr - number)),
+        ": the input was lost (a read error, or a line longer than 1 MiB); the questions "
+        "from here take their defaults\n"});
   }
   reply.size = read.size;
   reply.got_line = read.got_line;

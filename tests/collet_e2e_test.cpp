@@ -733,6 +733,11 @@ class InputFile {
 
 const std::string kTwoMiBLine = std::string(2 << 20, '7') + "\n";
 
+// Standard error's one line when the input is lost at its first line.
+constexpr std::string_view kInputLost =
+    "line 1: the input was lost (a read error, or a line longer than 1 MiB); the questions "
+    "from here take their defaults\n";
+
 // An input that fails, or a line that never ends, takes the defaults for every question
 // still to come, like the end of the input; but the run ends with the status of a lost
 // input, not with that of a result.
@@ -751,7 +756,7 @@ TEST(ColletWithALostInput, TakesTheDefaultsAndSaysTheInputWasLost) {
     SCOPED_TRACE(c.what);
     const test_support::ProgramRun run = test_support::run_program(kCollet, {}, "", c.streams);
     EXPECT_EQ(run.out, defaults_result);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, std::string(kInputLost));
     EXPECT_EQ(run.status, 3);
   }
 }
@@ -760,7 +765,14 @@ TEST(ColletWithALostInput, ALostInputWinsOverAMissingDiameter) {
   const InputFile zero_then_long_line("0\n" + kTwoMiBLine);
   const test_support::ProgramRun run = test_support::run_program(
       kCollet, {}, "", {.stdin_path = zero_then_long_line.path(), .join_stderr = true});
-  EXPECT_EQ(run.out, std::string(kPipedPrompts) + "\n" + std::string(kZeroSides) + "\n");
+  // Standard error's line stands where the input was lost, at the second question.
+  EXPECT_EQ(run.out,
+            "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"
+            "Number of stock polygon sides [6] ? Stock across flats dimension [0.1875 in] ? "
+            "line 2: the input was lost (a read error, or a line longer than 1 MiB); the "
+            "questions from here take their defaults\n"
+            "Collet slot width [0.045 in] ? \n" +
+                std::string(kZeroSides) + "\n");
   EXPECT_EQ(run.status, 3);
 }
 
