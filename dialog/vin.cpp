@@ -47,6 +47,19 @@ struct Question {
   std::string_view unit;  // written after the default; a text variable shows none
 };
 
+// Decimal text of an integer, for the line numbers and ranges a message names.
+struct IntegerText {
+  char text[24];
+  std::size_t size = 0;
+  std::string_view view() const noexcept { return {text, size}; }
+};
+
+IntegerText integer_text(std::int64_t value) noexcept {
+  IntegerText out;
+  out.size = static_cast<std::size_t>(std::to_chars(out.text, out.text + 24, value).ptr - out.text);
+  return out;
+}
+
 // What became of the last call's reply; see vin_reply().
 std::int8_t last_reply = kReplyNotAsked;
 
@@ -71,10 +84,10 @@ void ask(const Question& question, std::string_view shown, std::string_view show
   }
   if (read.lost && !lost_before) {
     // Said once, where it happened: every question from here takes its default.
-    char number[24];
-    const auto written = std::to_chars(number, number + 24, terminal::lines_read() + 1);
+    const IntegerText line_number =
+        integer_text(static_cast<std::int64_t>(terminal::lines_read() + 1));
     terminal::write_error_texts(std::array<std::string_view, 3>{
-        "line ", std::string_view(number, static_cast<std::size_t>(written.ptr - number)),
+        "line ", line_number.view(),
         ": the input was lost (a read error, or a line longer than 1 MiB); the questions "
         "from here take their defaults\n"});
   }
@@ -99,19 +112,6 @@ class Message {
   std::array<std::string_view, kPieces> pieces_;
   std::size_t count_ = 0;
 };
-
-// Decimal text of an integer, for the ranges a message names.
-struct IntegerText {
-  char text[24];
-  std::size_t size = 0;
-  std::string_view view() const noexcept { return {text, size}; }
-};
-
-IntegerText integer_text(std::int64_t value) noexcept {
-  IntegerText out;
-  out.size = static_cast<std::size_t>(std::to_chars(out.text, out.text + 24, value).ptr - out.text);
-  return out;
-}
 
 // A shown value as a message names it: up to its first control character, as a
 // format's own text after the value may end its line ("lf\n").
