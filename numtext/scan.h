@@ -74,8 +74,9 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 //     5/25.4, `3/16"` to an "mm" question 4.7625. The units, in any letter case:
 //     in inch inches `"` (inch), mm millimetre(s) millimeter(s), cm centimetre(s)
 //     centimeter(s), m metre(s) meter(s), ft foot feet `'` (foot), and the units
-//     named under "Read whole" below; an inch is 25.4 mm exactly. The unit may have one "." after it, and blanks; anything else after
-//     a unit other than `unit` makes the reply no value (`5 ft 3 in`, `5'6"`).
+//     named under "Read whole" below; an inch is 25.4 mm exactly. The unit may
+//     have one "." after it, and blanks; anything else after a unit other than
+//     `unit` makes the reply no value (`5 ft 3 in`, `5'6"`).
 //     A reply in `unit` itself, or with any other text after the number, is read
 //     without conversion; so is every reply to a question of another unit or none.
 //
