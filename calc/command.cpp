@@ -107,8 +107,12 @@ numtext::Reading read_sides(std::string_view text, std::int16_t& sides) noexcept
   for (const dialog::vin_name& name : kSidesNames) {
     if (numtext::is_name(text, name.name)) {
       sides = static_cast<std::int16_t>(name.value);
-      return {
-          .result = numtext::kScanStored, .unread = numtext::Unread::none, .part = {}, .comma = 0};
+      return {.result = numtext::kScanStored,
+              .unread = numtext::Unread::none,
+              .part = {},
+              .comma = 0,
+              .fraction = false,
+              .unit = {}};
     }
   }
   return numtext::scan_reply(text, "%d", numtext::scan_target(&sides));

@@ -282,7 +282,9 @@ void ask_text(const Question& question, char* variable) noexcept {
     const numtext::Reading reading{.result = numtext::kScanNoMatch,
                                    .unread = numtext::Unread::too_long,
                                    .part = line,
-                                   .comma = 0};
+                                   .comma = 0,
+                                   .fraction = false,
+                                   .unit = {}};
     if (!terminal::input_is_terminal()) {
       const terminal::QuotedText kept = terminal::quoted(variable);
       tell_in_log(line, reading, asked, kept);
@@ -374,7 +376,9 @@ void ask_value(const Question& question, void* variable, T converted_default,
       reading = {.result = numtext::kScanNoMatch,
                  .unread = numtext::Unread::too_long,
                  .part = line,
-                 .comma = 0};
+                 .comma = 0,
+                 .fraction = false,
+                 .unit = {}};
     } else if (const vin_name* name = names.find(line)) {
       read = converted<T>(name->value);
       return store(read, kReplyReadWhole);

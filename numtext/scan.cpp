@@ -252,6 +252,7 @@ struct Scanned {
   std::size_t begin = 0;         // where the number starts in the reply, its sign included
   std::size_t end = 0;           // where it ends; the unit and the rest follow
   bool one_group = false;        // a single thousands group and no point: "1,125"
+  bool fraction = false;         // a fraction or a mixed number
 };
 
 // The reply after its white space and sign, and where that stands in it.
@@ -419,6 +420,7 @@ Scanned scan_integer(std::string_view reply, ScanTarget target) {
   scanned.unread = Unread::not_whole;
   if (const std::optional<Fraction> fraction = read_fraction(text)) {
     scanned.end = text_at + fraction->size;  // a fraction is no whole number
+    scanned.fraction = true;
   } else if (shape.no_value || shape.two_exponents || !shape.found) {
     scanned.unread = Unread::not_a_number;
   } else if (!shape.whole.empty() && shape.exponent.empty() &&
@@ -798,6 +800,7 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
   // The sign belongs to the whole value: "-1 1/2" is -1.5.
   if (const std::optional<Fraction> fraction = read_fraction(text)) {
     scanned.end = text_at + fraction->size;
+    scanned.fraction = true;
     if (!fraction->has_value) {
       return fail(fraction->zero_divisor ? Unread::zero_divisor : Unread::out_of_range);
     }
@@ -870,7 +873,7 @@ bool starts_a_number(std::string_view text) {
 // A fault of a reply, and the piece of the reply it is in.
 struct Fault {
   Unread unread = Unread::none;
-  std::string_view part;
+  std::string_view part;  // for none, the unit after the number, if any
 };
 
 // What may follow a unit: white space only.
@@ -882,6 +885,12 @@ Fault after_unit(std::string_view after) {
   return {Unread::left_over, rest};
 }
 
+// A tail that is a unit and nothing else names that unit.
+Fault with_unit(Fault after, std::string_view unit) {
+  if (after.unread == Unread::none) after.part = unit;
+  return after;
+}
+
 // What follows the number of a reply, `tail`: nothing but white space, or one unit
 // of the question's kind and then white space, for the reply to be read whole.
 Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integer) {
@@ -891,7 +900,7 @@ Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integ
     const std::string_view name = rest.substr(0, unit->length);
     if (!question.length) return {Unread::word, name};
     if (integer && unit->size != *question.length) return {Unread::other_unit, name};
-    return after_unit(rest.substr(unit->length));
+    return with_unit(after_unit(rest.substr(unit->length)), name);
   }
   const std::string_view own = question.text;
   if (!question.length && !own.empty() && rest.size() >= own.size() &&
@@ -899,7 +908,7 @@ Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integ
       (rest.size() == own.size() || !is_letter(rest[own.size()]))) {
     std::string_view after = rest.substr(own.size());
     if (own.size() > 1 && after.starts_with('.')) after.remove_prefix(1);
-    return after_unit(after);
+    return with_unit(after_unit(after), rest.substr(0, own.size()));
   }
   if (starts_a_number(rest)) {
     return {rest.size() < tail.size() ? Unread::second_number : Unread::left_over, rest};
@@ -917,10 +926,14 @@ Reading read_reply(std::string_view reply, ScanTarget target, Question question)
   Reading reading;
   if (target.address == nullptr) return reading;
   if (target.kind == Kind::character) {
-    if (reply.empty())
-      return {.result = kScanEndOfText, .unread = Unread::none, .part = {}, .comma = 0};
+    reading.unread = Unread::none;
+    if (reply.empty()) {
+      reading.result = kScanEndOfText;
+      return reading;
+    }
     *static_cast<char*>(target.address) = reply.front();
-    return {.result = kScanStored, .unread = Unread::none, .part = {}, .comma = 0};
+    reading.result = kScanStored;
+    return reading;
   }
   const QuestionUnit unit = question_unit(question.unit);
   Scanned scanned;
@@ -937,6 +950,7 @@ Reading read_reply(std::string_view reply, ScanTarget target, Question question)
   }
   reading.result = scanned.result;
   reading.unread = scanned.unread;
+  reading.fraction = scanned.fraction;
   if (scanned.result == kScanEndOfText) return reading;
   const std::string_view number = reply.substr(scanned.begin, scanned.end - scanned.begin);
   if (reading.unread != Unread::none) {
@@ -948,6 +962,8 @@ Reading read_reply(std::string_view reply, ScanTarget target, Question question)
   reading.unread = tail.unread;
   reading.part = tail.part;
   if (tail.unread != Unread::none) return reading;
+  reading.unit = tail.part;
+  reading.part = {};
   if (scanned.one_group && trimmed(reply) != trimmed(question.shown)) {
     reading.unread = Unread::ambiguous_comma;
     reading.part = number;

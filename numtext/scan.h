@@ -135,6 +135,11 @@ struct Reading {
   // is left over, or for ambiguous_comma the number, its comma at `comma`.
   std::string_view part;
   std::size_t comma = 0;
+  // What the number was written as, for a caller whose question gives it a meaning of
+  // its own (a bare fraction to a metric question): a fraction or a mixed number, and
+  // the unit written after it (empty for none; set for a reply read whole).
+  bool fraction = false;
+  std::string_view unit;
 
   bool whole() const noexcept { return result == kScanStored && unread == Unread::none; }
 };

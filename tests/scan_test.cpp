@@ -898,6 +898,26 @@ TEST(ReadWhole, TheFaultsPartIsTheWordOrWhatIsLeftOver) {
             "//2");
 }
 
+// What the number was written as, for a question that gives it a meaning of its own.
+TEST(ReadWhole, TellsAFractionAndTheUnitWritten) {
+  double d = kUntouched;
+  const numtext::Reading bare =
+      numtext::read_reply("3/16", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
+  EXPECT_TRUE(bare.whole());
+  EXPECT_TRUE(bare.fraction);
+  EXPECT_EQ(bare.unit, "");
+  const numtext::Reading inches =
+      numtext::read_reply(" 1\xc2\xbe in. ", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
+  EXPECT_TRUE(inches.whole());
+  EXPECT_TRUE(inches.fraction);
+  EXPECT_EQ(inches.unit, "in.");
+  EXPECT_EQ(d, 44.45);
+  const numtext::Reading decimal =
+      numtext::read_reply("4.76mm", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
+  EXPECT_FALSE(decimal.fraction);
+  EXPECT_EQ(decimal.unit, "mm");
+}
+
 TEST(ReadWhole, BlankRepliesAndCharactersAreNoFault) {
   double d = kUntouched;
   const numtext::Reading blank = numtext::read_reply(" \t", numtext::scan_target(&d));
