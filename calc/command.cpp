@@ -32,7 +32,8 @@ constexpr std::string_view kUsage =
     "section. Without arguments it asks for the number of sides, the across-flats\n"
     "dimension and the slot width, each with its default; with three arguments it\n"
     "writes the result line of that job alone. Dimensions are in inches, read as the\n"
-    "dialog reads a reply: 0.1875, 3/16, 1 1/2, 0,045, 4.76 mm.\n"
+    "dialog reads a reply: 0.1875, 3/16, 1 1/2, 0,045, 4.76 mm, 45 thou; sides also by\n"
+    "name (square, hex, oct). Each value must be read whole.\n"
     "\n"
     "  --chart               write a chart of bores: a row per across-flats size,\n"
     "                        a column per number of sides\n"
@@ -43,7 +44,8 @@ constexpr std::string_view kUsage =
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 input lost,\n"
+    "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 the job may not be\n"
+    "the one given (a reply not read whole, or the input lost; see standard error),\n"
     "64 usage error.\n";
 
 constexpr std::string_view kVersion = "collet " COLLET_VERSION "\n";
