@@ -12,6 +12,7 @@
 #include "calc/chart.h"
 #include "calc/collet.h"
 #include "calc/session.h"
+#include "numtext/format.h"
 #include "numtext/scan.h"
 #include "terminal/output.h"
 
@@ -33,7 +34,8 @@ constexpr std::string_view kUsage =
     "dimension and the slot width, each with its default; with three arguments it\n"
     "writes the result line of that job alone. Dimensions are in inches (with --mm in\n"
     "millimetres), read as the dialog reads a reply: 0.1875, 3/16, 1 1/2, 0,045,\n"
-    "4.76 mm.\n"
+    "4.76 mm, 45 thou; sides also by name (square, hex, oct). Each value must be read\n"
+    "whole.\n"
     "\n"
     "Across flats is twice the distance from the centre to a flat. For 3, 5, 7 ...\n"
     "sides it is 2h / (1 + 1/cos(180/N degrees)) for N sides, h being the height\n"
@@ -74,7 +76,8 @@ constexpr std::string_view kUsage =
     "              7.000       7.487       7.181\n"
     "              8.000       8.629       8.250\n"
     "\n"
-    "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 input lost,\n"
+    "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 the job may not be\n"
+    "the one given (a reply not read whole, or the input lost; see standard error),\n"
     "64 usage error.\n";
 
 constexpr std::string_view kVersion = "collet " COLLET_VERSION "\n";
@@ -133,16 +136,51 @@ int usage_error(const Pieces&... pieces) {
   return final_status(kExitUsage);
 }
 
-// Arguments are read by the dialog's own reply rule: the number of sides as its
-// question reads it, dimensions as its questions in the run's unit do ("0,045",
-// "4.76 mm", and with --mm "3/16 in").
-bool read_sides(std::string_view text, std::int16_t& sides) noexcept {
-  return numtext::scan(text, "%d", numtext::scan_target(&sides)) == numtext::kScanStored;
+// Arguments are read by the dialog's own reply rule, and must be read whole, as a
+// reply typed at a terminal must: the number of sides as its question reads it (a
+// number, or a shape's name), dimensions as its questions in the run's unit do
+// ("0,045", "4.76 mm", and with --mm "3/16 in").
+numtext::Reading read_sides(std::string_view text, std::int16_t& sides) noexcept {
+  for (const dialog::vin_name& name : kSidesNames) {
+    if (numtext::is_name(text, name.name)) {
+      sides = static_cast<std::int16_t>(name.value);
+      return {.result = numtext::kScanStored,
+              .unread = numtext::Unread::none,
+              .part = {},
+              .comma = 0,
+              .fraction = false,
+              .unit = {}};
+    }
+  }
+  return numtext::scan_reply(text, "%d", numtext::scan_target(&sides));
 }
 
-bool read_length(std::string_view text, double& length, Unit unit) noexcept {
-  return numtext::scan(text, "%lf", numtext::scan_target(&length), unit_name(measure_of(unit))) ==
-         numtext::kScanStored;
+numtext::Reading read_length(std::string_view text, double& length, Unit unit) noexcept {
+  return numtext::scan_reply(text, "%lf", numtext::scan_target(&length),
+                             {.unit = unit_name(measure_of(unit)), .shown = {}});
+}
+
+// Why an argument gives no value, for the end of its message: "it is not a number",
+// "it could be 1125 or 1.125".
+struct WhyNot {
+  char text[128];
+  std::string_view view;
+  operator std::string_view() const noexcept { return view; }  // NOLINT: a text
+};
+
+WhyNot why_not(const numtext::Reading& reading) noexcept {
+  WhyNot why;
+  numtext::FormatResult written{.size = 0, .error = numtext::FormatError::too_long};
+  if (reading.unread == numtext::Unread::ambiguous_comma) {
+    const std::string_view before = reading.part.substr(0, reading.comma);
+    const std::string_view after = reading.part.substr(reading.comma + 1);
+    written =
+        numtext::join_texts(why.text, {"it could be ", before, after, " or ", before, ".", after});
+  }
+  if (!written)
+    written = numtext::join_texts(why.text, {"it ", numtext::unread_phrase(reading.unread)});
+  why.view = std::string_view(why.text, written ? written.size : 0);
+  return why;
 }
 
 // A negative number where an option could stand ("collet -6 3/16 0.045") starts
@@ -172,11 +210,13 @@ int read_sides_list(std::string_view list, Chart& chart) {
   std::array<std::string_view, kChartColumnsMax> pieces;
   const std::size_t count = split(list, ',', pieces);
   if (count > pieces.size()) {
-    return usage_error("--sides '", list, "': more than 32 numbers of sides");
+    return usage_error("--sides ", terminal::quoted(list), ": more than 32 numbers of sides");
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (!read_sides(pieces[i], chart.sides[i])) {
-      return usage_error("--sides '", list, "': '", pieces[i], "' gives no number of sides");
+    const numtext::Reading reading = read_sides(pieces[i], chart.sides[i]);
+    if (!reading.whole()) {
+      return usage_error("--sides ", terminal::quoted(list), ": ", terminal::quoted(pieces[i]),
+                         " gives no number of sides: ", why_not(reading));
     }
   }
   chart.columns = count;
@@ -202,29 +242,32 @@ std::string_view range_fault(RangeError error) noexcept {
 int read_flats_range(std::string_view text, Chart& chart) {
   std::array<std::string_view, 3> pieces;
   if (split(text, ':', pieces) != pieces.size()) {
-    return usage_error("--flats '", text, "' is not FROM:TO:STEP");
+    return usage_error("--flats ", terminal::quoted(text), " is not FROM:TO:STEP");
   }
   double* const bounds[] = {&chart.flats.from, &chart.flats.to, &chart.flats.step};
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (!read_length(pieces[i], *bounds[i], chart.unit)) {
-      return usage_error("--flats '", text, "': '", pieces[i], "' gives no size");
+    const numtext::Reading reading = read_length(pieces[i], *bounds[i], chart.unit);
+    if (!reading.whole()) {
+      return usage_error("--flats ", terminal::quoted(text), ": ", terminal::quoted(pieces[i]),
+                         " gives no size: ", why_not(reading));
     }
   }
   const RowCount count = count_rows(chart.flats);
   if (count.error != RangeError::none) {
-    return usage_error("--flats '", text, "': ", range_fault(count.error));
+    return usage_error("--flats ", terminal::quoted(text), ": ", range_fault(count.error));
   }
   chart.rows = count.rows;
   return kExitResult;
 }
 
 int read_slot_width(std::string_view text, Chart& chart) {
-  if (!read_length(text, chart.slot, chart.unit)) {
-    return usage_error("--slot '", text, "' gives no slot width");
+  const numtext::Reading slot = read_length(text, chart.slot, chart.unit);
+  if (!slot.whole()) {
+    return usage_error("--slot ", terminal::quoted(text), " gives no slot width: ", why_not(slot));
   }
   if (!std::isfinite(chart.slot)) {
     // As for the sizes: a chart of nothing but empty cells answers no job.
-    return usage_error("--slot '", text, "': the slot width must be finite");
+    return usage_error("--slot ", terminal::quoted(text), ": the slot width must be finite");
   }
   return kExitResult;
 }
@@ -249,14 +292,18 @@ Chart default_chart(Unit unit) noexcept {
 // must not quietly become the default.
 int run_job(char* const* values, Unit unit) {
   Job job{};
-  if (!read_sides(values[0], job.sides)) {
-    return usage_error("'", values[0], "' gives no number of sides");
+  const numtext::Reading sides = read_sides(values[0], job.sides);
+  if (!sides.whole()) {
+    return usage_error(terminal::quoted(values[0]), " gives no number of sides: ", why_not(sides));
   }
-  if (!read_length(values[1], job.flats, unit)) {
-    return usage_error("'", values[1], "' gives no across-flats dimension");
+  const numtext::Reading flats = read_length(values[1], job.flats, unit);
+  if (!flats.whole()) {
+    return usage_error(terminal::quoted(values[1]),
+                       " gives no across-flats dimension: ", why_not(flats));
   }
-  if (!read_length(values[2], job.slot, unit)) {
-    return usage_error("'", values[2], "' gives no slot width");
+  const numtext::Reading slot = read_length(values[2], job.slot, unit);
+  if (!slot.whole()) {
+    return usage_error(terminal::quoted(values[2]), " gives no slot width: ", why_not(slot));
   }
   return answer_job(job, unit);
 }
@@ -275,11 +322,11 @@ int refused_option(char* const* argv, bool missing_value) {
   if (optopt == 0) {
     const std::string_view arg = argv[optind - 1];
     const std::string_view kind = is_ambiguous(arg) ? "ambiguous" : "unrecognized";
-    return usage_error(kind, " option '", arg, "'");
+    return usage_error(kind, " option ", terminal::quoted(arg));
   }
   if (!long_name.empty()) return usage_error("option '--", long_name, "' takes no value");
   const char short_name[] = {'-', static_cast<char>(optopt)};
-  return usage_error("unrecognized option '", std::string_view(short_name, 2), "'");
+  return usage_error("unrecognized option ", terminal::quoted(std::string_view(short_name, 2)));
 }
 
 }  // namespace
@@ -334,7 +381,9 @@ int run_command(int argc, char** argv) {
 
   const int values = argc - optind;
   if (charting) {
-    if (values != 0) return usage_error("a chart takes no job values: '", argv[optind], "'");
+    if (values != 0) {
+      return usage_error("a chart takes no job values: ", terminal::quoted(argv[optind]));
+    }
     Chart chart = default_chart(unit);
     if (csv) chart.form = ChartForm::csv;
     int status = kExitResult;

@@ -5,13 +5,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "calc/collet.h"
 #include "calc/messages.h"
 #include "dialog/dialog.h"
 #include "numtext/format.h"
-#include "terminal/line_input.h"
 #include "terminal/output.h"
 
 namespace {
@@ -22,6 +22,19 @@ double flats;        // across-flats dimension of the stock, in the run's unit
 double slot;         // width of one collet slot, in the run's unit
 double half_angle;   // 180 / sides, degree
 double bore;         // required collet bore diameter, in the run's unit
+
+// Whether a question of this run kept a default for a lost input or used a reply that
+// was not read whole: the job may then not be the one the input meant to give.
+bool job_in_doubt = false;
+
+// Asks one question and notes what the kit made of its reply.
+void ask(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
+         std::span<const dialog::vin_name> names = {}) {
+  dialog::vin_names(prompt, value, fmt, dflt, unit, names.data(), names.size());
+  const std::int8_t reply = dialog::vin_reply();
+  job_in_doubt = job_in_doubt || reply == dialog::kReplyInputLost ||
+                 reply == dialog::kReplyNotWholeUsed || reply == dialog::kReplyNotWholeRefused;
+}
 
 // A diameter of the largest double has 309 integer digits: the result line with four
 // decimals stays well inside this.
@@ -81,7 +94,7 @@ namespace calc {
 
 int final_status(int status) noexcept {
   if (terminal::output_failed()) return kExitOutputLost;
-  if (terminal::input_lost()) return kExitInputLost;
+  if (job_in_doubt) return kExitInputLost;
   return status;
 }
 
@@ -89,9 +102,10 @@ int run_session(Unit unit) {
   const Measure& measure = measure_of(unit);
   terminal::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
 
-  dialog::vin("Number of stock polygon sides", &sides, "d", kDefaultSides, "");
-  dialog::vin("Stock across flats dimension", &flats, "lf", measure.flats, unit_name(measure));
-  dialog::vin("Collet slot width", &slot, "lf", measure.slot, unit_name(measure));
+  job_in_doubt = false;
+  ask("Number of stock polygon sides", &sides, "d", kDefaultSides, "", kSidesNames);
+  ask("Stock across flats dimension", &flats, "lf", measure.flats, unit_name(measure));
+  ask("Collet slot width", &slot, "lf", measure.slot, unit_name(measure));
 
   return answer({sides, flats, slot}, measure, Place::after_dialog);
 }

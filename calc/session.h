@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/collet.h"
+#include "dialog/dialog.h"
 
 namespace calc {
 
@@ -17,8 +18,10 @@ inline constexpr int kExitResult = 0;
 inline constexpr int kExitNoDiameter = 1;
 // 2: standard output or standard error failed: what the run said never arrived.
 inline constexpr int kExitOutputLost = 2;
-// 3: standard input was lost (a read error, or a line longer than the line reader
-// takes, ended it): the questions still to come took their defaults.
+// 3: the job may not be the one given: a reply was not read whole (and a line on
+// standard error says how it was taken), or standard input was lost (a read error, or
+// a line longer than the line reader takes, ended it) and the questions still to come
+// took their defaults.
 inline constexpr int kExitInputLost = 3;
 // 64: the command line asks for nothing this program does (an unknown option, a bad
 // option value, an argument that gives no value, the wrong number of arguments).
@@ -28,6 +31,12 @@ inline constexpr int kExitUsage = 64;
 inline constexpr double kDefaultSides = 6.0;
 inline constexpr double kDefaultFlats = 0.1875;
 inline constexpr double kDefaultSlot = 0.045;
+// Names the sides question takes for numbers of sides, in any letter case.
+inline constexpr dialog::vin_name kSidesNames[] = {
+    {"triangle", 3}, {"square", 4},  {"pentagon", 5}, {"hex", 6},
+    {"hexagon", 6},  {"octagon", 8}, {"oct", 8},
+};
+
 // The unit of every dimension: a length in another unit is converted into it.
 inline constexpr const char* kDimensionUnit = "in";
 
@@ -72,8 +81,9 @@ static_assert(kInch.name == kDimensionUnit && kInch.name.data()[kInch.name.size(
               "unit names are terminated texts");
 
 // The status a run ends with, given the one it means to end with: output that was
-// lost wins over every other outcome, since nobody got the answer; then input that
-// was lost, since the answer is to a job the input did not fully give.
+// lost wins over every other outcome, since nobody got the answer; then a job in
+// doubt (a reply not read whole, a lost input), since the answer may be to a job the
+// input did not give.
 int final_status(int status) noexcept;
 
 // Holds the whole dialog on standard input and output, in `unit`, and returns the

@@ -6,13 +6,14 @@
 // and size prefixes ("d", "lu", "lf", "%8.3lf", "s" ...); `cf` turns it into one of
 // the type codes below, on which every routine switches. Every routine writes to
 // standard output, and what it writes is on the console when it returns. Nothing is
-// allocated and nothing is kept from one call to the next.
+// allocated, and nothing is kept from one call to the next but what vin_reply() tells.
 //
 // The header serves C++ (17 and later) and C (99 and later) alike. The routines have
 // C linkage in both; C++ finds them and the type codes in namespace dialog, C finds
 // the routines by their names and the type codes as DIALOG_CHARACTER to DIALOG_DOUBLE.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 // The kit's API. A shared kit, built and used with COLLET_DIALOG_SHARED defined (its
@@ -46,6 +47,14 @@ inline constexpr std::int8_t kDouble = 9;         // l or L with e E f F g G: do
 // A negative code (-1, or -3 when h is the only type letter) names no type; every
 // routine treats any code outside 0 to 9 so.
 
+// What became of the reply to the last vin call, as vin_reply() tells it.
+inline constexpr std::int8_t kReplyReadWhole = 0;        // a reply read whole was stored
+inline constexpr std::int8_t kReplyDefault = 1;          // an empty reply, or the end of the input
+inline constexpr std::int8_t kReplyInputLost = 2;        // the input was lost
+inline constexpr std::int8_t kReplyNotWholeUsed = 3;     // not read whole, used: see vin
+inline constexpr std::int8_t kReplyNotWholeRefused = 4;  // not read whole, refused, then the end
+inline constexpr std::int8_t kReplyNotAsked = -1;        // a refused format: nothing read
+
 extern "C" {
 #else
 // The type codes for C, the same values under the names C can hold.
@@ -60,6 +69,15 @@ enum {
   DIALOG_UNSIGNED_LONG = 7,
   DIALOG_FLOAT = 8,
   DIALOG_DOUBLE = 9
+};
+// What vin_reply() tells, under the names C can hold.
+enum {
+  DIALOG_REPLY_READ_WHOLE = 0,
+  DIALOG_REPLY_DEFAULT = 1,
+  DIALOG_REPLY_INPUT_LOST = 2,
+  DIALOG_REPLY_NOT_WHOLE_USED = 3,
+  DIALOG_REPLY_NOT_WHOLE_REFUSED = 4,
+  DIALOG_REPLY_NOT_ASKED = -1
 };
 #endif
 
@@ -92,38 +110,55 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 
 // Asks for one value: writes `prompt`, the default in brackets with its `unit` and
 // " ? " ("Stock across flats dimension [0.1875 in] ? "), reads one reply line and
-// stores the value read from it, or the default when the reply holds none. The
-// default of an integer or character is `dflt` truncated toward zero through a
-// 64-bit integer (saturating at its ends, NaN as 0), of which the variable takes the
-// low bits; of a float the nearest float (an infinity beyond the float range); a
-// text variable shows and keeps its current text. A reply that is empty, unreadable, out of the
-// variable's range, longer than 255 characters, or missing at the end of the input leaves the
-// default.
+// stores the value read from it, or the default. The default of an integer or
+// character is `dflt` truncated toward zero through a 64-bit integer (saturating at
+// its ends, NaN as 0), of which the variable takes the low bits; of a float the
+// nearest float (an infinity beyond the float range); a text variable shows and keeps
+// its current text. An empty reply, or the end of the input, keeps the default.
 //
-// A numeric reply reads as what it says, so a default shown, typed back as it stands,
-// reads as the number it shows:
+// A numeric reply is used only when it is read whole: blanks before and after aside,
+// one number in a shape the rule reads, optionally followed by one unit of the
+// question's kind (a length unit when `unit` is a length, else `unit` itself), and its
+// value fits the variable. A text reply is read whole when it fits the variable.
 //
 //   reply            question            stores
 //   65,535           "u"                 65535      digit groups as the display writes them
 //   12,345.678       "lf"                12345.678
 //   0,045            "lf"                0.045      a decimal comma
-//   6,5              "d"                 6          an integer stops at the comma, as at a point
 //   12.345678 E3     "lf"                12345.678  engineering notation, for reals
-//   3/16, 1 1/2      "lf"                0.1875, 1.5
+//   3/16, 1 1/2, 1¾  "lf"                0.1875, 1.5, 1.75
 //   5 mm, 4.76mm     "lf", unit "in"     5/25.4, 4.76/25.4   converted exactly, for reals
+//   45 thou          "lf", unit "in"     0.045
+//   4760 µm, 4760 um "lf", unit "mm"     4.76
 //   3/16"            "lf", unit "mm"     4.7625
-//   1,23,456  1,,5   any                 the default: commas that fit neither reading
-//   5 ft 3 in        "lf", unit "mm"     the default: more after a unit other than the question's
 //
-// Units convert when the question's `unit` and the reply's are both lengths: in, inch,
-// inches, " (inch), mm, cm, m (and their spelled names), ft, foot, feet, ' (foot), in
-// any letter case; an inch is 25.4 mm exactly, and the converted value is rounded once,
-// correctly, to the variable's type. A reply in the question's own unit, or with other
-// text after its number ("12abc" is 12), reads as it stands. The whole rule is
-// numtext::read_value (numtext/scan.h).
+// Not read whole: characters after the number ("12abc", "1//2", "0..5"), a second
+// number ("3/16 0.03", "5 ft 3 in"), a word or unknown unit ("8 sides", "4.76 mmm"), a
+// unit an integer question would convert, no number ("abc", "3/0", "1,,5",
+// "1,23,456"), a number out of range, a reply longer than 255 characters, and for an
+// integer a fraction or decimals ("6.5", "6,5", "3/16"). One comma followed by exactly
+// three digits, with no point or second group ("1,125"), is a thousands group or a
+// decimal comma, and is read whole (as the group) only when the reply is the default
+// exactly as shown: every default shown, typed back at its question, is read whole.
+//
+// When standard input is a terminal, a reply not read whole is not stored: one line on
+// standard output quotes it, says why and what would be read ("  'o.5' is not a number:
+// type a number such as 0.1875, 3/16 or 4.76 mm"), and the question is asked again,
+// as often as needed. From a pipe or a file it is stored as the start of the reply
+// reads (numtext::read_value: "6.5" as 6, "12abc" as 12, "1,125" as 1125), or the
+// default where that reads none, so that answer files keep their meaning, and one line
+// on standard error names the reply's line number, the prompt, the reply, why and the
+// value used. vin_reply() tells the caller which of these came about. Messages quote
+// replies with their control characters escaped, so that each is one line. Units
+// convert when the question's `unit` and the reply's are both lengths: in, inch,
+// inches, " and U+2033 (inch), ft, foot, feet, ' and U+2032 (foot), thou, mil, mils
+// (0.001 in), mm, cm, m (and their spelled names), um, micron(s), micrometre(s),
+// micrometer(s), µm and μm (0.001 mm), in any letter case; an inch is 25.4 mm exactly,
+// and the converted value is rounded once, correctly, to the variable's type. The
+// whole rule is numtext::read_reply (numtext/scan.h).
 //
 // The caller's side: a text variable holds a terminated text in at least 40 bytes,
-// and takes replies of up to 39 characters (a longer one keeps the old text). Every
+// and takes replies of up to 39 characters. Every
 // letter of a format counts for its type, literal words included: "d sides" names a
 // text and "d deg" a float, so give the unit in `unit`. A format with "%" must also
 // have a conversion that takes the type it names: "%d sides" (a text, converted as an
@@ -133,12 +168,33 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // and a newline, then "VIN ERROR" on a line of its own) and a null `value` (the prompt,
 // " [" and "VIN ERROR" on one line). A null `prompt`, `fmt` or `unit` is the empty text.
 //
-// The end of the input leaves every default. So does a lost input (a read error, or a
-// line longer than 1 MiB, which ends the input). A program built with collet's sources
-// (as a subproject) tells it by terminal::input_lost() in terminal/line_input.h; the
-// installed kit is this header alone.
+// A lost input (a read error, or a line longer than 1 MiB, which ends the input)
+// leaves every default, and vin_reply() tells it.
 COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, double dflt,
                            const char* unit);
+
+// What became of the reply to the last vin (or vin_names) call: kReplyReadWhole, a
+// reply read whole was stored; kReplyDefault, the reply was empty or the input had
+// ended, and the default was kept (a text its text); kReplyInputLost, the input was
+// lost, likewise; kReplyNotWholeUsed, from a pipe or a file, a reply not read whole
+// was used as read_value reads its start, or the default where that reads none, with
+// a line on standard error; kReplyNotWholeRefused, at a terminal, the last reply was
+// not read whole and was refused, and then the input ended, so the default was kept;
+// kReplyNotAsked, the format or the variable was refused and nothing was read (also
+// before the first call). The one thing the kit keeps from one call to the next.
+COLLET_DIALOG_API int8_t vin_reply(void);
+
+// A name a question takes for a value, as "hex" for 6 sides.
+struct vin_name {
+  const char* name;
+  double value;
+};
+
+// vin, where a reply that is one of the `count` names of `names` (in any letter case,
+// blanks before and after aside) is read whole as that name's value, converted to the
+// variable's type as the default is. The names are looked at before the number.
+COLLET_DIALOG_API void vin_names(const char* prompt, void* value, const char* fmt, double dflt,
+                                 const char* unit, const struct vin_name* names, size_t count);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -27,7 +32,11 @@ constexpr std::size_t kPromptLineSize = 1024;
 struct Reply {
   char text[kReplySize];
   std::size_t size = 0;
-  bool usable = false;  // a whole line was read (not cut, not the end of the input)
+  bool got_line = false;  // a line was read (not the end of the input, nor a lost input)
+  bool cut = false;       // longer than the reply buffer: only its start is held
+  bool lost = false;      // the input was lost
+
+  std::string_view line() const noexcept { return {text, size}; }
 };
 
 // What one question is asked with, and what stands in its brackets.
@@ -38,6 +47,22 @@ struct Question {
   std::string_view unit;  // written after the default; a text variable shows none
 };
 
+// Decimal text of an integer, for the line numbers and ranges a message names.
+struct IntegerText {
+  char text[24];
+  std::size_t size = 0;
+  std::string_view view() const noexcept { return {text, size}; }
+};
+
+IntegerText integer_text(std::int64_t value) noexcept {
+  IntegerText out;
+  out.size = static_cast<std::size_t>(std::to_chars(out.text, out.text + 24, value).ptr - out.text);
+  return out;
+}
+
+// What became of the last call's reply; see vin_reply().
+std::int8_t last_reply = kReplyNotAsked;
+
 // Writes the prompt line `prompt` " [" `shown` `shown_end`, the unit, "] ? " and reads
 // the reply. The line is composed whole, so that it reaches the console in one piece
 // and a terminal's line editor has all of it as its prompt; a line too long for that
@@ -46,6 +71,7 @@ struct Question {
 void ask(const Question& question, std::string_view shown, std::string_view shown_end,
          Reply& reply) noexcept {
   const std::string_view unit_gap = question.unit.empty() ? "" : " ";
+  const bool lost_before = terminal::input_lost();
   char line[kPromptLineSize];
   const numtext::FormatResult composed = numtext::join_texts(
       line, {question.prompt, " [", shown, shown_end, unit_gap, question.unit, "] ? "});
@@ -56,43 +82,326 @@ void ask(const Question& question, std::string_view shown, std::string_view show
     terminal::write_texts({question.prompt, " [", shown, shown_end, unit_gap, question.unit});
     read = terminal::ask_line("] ? ", reply.text);
   }
+  if (read.lost && !lost_before) {
+    // Said once, where it happened: every question from here takes its default.
+    const IntegerText line_number =
+        integer_text(static_cast<std::int64_t>(terminal::lines_read() + 1));
+    terminal::write_error_texts(std::array<std::string_view, 3>{
+        "line ", line_number.view(),
+        ": the input was lost (a read error, or a line longer than 1 MiB); the questions "
+        "from here take their defaults\n"});
+  }
   reply.size = read.size;
-  reply.usable = read.got_line && !read.cut;
+  reply.got_line = read.got_line;
+  reply.cut = read.cut;
+  reply.lost = read.lost;
+}
+
+// ---- Replies not read whole
+
+// The pieces of one message line, gathered before it is written at once.
+class Message {
+ public:
+  void add(std::string_view piece) noexcept {
+    if (count_ < kPieces) pieces_[count_++] = piece;
+  }
+  std::span<const std::string_view> pieces() const noexcept { return {pieces_.data(), count_}; }
+
+ private:
+  static constexpr std::size_t kPieces = 24;
+  std::array<std::string_view, kPieces> pieces_;
+  std::size_t count_ = 0;
+};
+
+// A shown value as a message names it: up to its first control character, as a
+// format's own text after the value may end its line ("lf\n").
+std::string_view one_line(std::string_view shown) noexcept {
+  std::size_t end = 0;
+  while (end < shown.size() && static_cast<unsigned char>(shown[end]) >= 0x20 &&
+         shown[end] != 0x7f) {
+    ++end;
+  }
+  return shown.substr(0, end);
+}
+
+// How a question reads a reply, for the words that tell why one is not read whole.
+struct Asked {
+  const Question& question;
+  std::string_view shown;  // the default as the prompt shows it; empty when refused
+  bool integer = false;    // an integer variable
+  bool length = false;     // a real variable whose unit is a length
+  std::int64_t least = 0;  // an integer variable's range
+  std::int64_t most = 0;
+};
+
+// The comma's two readings: the number without it, and with a point for it.
+void add_readings(Message& message, const numtext::Reading& reading) noexcept {
+  const std::string_view before = reading.part.substr(0, reading.comma);
+  const std::string_view after = reading.part.substr(reading.comma + 1);
+  for (const std::string_view piece :
+       {before, after, std::string_view(" or "), before, std::string_view("."), after}) {
+    message.add(piece);
+  }
+}
+
+// "such as 0.1875, 3/16 or 4.76 mm": numbers the question reads whole.
+void add_examples(Message& message, const Asked& asked) noexcept {
+  message.add(asked.integer ? "type a whole number" : "type a number");
+  if (asked.integer) {
+    if (!one_line(asked.shown).empty()) {
+      message.add(" such as ");
+      message.add(one_line(asked.shown));
+    }
+    return;
+  }
+  message.add(" such as ");
+  if (!one_line(asked.shown).empty()) {
+    message.add(one_line(asked.shown));
+    message.add(asked.length ? ", " : " or ");
+  }
+  message.add(asked.length ? "3/16 or 4.76 mm" : "3/16");
+}
+
+// The line that tells, at a terminal, why a reply is not used and what would be; the
+// question is then asked again.
+void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, const Asked& asked,
+                      const IntegerText& least, const IntegerText& most) noexcept {
+  using numtext::Unread;
+  const terminal::QuotedText quoted_reply = terminal::quoted(reply);
+  const terminal::QuotedText quoted_part = terminal::quoted(reading.part);
+  Message line;
+  line.add("  ");
+  line.add(quoted_reply);
+  switch (reading.unread) {
+    case Unread::not_whole:
+      line.add(": give a whole number");
+      break;
+    case Unread::ambiguous_comma:
+      line.add(" could be ");
+      add_readings(line, reading);
+      line.add(": write it with a point, or without the comma");
+      break;
+    case Unread::unknown_unit:
+      line.add(": ");
+      line.add(quoted_part);
+      line.add(" is not a unit of length: write in, ft, thou, mm, cm, m or \xc2\xb5m");
+      break;
+    default:
+      line.add(" ");
+      line.add(numtext::unread_phrase(reading.unread));
+      line.add(": ");
+      break;
+  }
+  switch (reading.unread) {
+    case Unread::not_a_number:
+      add_examples(line, asked);
+      break;
+    case Unread::left_over:
+    case Unread::word:
+      line.add(asked.length ? "type the number alone, or with its unit" : "type the number alone");
+      break;
+    case Unread::second_number:
+      line.add("give one number");
+      if (asked.length) line.add(", in one unit");
+      break;
+    case Unread::other_unit:
+      line.add("give it in ");
+      line.add(asked.question.unit);
+      break;
+    case Unread::out_of_range:
+      if (asked.integer) {
+        line.add("give a whole number from ");
+        line.add(least.view());
+        line.add(" to ");
+        line.add(most.view());
+      } else {
+        line.add("give a smaller number");
+      }
+      break;
+    case Unread::zero_divisor:
+      line.add("give a fraction such as 3/16");
+      break;
+    case Unread::too_long:
+      line.add("type a shorter one");
+      break;
+    default:
+      break;
+  }
+  line.add("\n");
+  terminal::write_texts(line.pieces());
+}
+
+// The line that tells, on standard error, that a reply from a pipe or a file was not
+// read whole: its line number, the reply, the question, why, and the value used.
+void tell_in_log(std::string_view reply, const numtext::Reading& reading, const Asked& asked,
+                 std::string_view used) noexcept {
+  const IntegerText line_number = integer_text(static_cast<std::int64_t>(terminal::lines_read()));
+  const terminal::QuotedText quoted_prompt = terminal::quoted(asked.question.prompt);
+  const terminal::QuotedText quoted_reply = terminal::quoted(reply);
+  Message line;
+  for (const std::string_view piece :
+       {std::string_view("line "), line_number.view(), std::string_view(", "), quoted_prompt.view(),
+        std::string_view(": "), quoted_reply.view()}) {
+    line.add(piece);
+  }
+  if (reading.unread == numtext::Unread::ambiguous_comma) {
+    line.add(" could be ");
+    add_readings(line, reading);
+  } else {
+    line.add(" ");
+    line.add(numtext::unread_phrase(reading.unread));
+  }
+  line.add("; used ");
+  line.add(used);
+  if (!asked.question.unit.empty()) {
+    line.add(" ");
+    line.add(asked.question.unit);
+  }
+  line.add("\n");
+  terminal::write_error_texts(line.pieces());
 }
 
 // A text variable: its current text is the default, and a reply that fits it
-// replaces it whole, terminator included.
+// replaces it whole, terminator included. A longer one is not read whole.
 void ask_text(const Question& question, char* variable) noexcept {
-  Reply reply;
-  ask(question, variable, "", reply);
-  const std::string_view line(reply.text, reply.size);
-  if (!reply.usable || line.empty() || line.size() > kLongestTextReply ||
-      line.find('\0') != std::string_view::npos) {
-    return;
+  const Asked asked{question, {}, false, false, 0, 0};
+  for (bool refused = false;;) {
+    Reply reply;
+    ask(question, variable, "", reply);
+    const std::string_view line = reply.line();
+    if (!reply.got_line || line.empty()) {
+      last_reply = reply.lost ? kReplyInputLost : refused ? kReplyNotWholeRefused : kReplyDefault;
+      return;
+    }
+    if (!reply.cut && line.size() <= kLongestTextReply &&
+        line.find('\0') == std::string_view::npos) {
+      std::memcpy(variable, reply.text, line.size() + 1);
+      last_reply = kReplyReadWhole;
+      return;
+    }
+    const numtext::Reading reading{.result = numtext::kScanNoMatch,
+                                   .unread = numtext::Unread::too_long,
+                                   .part = line,
+                                   .comma = 0,
+                                   .fraction = false,
+                                   .unit = {}};
+    if (!terminal::input_is_terminal()) {
+      const terminal::QuotedText kept = terminal::quoted(variable);
+      tell_in_log(line, reading, asked, kept);
+      last_reply = kReplyNotWholeUsed;
+      return;
+    }
+    const terminal::QuotedText quoted_reply = terminal::quoted(line);
+    const IntegerText longest = integer_text(kLongestTextReply);
+    terminal::write_texts({"  ", quoted_reply.view(), " is too long: type at most ", longest.view(),
+                           " characters\n"});
+    refused = true;
   }
-  std::memcpy(variable, reply.text, line.size() + 1);
+}
+
+struct Names {
+  const vin_name* names = nullptr;
+  std::size_t count = 0;
+
+  const vin_name* find(std::string_view reply) const noexcept {
+    for (std::size_t i = 0; names != nullptr && i < count; ++i) {
+      if (numtext::is_name(reply, text_or_empty(names[i].name))) return &names[i];
+    }
+    return nullptr;
+  }
+};
+
+// A default, or a name's value, as a variable of type T holds it: an integer's
+// truncated toward zero, its low bits; a float's the nearest float.
+template <class T>
+T converted(double value) noexcept {
+  if constexpr (std::is_same_v<T, float>) {
+    return nearest_float(value);
+  } else if constexpr (std::is_same_v<T, double>) {
+    return value;
+  } else {
+    return static_cast<T>(truncate_to_int64(value));
+  }
 }
 
 // A value of type T: shows the default as a display does, reads the reply with
 // `scan_fmt` (and, for a real, the question's unit) into a local of the variable's
-// type, and stores that value or else the default.
+// type, and stores that value when the reply is read whole. Otherwise, at a terminal,
+// it tells why and asks again; from a pipe or a file it stores what the start of the
+// reply reads as, or else the default, and says so on standard error.
 template <class T>
 void ask_value(const Question& question, void* variable, T converted_default,
-               std::string_view scan_fmt) noexcept {
+               std::string_view scan_fmt, const Names& names) noexcept {
   char shown[detail::kOutTextSize];
   const detail::RenderedValue rendered =
       detail::render_value(shown, question.code, &converted_default, question.fmt);
-  Reply reply;
-  if (rendered.shown) {
-    ask(question, std::string_view(shown, rendered.size), rendered.newline ? "\n" : "", reply);
+  Asked asked{question,
+              rendered.shown ? std::string_view(shown, rendered.size) : "",
+              std::is_integral_v<T> && !std::is_same_v<T, char>,
+              false,
+              0,
+              0};
+  if constexpr (std::is_floating_point_v<T>) {
+    T probe;
+    asked.length = numtext::read_reply("1 in", numtext::scan_target(&probe),
+                                       {.unit = question.unit, .shown = {}})
+                       .whole();
   } else {
-    ask(question, detail::kRefusal, "\n", reply);
+    asked.least = std::numeric_limits<T>::min();
+    asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());
   }
-  T read;
-  const bool got_value = reply.usable && numtext::scan(std::string_view(reply.text, reply.size),
-                                                       scan_fmt, numtext::scan_target(&read),
-                                                       question.unit) == numtext::kScanStored;
-  std::memcpy(variable, got_value ? &read : &converted_default, sizeof(T));
+  const IntegerText least = integer_text(asked.least);
+  const IntegerText most = integer_text(asked.most);
+  const auto store = [&](const T& value, std::int8_t outcome) {
+    std::memcpy(variable, &value, sizeof(T));
+    last_reply = outcome;
+  };
+
+  for (bool refused = false;;) {
+    Reply reply;
+    if (rendered.shown) {
+      ask(question, asked.shown, rendered.newline ? "\n" : "", reply);
+    } else {
+      ask(question, detail::kRefusal, "\n", reply);
+    }
+    if (!reply.got_line) {
+      return store(converted_default, reply.lost ? kReplyInputLost
+                                      : refused  ? kReplyNotWholeRefused
+                                                 : kReplyDefault);
+    }
+    const std::string_view line = reply.line();
+    T read;
+    numtext::Reading reading;
+    if (reply.cut) {
+      reading = {.result = numtext::kScanNoMatch,
+                 .unread = numtext::Unread::too_long,
+                 .part = line,
+                 .comma = 0,
+                 .fraction = false,
+                 .unit = {}};
+    } else if (const vin_name* name = names.find(line)) {
+      read = converted<T>(name->value);
+      return store(read, kReplyReadWhole);
+    } else {
+      reading = numtext::scan_reply(line, scan_fmt, numtext::scan_target(&read),
+                                    {.unit = question.unit, .shown = asked.shown});
+    }
+    if (reading.result == numtext::kScanEndOfText) return store(converted_default, kReplyDefault);
+    if (reading.whole()) return store(read, kReplyReadWhole);
+    if (terminal::input_is_terminal()) {
+      tell_at_terminal(line, reading, asked, least, most);
+      refused = true;
+      continue;
+    }
+    const T& used = reading.result == numtext::kScanStored ? read : converted_default;
+    char used_text[detail::kOutTextSize];
+    const detail::RenderedValue used_shown =
+        detail::render_value(used_text, question.code, &used, question.fmt);
+    tell_in_log(line, reading, asked,
+                used_shown.shown ? one_line(std::string_view(used_text, used_shown.size))
+                                 : detail::kRefusal);
+    return store(used, kReplyNotWholeUsed);
+  }
 }
 
 // How a reply to an integer or character variable is read.
@@ -108,12 +417,6 @@ template <>
 constexpr std::string_view kIntegerScanFormat<std::int32_t> = "%ld";
 template <>
 constexpr std::string_view kIntegerScanFormat<std::uint32_t> = "%lu";
-
-// The default of an integer variable: truncated toward zero, its low bits.
-template <class T>
-T integer_default(double dflt) noexcept {
-  return static_cast<T>(truncate_to_int64(dflt));
-}
 
 // The kind of argument the formatter is given for a variable of `code`.
 numtext::ArgKind value_kind(std::int8_t code) noexcept {
@@ -135,9 +438,10 @@ bool conversion_fits(std::string_view format, std::int8_t code) noexcept {
          numtext::first_conversion_takes(format, value_kind(code));
 }
 
-}  // namespace
-
-void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit) {
+// vin and vin_names: asks the question of a variable whose type `fmt` names.
+void ask_variable(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
+                  const Names& names) noexcept {
+  last_reply = kReplyNotAsked;
   const std::string_view format = text_or_empty(fmt);
   const std::int8_t code = type_code(format);
   if (!names_a_type(code) || value == nullptr || !conversion_fits(format, code)) {
@@ -164,15 +468,30 @@ void vin(const char* prompt, void* value, const char* fmt, double dflt, const ch
       const char letter = format[real_letter_at(format)];
       if constexpr (std::is_same_v<T, float>) {
         const char scan_fmt[] = {'%', letter};
-        ask_value(question, value, nearest_float(dflt), std::string_view(scan_fmt, 2));
+        ask_value(question, value, converted<T>(dflt), std::string_view(scan_fmt, 2), names);
       } else {
         const char scan_fmt[] = {'%', 'l', letter};
-        ask_value(question, value, dflt, std::string_view(scan_fmt, 3));
+        ask_value(question, value, dflt, std::string_view(scan_fmt, 3), names);
       }
     } else {
-      ask_value(question, value, integer_default<T>(dflt), kIntegerScanFormat<T>);
+      ask_value(question, value, converted<T>(dflt), kIntegerScanFormat<T>, names);
     }
   });
+}
+
+}  // namespace
+
+void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit) {
+  ask_variable(prompt, value, fmt, dflt, unit, {});
+}
+
+void vin_names(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
+               const vin_name* names, std::size_t count) {
+  ask_variable(prompt, value, fmt, dflt, unit, {names, count});
+}
+
+std::int8_t vin_reply() {
+  return last_reply;
 }
 
 }  // namespace dialog

@@ -9,15 +9,19 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "calc/session.h"
 #include "dialog/dialog.h"
 #include "fuzz/fuzz_input.h"
+#include "numtext/scan.h"
 #include "terminal/line_input.h"
 
 namespace {
@@ -48,13 +52,88 @@ std::unique_ptr<T> variable() {
   return std::make_unique<T>();
 }
 
+// The lines of an input as the line reader gives them: each without its "\n" or
+// "\r\n", the last one also without; none past a line longer than the reader takes.
+std::vector<std::string_view> lines_of(std::string_view input, bool& lost) {
+  std::vector<std::string_view> lines;
+  lost = false;
+  while (!input.empty()) {
+    const std::size_t newline = input.find('\n');
+    const bool ended = newline != std::string_view::npos;
+    std::string_view line = input.substr(0, newline);
+    input.remove_prefix(ended ? newline + 1 : input.size());
+    if (ended && line.ends_with('\r')) line.remove_suffix(1);
+    if (line.size() > terminal::kLongestLine) {
+      lost = true;
+      break;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Whether a reply is used as it stands at the calculator's questions: blank, a name
+// of a number of sides (the first question only), or read whole, in at most 255
+// characters.
+bool answers(std::string_view line, std::size_t question) {
+  if (line.size() > 255) return false;
+  if (question == 0) {
+    for (const dialog::vin_name& name : calc::kSidesNames) {
+      if (numtext::is_name(line, name.name)) return true;
+    }
+    std::int16_t sides;
+    const numtext::Reading reading =
+        numtext::read_reply(line, numtext::scan_target(&sides), {"", "6"});
+    return reading.whole() || reading.result == numtext::kScanEndOfText;
+  }
+  double length;
+  const numtext::Reading reading = numtext::read_reply(line, numtext::scan_target(&length),
+                                                       {"in", question == 1 ? "0.1875" : "0.045"});
+  return reading.whole() || reading.result == numtext::kScanEndOfText;
+}
+
 // The calculator's own session, from its heading to its exit status. Its output
-// goes to /dev/null, which never fails, and a memory file never fails a read, so its
-// input is lost only by a line longer than the line reader takes.
-void collet_session(std::size_t input_size) {
+// goes to /dev/null, which never fails, and a memory file never fails a read, so the
+// job is in doubt (status 3) exactly when a line past the line bound loses the input
+// or one of the three replies is not used as it stands.
+void collet_session(std::string_view input) {
   const int status = calc::run_session();
-  require(status == calc::kExitResult || status == calc::kExitNoDiameter ||
-          (status == calc::kExitInputLost && input_size > terminal::kLongestLine));
+  bool lost = false;
+  const std::vector<std::string_view> lines = lines_of(input, lost);
+  bool in_doubt = lost && lines.size() < 3;
+  for (std::size_t q = 0; q < 3 && q < lines.size(); ++q) {
+    if (!answers(lines[q], q)) in_doubt = true;
+  }
+  if (in_doubt) {
+    require(status == calc::kExitInputLost);
+  } else {
+    require(status == calc::kExitResult || status == calc::kExitNoDiameter);
+  }
+}
+
+// Asked as at a terminal, a question stores its default or the value of a reply read
+// whole, and nothing else: some line of the input reads whole as what it stored.
+void at_a_terminal(const std::uint8_t* data, std::size_t size) {
+  terminal::take_input_as_terminal(true);
+  feed_stdin(data, size);
+  const std::unique_ptr<double> length = variable<double>();
+  dialog::vin("Length", length.get(), "lf", 0.1875, "in");
+  terminal::take_input_as_terminal(false);
+  if (dialog::vin_reply() != dialog::kReplyReadWhole) {
+    require(*length == 0.1875);
+    return;
+  }
+  bool lost = false;
+  bool denoted = false;
+  for (const std::string_view line : lines_of({reinterpret_cast<const char*>(data), size}, lost)) {
+    double value;
+    if (line.size() <= 255 &&
+        numtext::read_reply(line, numtext::scan_target(&value), {"in", "0.1875"}).whole() &&
+        std::memcmp(&value, length.get(), sizeof value) == 0) {
+      denoted = true;
+    }
+  }
+  require(denoted);
 }
 
 // One question of every type code, with defaults that need the conversion rules:
@@ -91,7 +170,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   feed_stdin(data, size);
-  collet_session(size);
+  collet_session({reinterpret_cast<const char*>(data), size});
   every_type_code();
+  at_a_terminal(data, size);
   return 0;
 }

@@ -68,8 +68,18 @@ struct QuestionUnit {
 constexpr std::array kUnits = {QuestionUnit{"", 0},     QuestionUnit{"in", 25.4L},
                                QuestionUnit{"mm", 1},   QuestionUnit{"ft", 304.8L},
                                QuestionUnit{"m", 1000}, QuestionUnit{"deg", 0}};
-// The sizes of every length unit a reply may name, in millimetres.
-constexpr std::array<long double, 5> kLengths = {25.4L, 1, 10, 1000, 304.8L};
+// The sizes of every length unit a reply may name, in millimetres: in, mm, cm, m, ft,
+// thou, µm.
+constexpr std::array<long double, 7> kLengths = {25.4L, 1, 10, 1000, 304.8L, 0.0254L, 0.001L};
+
+// Whether the reply holds a vulgar fraction (U+00BC to U+00BE, U+2150 to U+215E), whose
+// value no C library reading gives.
+bool has_vulgar_fraction(std::string_view reply) {
+  for (const std::string_view lead : {"\xc2\xbc", "\xc2\xbd", "\xc2\xbe", "\xe2\x85"}) {
+    if (reply.find(lead) != std::string_view::npos) return true;
+  }
+  return false;
+}
 
 std::size_t width_of(Kind kind) {
   switch (kind) {
@@ -183,7 +193,7 @@ template <class Real>
 void check_real(std::string_view reply, int result, const std::uint8_t* target,
                 const QuestionUnit& unit) {
   if (result == numtext::kScanEndOfText) return;
-  if (reply.find_first_of("/xX") != std::string_view::npos) return;
+  if (reply.find_first_of("/xX") != std::string_view::npos || has_vulgar_fraction(reply)) return;
   const bool plain = !has_new_shape(reply) && unit.millimetres == 0;
   const std::vector<std::string> texts = readings(reply);
   Real stored;
@@ -237,6 +247,31 @@ void check_integer(std::string_view text, int result, std::int64_t stored, std::
   require(stored == as_is || stored == grouped);
 }
 
+// A reply read whole is one number, a unit of the question's kind at most after it:
+// for a plain decimal (digits, signs, and for a real a point and an exponent only),
+// the C library's reading takes all of it but white space.
+void check_whole(std::string_view reply, Kind kind) {
+  std::string_view text = reply;
+  while (!text.empty() && is_c_space(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && is_c_space(text.back()))
+    text.remove_suffix(1);
+  const bool real = kind == Kind::real32 || kind == Kind::real64;
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [real](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' ||
+           (real && (c == '.' || c == 'e' || c == 'E'));
+  });
+  if (!plain) return;
+  const std::string copy(text);
+  char* end = nullptr;
+  if (real) {
+    std::strtod(copy.c_str(), &end);
+  } else {
+    std::strtoll(copy.c_str(), &end, 10);
+  }
+  require(end == copy.c_str() + copy.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -266,8 +301,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
+  // The judgement read whole keeps the reading: the same result and the same bytes.
+  const std::unique_ptr<std::uint8_t[]> judged(new std::uint8_t[width]);
+  std::memset(judged.get(), kPattern, width);
+  const numtext::Reading reading =
+      numtext::scan_reply(reply.view(), format.text, {kind, judged.get()}, {unit.name, {}});
+  require(reading.result == result);
+  require(std::memcmp(judged.get(), target.get(), width) == 0);
+  require(!reading.whole() || result == numtext::kScanStored);
+  require(reading.part.empty() ||
+          (reading.part.data() >= reply.view().data() &&
+           reading.part.data() + reading.part.size() <= reply.view().data() + reply.view().size()));
+
   const std::string_view text = reply.view();
   if (text.find('\0') != std::string_view::npos) return 0;  // no C text to compare with
+  if (reading.whole() && kind != Kind::character) check_whole(text, kind);
   const bool numeric = kind != Kind::character;
   const bool only_space =
       numeric && std::all_of(text.begin(), text.end(), [](char c) { return is_c_space(c); });

@@ -111,6 +111,8 @@ struct NumberShape {
   std::string_view fraction;   // the digits after the point or the decimal comma
   std::string_view exponent;   // the exponent's sign and digits; empty for none
   bool grouped = false;
+  std::size_t groups = 0;  // the commas of a grouping
+  bool point = false;      // a decimal point stands after the integer digits
   bool decimal_comma = false;
   bool engineering = false;  // the exponent stands after blanks, as " E3"
   std::size_t size = 0;      // the characters of the reply the number takes
@@ -139,6 +141,7 @@ void read_commas(std::string_view text, NumberShape& shape) {
   const bool grouping = shape.whole.size() <= 3 && shape.whole.front() != '0' && groups_of_three;
   if (grouping) {
     shape.grouped = true;
+    shape.groups = groups;
     shape.whole = text.substr(0, at);
   } else if (groups == 1 && (at == text.size() || text[at] != '.')) {
     shape.decimal_comma = true;
@@ -173,6 +176,7 @@ NumberShape number_shape(std::string_view text) {
     if (shape.no_value) return shape;
   }
   if (!shape.decimal_comma && at(shape.size) == '.') {
+    shape.point = true;
     shape.fraction = leading_digits(text.substr(shape.size + 1));
     if (shape.whole.empty() && shape.fraction.empty()) return shape;  // "." alone
     shape.size += 1 + shape.fraction.size();
@@ -241,28 +245,35 @@ std::optional<std::uint64_t> whole_magnitude(std::string_view whole) {
   return magnitude;
 }
 
-int scan_integer(std::string_view text, ScanTarget target) {
-  text = skip_space(text);
-  if (text.empty()) return kScanEndOfText;
-  const bool negative = take_sign(text);
-  const NumberShape shape = number_shape(text);
-  if (shape.no_value || shape.whole.empty()) return kScanNoMatch;
+// What the scan of a number found: today's reading, and what stands where.
+struct Scanned {
+  int result = kScanNoMatch;
+  Unread unread = Unread::none;  // a fault of the number itself
+  std::size_t begin = 0;         // where the number starts in the reply, its sign included
+  std::size_t end = 0;           // where it ends; the unit and the rest follow
+  bool one_group = false;        // a single thousands group and no point: "1,125"
+  bool fraction = false;         // a fraction or a mixed number
+};
 
-  // A digit run too long for 64 bits is out of range for every target.
-  const std::optional<std::uint64_t> magnitude = whole_magnitude(shape.whole);
-  if (!magnitude) return kScanNoMatch;
-  switch (target.kind) {
-    case Kind::int16:
-      return store_integer<std::int16_t>(negative, *magnitude, target.address);
-    case Kind::uint16:
-      return store_integer<std::uint16_t>(negative, *magnitude, target.address);
-    case Kind::int32:
-      return store_integer<std::int32_t>(negative, *magnitude, target.address);
-    case Kind::uint32:
-      return store_integer<std::uint32_t>(negative, *magnitude, target.address);
-    default:
-      return kScanNoMatch;
-  }
+// The reply after its white space and sign, and where that stands in it.
+struct NumberStart {
+  std::string_view text;
+  bool negative = false;
+  std::size_t sign_at = 0;
+};
+
+NumberStart number_start(std::string_view reply) {
+  NumberStart start;
+  start.text = skip_space(reply);
+  start.sign_at = reply.size() - start.text.size();
+  start.negative = take_sign(start.text);
+  return start;
+}
+
+// Where a number in one of the kit's shapes ends, and whether it is a single group.
+void note_shape(const NumberShape& shape, std::size_t text_at, Scanned& scanned) {
+  scanned.end = text_at + shape.size;
+  scanned.one_group = shape.grouped && shape.groups == 1 && !shape.point;
 }
 
 // ---- Fractions of an inch
@@ -296,6 +307,7 @@ std::optional<Count> take_denominator(std::string_view& text) {
 
 struct Fraction {
   bool has_value = false;  // false for a zero denominator or a part beyond 32 bits
+  bool zero_divisor = false;
   std::uint64_t numerator = 0;
   std::uint32_t denominator = 0;
   std::size_t size = 0;  // the characters of the reply it takes
@@ -304,26 +316,66 @@ struct Fraction {
 // A whole number and a fraction as one exact ratio. Each part is below 2^32, so
 // whole * denominator + numerator stays below 2^64.
 Fraction make_fraction(Count whole, Count numerator, Count denominator) {
-  if (!whole.fits || !numerator.fits || !denominator.fits || denominator.value == 0) return {};
-  return {true, std::uint64_t{whole.value} * denominator.value + numerator.value,
-          denominator.value};
+  if (!whole.fits || !numerator.fits || !denominator.fits) return {};
+  if (denominator.value == 0) return {.has_value = false, .zero_divisor = true};
+  return {.has_value = true,
+          .zero_divisor = false,
+          .numerator = std::uint64_t{whole.value} * denominator.value + numerator.value,
+          .denominator = denominator.value};
+}
+
+// The Unicode vulgar fractions, in UTF-8: U+00BC to U+00BE and U+2150 to U+215E.
+struct VulgarFraction {
+  std::string_view text;
+  std::uint8_t numerator;
+  std::uint8_t denominator;
+};
+
+constexpr VulgarFraction kVulgarFractions[] = {
+    {"\xc2\xbc", 1, 4},     {"\xc2\xbd", 1, 2},      {"\xc2\xbe", 3, 4},     {"\xe2\x85\x90", 1, 7},
+    {"\xe2\x85\x91", 1, 9}, {"\xe2\x85\x92", 1, 10}, {"\xe2\x85\x93", 1, 3}, {"\xe2\x85\x94", 2, 3},
+    {"\xe2\x85\x95", 1, 5}, {"\xe2\x85\x96", 2, 5},  {"\xe2\x85\x97", 3, 5}, {"\xe2\x85\x98", 4, 5},
+    {"\xe2\x85\x99", 1, 6}, {"\xe2\x85\x9a", 5, 6},  {"\xe2\x85\x9b", 1, 8}, {"\xe2\x85\x9c", 3, 8},
+    {"\xe2\x85\x9d", 5, 8}, {"\xe2\x85\x9e", 7, 8},
+};
+
+// Takes a vulgar fraction from the front of `text`.
+std::optional<VulgarFraction> take_vulgar(std::string_view& text) {
+  for (const VulgarFraction& v : kVulgarFractions) {
+    if (text.starts_with(v.text)) {
+      text.remove_prefix(v.text.size());
+      return v;
+    }
+  }
+  return std::nullopt;
+}
+
+Fraction make_fraction(Count whole, const VulgarFraction& v) {
+  return make_fraction(whole, Count{v.numerator, true}, Count{v.denominator, true});
 }
 
 // Reads a fraction from the start of an unsigned reply: "N/D", or a whole number
 // W and then N/D, separated by blanks ("1 1/2") or by one hyphen, blanks allowed
 // around it ("1-1/2", "1 - 1/2"). The fraction ends with the last digit of D.
 // Nothing when the reply does not have one of these shapes: a point in W or N
-// ("1.5/2") breaks the shape, and such a reply reads as a plain number.
+// ("1.5/2") breaks the shape, and such a reply reads as a plain number. A vulgar
+// fraction stands for N/D, alone, right after W ("1¾") or separated from it as N/D is.
 std::optional<Fraction> read_fraction(std::string_view text) {
   const std::size_t size = text.size();
   const auto ending = [size](Fraction fraction, std::string_view rest) {
     fraction.size = size - rest.size();
     return fraction;
   };
+  if (const std::optional<VulgarFraction> alone = take_vulgar(text)) {
+    return ending(make_fraction(Count{0, true}, *alone), text);
+  }
   const std::optional<Count> first = take_count(text);
   if (!first) return std::nullopt;
   if (const std::optional<Count> denominator = take_denominator(text)) {
     return ending(make_fraction(Count{0, true}, *first, *denominator), text);
+  }
+  if (const std::optional<VulgarFraction> attached = take_vulgar(text)) {
+    return ending(make_fraction(*first, *attached), text);
   }
 
   std::string_view rest = skip_blanks(text);
@@ -333,6 +385,9 @@ std::optional<Fraction> read_fraction(std::string_view text) {
     separated = true;
   }
   if (!separated) return std::nullopt;
+  if (const std::optional<VulgarFraction> apart = take_vulgar(rest)) {
+    return ending(make_fraction(*first, *apart), rest);
+  }
   const std::optional<Count> numerator = take_count(rest);
   if (!numerator) return std::nullopt;
   const std::optional<Count> denominator = take_denominator(rest);
@@ -349,31 +404,147 @@ Real nearest(const Fraction& fraction) {
   }
 }
 
+Scanned scan_integer(std::string_view reply, ScanTarget target) {
+  const NumberStart start = number_start(reply);
+  std::string_view text = start.text;
+  Scanned scanned;
+  scanned.begin = start.sign_at;
+  const std::size_t text_at = reply.size() - text.size();
+  if (start.text.empty() && start.sign_at == reply.size()) {
+    scanned.result = kScanEndOfText;
+    return scanned;
+  }
+  const bool negative = start.negative;
+  const NumberShape shape = number_shape(text);
+  note_shape(shape, text_at, scanned);
+  scanned.unread = Unread::not_whole;
+  if (const std::optional<Fraction> fraction = read_fraction(text)) {
+    scanned.end = text_at + fraction->size;  // a fraction is no whole number
+    scanned.fraction = true;
+  } else if (shape.no_value || shape.two_exponents || !shape.found) {
+    scanned.unread = Unread::not_a_number;
+  } else if (!shape.whole.empty() && shape.exponent.empty() &&
+             (shape.fraction.find_first_not_of('0') == std::string_view::npos)) {
+    scanned.unread = Unread::none;  // "6", "6.", "6.0": a whole number
+  }
+  if (shape.no_value || shape.whole.empty()) return scanned;
+
+  // A digit run too long for 64 bits is out of range for every target.
+  const std::optional<std::uint64_t> magnitude = whole_magnitude(shape.whole);
+  if (!magnitude) return scanned;
+  switch (target.kind) {
+    case Kind::int16:
+      scanned.result = store_integer<std::int16_t>(negative, *magnitude, target.address);
+      break;
+    case Kind::uint16:
+      scanned.result = store_integer<std::uint16_t>(negative, *magnitude, target.address);
+      break;
+    case Kind::int32:
+      scanned.result = store_integer<std::int32_t>(negative, *magnitude, target.address);
+      break;
+    case Kind::uint32:
+      scanned.result = store_integer<std::uint32_t>(negative, *magnitude, target.address);
+      break;
+    default:
+      break;
+  }
+  return scanned;
+}
+
 // ---- Length units
 
-// A length unit's size in tenths of a millimetre: an inch is 25.4 mm exactly.
+// A length unit's size in ten-thousandths of a millimetre: an inch is 25.4 mm and a
+// thou 0.001 in exactly, a micrometre 0.001 mm.
 struct LengthUnit {
-  std::string_view name;
-  std::uint32_t tenths_of_mm;
+  std::string_view name;  // lower case; the micro sign and mu in UTF-8
+  std::uint32_t size;
 };
 
+constexpr std::uint32_t kInch = 254'000;
+constexpr std::uint32_t kFoot = 12 * kInch;
+constexpr std::uint32_t kThou = kInch / 1000;
+constexpr std::uint32_t kMillimetre = 10'000;
+constexpr std::uint32_t kMicrometre = kMillimetre / 1000;
+
 constexpr LengthUnit kLengthUnits[] = {
-    {"in", 254},         {"inch", 254},        {"inches", 254},     {"\"", 254},
-    {"mm", 10},          {"millimetre", 10},   {"millimetres", 10}, {"millimeter", 10},
-    {"millimeters", 10}, {"cm", 100},          {"centimetre", 100}, {"centimetres", 100},
-    {"centimeter", 100}, {"centimeters", 100}, {"m", 10000},        {"metre", 10000},
-    {"metres", 10000},   {"meter", 10000},     {"meters", 10000},   {"ft", 3048},
-    {"foot", 3048},      {"feet", 3048},       {"'", 3048},
+    {"in", kInch},
+    {"inch", kInch},
+    {"inches", kInch},
+    {"\"", kInch},
+    {"\xe2\x80\xb3", kInch},  // double prime
+    {"ft", kFoot},
+    {"foot", kFoot},
+    {"feet", kFoot},
+    {"'", kFoot},
+    {"\xe2\x80\xb2", kFoot},  // prime
+    {"thou", kThou},
+    {"mil", kThou},
+    {"mils", kThou},
+    {"mm", kMillimetre},
+    {"millimetre", kMillimetre},
+    {"millimetres", kMillimetre},
+    {"millimeter", kMillimetre},
+    {"millimeters", kMillimetre},
+    {"cm", 10 * kMillimetre},
+    {"centimetre", 10 * kMillimetre},
+    {"centimetres", 10 * kMillimetre},
+    {"centimeter", 10 * kMillimetre},
+    {"centimeters", 10 * kMillimetre},
+    {"m", 1000 * kMillimetre},
+    {"metre", 1000 * kMillimetre},
+    {"metres", 1000 * kMillimetre},
+    {"meter", 1000 * kMillimetre},
+    {"meters", 1000 * kMillimetre},
+    {"\xc2\xb5m", kMicrometre},  // micro sign
+    {"\xce\xbcm", kMicrometre},  // Greek mu
+    {"um", kMicrometre},
+    {"micron", kMicrometre},
+    {"microns", kMicrometre},
+    {"micrometre", kMicrometre},
+    {"micrometres", kMicrometre},
+    {"micrometer", kMicrometre},
+    {"micrometers", kMicrometre},
 };
+
+bool same_letters(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return lower(x) == lower(y); });
+}
 
 std::optional<std::uint32_t> length_unit(std::string_view name) {
   for (const LengthUnit& unit : kLengthUnits) {
-    if (std::equal(name.begin(), name.end(), unit.name.begin(), unit.name.end(),
-                   [](char a, char b) { return lower(a) == b; })) {
-      return unit.tenths_of_mm;
-    }
+    if (same_letters(name, unit.name)) return unit.size;
   }
   return std::nullopt;
+}
+
+// The word at the front of `text`: ASCII letters and characters beyond ASCII (the
+// micro sign of "µm", a letter of another script).
+std::size_t word_size(std::string_view text) {
+  std::size_t size = 0;
+  while (size < text.size() &&
+         (is_letter(text[size]) || static_cast<unsigned char>(text[size]) >= 0x80)) {
+    ++size;
+  }
+  return size;
+}
+
+// A length unit at the front of `text`: its size, and the characters it takes with
+// the one "." a name may have after it ("in.").
+struct UnitAt {
+  std::uint32_t size;
+  std::size_t length;
+};
+
+std::optional<UnitAt> unit_at(std::string_view text) {
+  for (const std::string_view mark : {"\"", "'", "\xe2\x80\xb3", "\xe2\x80\xb2"}) {
+    if (text.starts_with(mark)) return UnitAt{*length_unit(mark), mark.size()};
+  }
+  const std::size_t name_size = word_size(text);
+  const std::optional<std::uint32_t> unit = length_unit(text.substr(0, name_size));
+  if (!unit) return std::nullopt;
+  const bool point = name_size > 1 && name_size < text.size() && text[name_size] == '.';
+  return UnitAt{*unit, name_size + (point ? 1 : 0)};
 }
 
 // The exact factor from the unit of a reply to the unit of its question.
@@ -388,26 +559,18 @@ struct UnitReading {
 };
 
 // What the text after a number says about its unit, for a question in the length
-// unit `question` (tenths of a millimetre): a conversion when the text names
-// another length unit and holds nothing else, no value when something follows that
-// unit, and no conversion for the question's own unit or any other text.
+// unit `question`: a conversion when the text names another length unit and holds
+// nothing else, no value when something follows that unit, and no conversion for the
+// question's own unit or any other text.
 UnitReading unit_after(std::string_view after, std::uint32_t question) {
   const std::string_view rest = skip_blanks(after);
-  std::size_t name_size = 0;
-  if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
-    name_size = 1;
-  } else {
-    name_size = static_cast<std::size_t>(std::find_if_not(rest.begin(), rest.end(), is_letter) -
-                                         rest.begin());
+  const std::optional<UnitAt> unit = unit_at(rest);
+  if (!unit || unit->size == question) return {};
+  if (!skip_space(rest.substr(unit->length)).empty()) {
+    return {.no_value = true, .conversion = std::nullopt};
   }
-  const std::optional<std::uint32_t> unit = length_unit(rest.substr(0, name_size));
-  if (!unit || *unit == question) return {};
-
-  std::string_view tail = rest.substr(name_size);
-  if (name_size > 1 && !tail.empty() && tail.front() == '.') tail.remove_prefix(1);  // "in."
-  if (!skip_space(tail).empty()) return {.no_value = true, .conversion = std::nullopt};
-  const std::uint32_t common = std::gcd(*unit, question);
-  return {.no_value = false, .conversion = UnitFactor{*unit / common, question / common}};
+  const std::uint32_t common = std::gcd(unit->size, question);
+  return {.no_value = false, .conversion = UnitFactor{unit->size / common, question / common}};
 }
 
 // ---- Reals
@@ -609,12 +772,25 @@ int store_real(std::optional<Real> value, bool negative, void* address) {
 }
 
 template <std::floating_point Real>
-int scan_real(std::string_view text, void* address, std::optional<std::uint32_t> question) {
-  text = skip_space(text);
-  if (text.empty()) return kScanEndOfText;
-  const bool negative = take_sign(text);
+Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint32_t> question) {
+  const NumberStart start = number_start(reply);
+  std::string_view text = start.text;
+  const bool negative = start.negative;
+  const std::size_t text_at = reply.size() - text.size();
+  Scanned scanned;
+  scanned.begin = start.sign_at;
+  if (text_at == reply.size() && start.sign_at == reply.size()) {
+    scanned.result = kScanEndOfText;
+    return scanned;
+  }
+  const auto fail = [&](Unread why) {
+    scanned.unread = why;
+    return scanned;
+  };
   // The parser takes a minus sign of its own; a second sign is no number.
-  if (text.empty() || text.front() == '+' || text.front() == '-') return kScanNoMatch;
+  if (text.empty() || text.front() == '+' || text.front() == '-') {
+    return fail(Unread::not_a_number);
+  }
 
   const auto unit_of = [&](std::size_t number_size) {
     return question ? unit_after(text.substr(number_size), *question) : UnitReading{};
@@ -623,65 +799,230 @@ int scan_real(std::string_view text, void* address, std::optional<std::uint32_t>
 
   // The sign belongs to the whole value: "-1 1/2" is -1.5.
   if (const std::optional<Fraction> fraction = read_fraction(text)) {
-    if (!fraction->has_value) return kScanNoMatch;
+    scanned.end = text_at + fraction->size;
+    scanned.fraction = true;
+    if (!fraction->has_value) {
+      return fail(fraction->zero_divisor ? Unread::zero_divisor : Unread::out_of_range);
+    }
     const UnitReading unit = unit_of(fraction->size);
-    if (unit.no_value) return kScanNoMatch;
-    if (!unit.conversion)
-      return store_real(std::optional(nearest<Real>(*fraction)), negative, address);
+    if (unit.no_value) return scanned;
+    if (!unit.conversion) {
+      scanned.result = store_real(std::optional(nearest<Real>(*fraction)), negative, address);
+      return scanned;
+    }
     take_digits(*fraction, number);
     scale(number, unit.conversion->numerator,
           std::uint64_t{unit.conversion->denominator} * fraction->denominator);
-    return store_real(parse_real<Real>(finish(number)), negative, address);
+    scanned.result = store_real(parse_real<Real>(finish(number)), negative, address);
+    return scanned;
   }
 
   const NumberShape shape = number_shape(text);
-  if (shape.no_value || shape.two_exponents) return kScanNoMatch;
+  if (shape.no_value || shape.two_exponents) return fail(Unread::not_a_number);
+  note_shape(shape, text_at, scanned);
   // "1,234/2", "0,5 / 2": a fraction is written with plain whole numbers, and the
   // number before the slash alone would drop the divisor.
   if (!shape.plain() && skip_blanks(text.substr(shape.size)).starts_with('/')) {
-    return kScanNoMatch;
+    return fail(Unread::not_a_number);
+  }
+  if (!shape.found) {  // "inf", "nan", or no number
+    Real probe;
+    scanned.end = text_at + read_real(text, probe).length;
+    if (scanned.end == text_at) return fail(Unread::not_a_number);
   }
   const UnitReading unit = shape.found ? unit_of(shape.size) : UnitReading{};
-  if (unit.no_value) return kScanNoMatch;
+  if (unit.no_value) return scanned;
   if (!shape.found || (shape.plain() && !unit.conversion)) {
-    return store_real(parse_real<Real>(text), negative, address);
+    scanned.result = store_real(parse_real<Real>(text), negative, address);
+    return scanned;
   }
-  if (!take_digits(shape, number)) return kScanNoMatch;
+  if (!take_digits(shape, number)) return fail(Unread::too_long);
   if (unit.conversion) scale(number, unit.conversion->numerator, unit.conversion->denominator);
-  return store_real(parse_real<Real>(finish(number)), negative, address);
+  scanned.result = store_real(parse_real<Real>(finish(number)), negative, address);
+  return scanned;
 }
 
-// The question's unit as a length, tenths of a millimetre; nothing for another unit.
-std::optional<std::uint32_t> question_length(std::string_view unit) {
-  while (!unit.empty() && is_space(unit.back())) {
-    unit.remove_suffix(1);
+std::string_view trimmed(std::string_view text) {
+  text = skip_space(text);
+  while (!text.empty() && is_space(text.back())) {
+    text.remove_suffix(1);
   }
-  return length_unit(skip_space(unit));
+  return text;
+}
+
+// The question's unit: its size when it is a length, and its text.
+struct QuestionUnit {
+  std::optional<std::uint32_t> length;
+  std::string_view text;
+};
+
+QuestionUnit question_unit(std::string_view unit) {
+  const std::string_view text = trimmed(unit);
+  return {length_unit(text), text};
+}
+
+// Whether `text` starts a number: a digit, after a sign or a point or both, or a
+// vulgar fraction.
+bool starts_a_number(std::string_view text) {
+  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+  if (take_vulgar(text)) return true;
+  if (text.starts_with('.')) text.remove_prefix(1);
+  return !text.empty() && is_digit(text.front());
+}
+
+// A fault of a reply, and the piece of the reply it is in.
+struct Fault {
+  Unread unread = Unread::none;
+  std::string_view part;  // for none, the unit after the number, if any
+};
+
+// What may follow a unit: white space only.
+Fault after_unit(std::string_view after) {
+  const std::string_view rest = skip_blanks(after);
+  if (skip_space(rest).empty()) return {};
+  if (starts_a_number(rest)) return {Unread::second_number, rest};
+  if (word_size(rest) > 0) return {Unread::word, rest};
+  return {Unread::left_over, rest};
+}
+
+// A tail that is a unit and nothing else names that unit.
+Fault with_unit(Fault after, std::string_view unit) {
+  if (after.unread == Unread::none) after.part = unit;
+  return after;
+}
+
+// What follows the number of a reply, `tail`: nothing but white space, or one unit
+// of the question's kind and then white space, for the reply to be read whole.
+Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integer) {
+  const std::string_view rest = skip_blanks(tail);
+  if (skip_space(rest).empty()) return {};
+  if (const std::optional<UnitAt> unit = unit_at(rest)) {
+    const std::string_view name = rest.substr(0, unit->length);
+    if (!question.length) return {Unread::word, name};
+    if (integer && unit->size != *question.length) return {Unread::other_unit, name};
+    return with_unit(after_unit(rest.substr(unit->length)), name);
+  }
+  const std::string_view own = question.text;
+  if (!question.length && !own.empty() && rest.size() >= own.size() &&
+      same_letters(rest.substr(0, own.size()), own) &&
+      (rest.size() == own.size() || !is_letter(rest[own.size()]))) {
+    std::string_view after = rest.substr(own.size());
+    if (own.size() > 1 && after.starts_with('.')) after.remove_prefix(1);
+    return with_unit(after_unit(after), rest.substr(0, own.size()));
+  }
+  if (starts_a_number(rest)) {
+    return {rest.size() < tail.size() ? Unread::second_number : Unread::left_over, rest};
+  }
+  if (const std::size_t word = word_size(rest)) {
+    const bool unit_expected = question.length && !integer;
+    return {unit_expected ? Unread::unknown_unit : Unread::word, rest.substr(0, word)};
+  }
+  return {Unread::left_over, rest};
 }
 
 }  // namespace
 
-int read_value(std::string_view reply, ScanTarget target, std::string_view unit) noexcept {
-  if (target.address == nullptr) return kScanNoMatch;
-  switch (target.kind) {
-    case Kind::character:
-      if (reply.empty()) return kScanEndOfText;
-      *static_cast<char*>(target.address) = reply.front();
-      return kScanStored;
-    case Kind::real32:
-      return scan_real<float>(reply, target.address, question_length(unit));
-    case Kind::real64:
-      return scan_real<double>(reply, target.address, question_length(unit));
-    default:
-      return scan_integer(reply, target);
+Reading read_reply(std::string_view reply, ScanTarget target, Question question) noexcept {
+  Reading reading;
+  if (target.address == nullptr) return reading;
+  if (target.kind == Kind::character) {
+    reading.unread = Unread::none;
+    if (reply.empty()) {
+      reading.result = kScanEndOfText;
+      return reading;
+    }
+    *static_cast<char*>(target.address) = reply.front();
+    reading.result = kScanStored;
+    return reading;
   }
+  const QuestionUnit unit = question_unit(question.unit);
+  Scanned scanned;
+  switch (target.kind) {
+    case Kind::real32:
+      scanned = scan_real<float>(reply, target.address, unit.length);
+      break;
+    case Kind::real64:
+      scanned = scan_real<double>(reply, target.address, unit.length);
+      break;
+    default:
+      scanned = scan_integer(reply, target);
+      break;
+  }
+  reading.result = scanned.result;
+  reading.unread = scanned.unread;
+  reading.fraction = scanned.fraction;
+  if (scanned.result == kScanEndOfText) return reading;
+  const std::string_view number = reply.substr(scanned.begin, scanned.end - scanned.begin);
+  if (reading.unread != Unread::none) {
+    reading.part = reply.substr(scanned.begin);
+    return reading;
+  }
+  const bool integer = target.kind != Kind::real32 && target.kind != Kind::real64;
+  const Fault tail = judge_tail(reply.substr(scanned.end), unit, integer);
+  reading.unread = tail.unread;
+  reading.part = tail.part;
+  if (tail.unread != Unread::none) return reading;
+  reading.unit = tail.part;
+  reading.part = {};
+  if (scanned.one_group && trimmed(reply) != trimmed(question.shown)) {
+    reading.unread = Unread::ambiguous_comma;
+    reading.part = number;
+    reading.comma = number.find(',');
+  } else if (reading.result != kScanStored) {
+    reading.unread = Unread::out_of_range;
+    reading.part = number;
+  }
+  return reading;
+}
+
+Reading scan_reply(std::string_view reply, std::string_view scan_fmt, ScanTarget target,
+                   Question question) noexcept {
+  const std::optional<Kind> kind = conversion_kind(scan_fmt);
+  if (!kind || *kind != target.kind) return {};
+  return read_reply(reply, target, question);
+}
+
+bool is_name(std::string_view reply, std::string_view name) noexcept {
+  return !name.empty() && same_letters(trimmed(reply), name);
+}
+
+std::string_view unread_phrase(Unread unread) noexcept {
+  switch (unread) {
+    case Unread::none:
+      return "is read whole";
+    case Unread::not_a_number:
+      return "is not a number";
+    case Unread::left_over:
+      return "has more after its number";
+    case Unread::second_number:
+      return "holds more than one number";
+    case Unread::word:
+      return "has a word after its number";
+    case Unread::unknown_unit:
+      return "has a word after its number that is no unit of length";
+    case Unread::other_unit:
+      return "is in another unit";
+    case Unread::out_of_range:
+      return "is out of range";
+    case Unread::zero_divisor:
+      return "divides by zero";
+    case Unread::not_whole:
+      return "is not a whole number";
+    case Unread::ambiguous_comma:
+      return "could be a thousands group or a decimal comma";
+    case Unread::too_long:
+      return "is too long";
+  }
+  return "is not read";
+}
+
+int read_value(std::string_view reply, ScanTarget target, std::string_view unit) noexcept {
+  return read_reply(reply, target, {.unit = unit, .shown = {}}).result;
 }
 
 int scan(std::string_view reply, std::string_view scan_fmt, ScanTarget target,
          std::string_view unit) noexcept {
-  const std::optional<Kind> kind = conversion_kind(scan_fmt);
-  if (!kind || *kind != target.kind) return kScanNoMatch;
-  return read_value(reply, target, unit);
+  return scan_reply(reply, scan_fmt, target, {.unit = unit, .shown = {}}).result;
 }
 
 }  // namespace numtext

@@ -3,6 +3,7 @@
 // that every number text the kit writes reads back as itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -65,15 +66,17 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 //   - Reals only: a slash after a number with digit groups, a decimal comma or an
 //     engineering exponent ("1,234/2", "0,5/2") is no value: a fraction is written
 //     with plain whole numbers, and the number alone would drop its divisor.
-//   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole).
+//   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole), and
+//     the vulgar fractions of "Read whole" below.
 //   - Reals only, when `unit` is a length unit: a number (or fraction) followed,
 //     with or without blanks, by another length unit is converted exactly into
 //     `unit` and rounded once to the target's type: "5 mm" to an "in" question is
 //     5/25.4, `3/16"` to an "mm" question 4.7625. The units, in any letter case:
 //     in inch inches `"` (inch), mm millimetre(s) millimeter(s), cm centimetre(s)
-//     centimeter(s), m metre(s) meter(s), ft foot feet `'` (foot); an inch is 25.4 mm
-//     exactly. The unit may have one "." after it, and blanks; anything else after
-//     a unit other than `unit` makes the reply no value (`5 ft 3 in`, `5'6"`).
+//     centimeter(s), m metre(s) meter(s), ft foot feet `'` (foot), and the units
+//     named under "Read whole" below; an inch is 25.4 mm exactly. The unit may
+//     have one "." after it, and blanks; anything else after a unit other than
+//     `unit` makes the reply no value (`5 ft 3 in`, `5'6"`).
 //     A reply in `unit` itself, or with any other text after the number, is read
 //     without conversion; so is every reply to a question of another unit or none.
 //
@@ -87,6 +90,80 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 // a blank included. Returns what sscanf would for one conversion; nothing is
 // stored unless kScanStored is returned.
 int read_value(std::string_view reply, ScanTarget target, std::string_view unit = {}) noexcept;
+
+// ---- Read whole
+//
+// A reply is read whole when, white space before and after aside, it is one number in
+// a shape the rule above reads, optionally followed by one unit of the question's
+// kind, and its value fits the target. A unit of the question's kind is any length
+// unit when the question's unit is a length (for an integer target, one of the
+// question's own size, as integers are never converted), else the question's own
+// unit text in any letter case. The lengths include, beside those above, thou, mil,
+// mils (0.001 in), um, micron(s), micrometre(s), micrometer(s) and the micro sign or
+// Greek mu before "m" (0.001 mm), and the marks U+2033 (inch) and U+2032 (foot). A
+// fraction may also be a Unicode vulgar fraction (U+00BC to U+00BE, U+2150 to U+215E)
+// alone or after a whole number ("3/4" as "¾", "1¾", "1 ¾", "1-¾"). Replies are UTF-8.
+//
+// One comma followed by exactly three digits, with no point or second group ("1,125",
+// "1,143 mm", "1,125e3"), is a thousands group or a decimal comma; the reply is read
+// (as a group) whole only when it is exactly the text the question shows as its
+// default, as a default shown reads back as itself.
+
+// Why a reply is not read whole; `none` when it is, or when it is blank.
+enum class Unread : std::uint8_t {
+  none,
+  not_a_number,     // no number at its start, or commas that fit no reading: "o.5", "1,,5"
+  left_over,        // characters after the number: "1//2", "0..5", ".1875."
+  second_number,    // "3/16 0.03", "5 ft 3 in"
+  word,             // "8 sides", "8mm hex"; a unit to a question that takes none
+  unknown_unit,     // letters after the number to a length question: "4.76 mmm", "12abc"
+  other_unit,       // a length an integer question would have to convert: "5 in" to "mm"
+  out_of_range,     // "70000" to a 16-bit integer, "1e400"
+  zero_divisor,     // "3/0"
+  not_whole,        // an integer target given a fraction or decimals: "6.5", "6,5", "3/16"
+  ambiguous_comma,  // "1,125": 1125 or 1.125
+  too_long,         // longer than the reader takes (more than 768 significant digits)
+};
+
+// A reply as the rule reads it. `result` and the value stored are what read_value
+// gives (the reading of the start of the reply, used where nobody can be asked
+// again); `unread` says whether the reply is read whole, and why not.
+struct Reading {
+  int result = kScanNoMatch;
+  Unread unread = Unread::not_a_number;
+  // The piece of the reply the fault is in: the word or unit after the number, what
+  // is left over, or for ambiguous_comma the number, its comma at `comma`.
+  std::string_view part;
+  std::size_t comma = 0;
+  // What the number was written as, for a caller whose question gives it a meaning of
+  // its own (a bare fraction to a metric question): a fraction or a mixed number, and
+  // the unit written after it (empty for none; set for a reply read whole).
+  bool fraction = false;
+  std::string_view unit;
+
+  bool whole() const noexcept { return result == kScanStored && unread == Unread::none; }
+};
+
+// What a question reads its reply by: its unit, and the text its default is shown as.
+struct Question {
+  std::string_view unit;
+  std::string_view shown;
+};
+
+// Reads `reply` into `target` as read_value does, and judges whether it is read whole.
+// A blank reply gives kScanEndOfText and `none`.
+Reading read_reply(std::string_view reply, ScanTarget target, Question question = {}) noexcept;
+
+// read_reply() behind a scan format, as scan() is read_value() behind one.
+Reading scan_reply(std::string_view reply, std::string_view scan_fmt, ScanTarget target,
+                   Question question = {}) noexcept;
+
+// Whether `reply`, white space before and after aside, is `name` in any letter case
+// (ASCII letters): a name a question takes for a value ("hex" for 6 sides).
+bool is_name(std::string_view reply, std::string_view name) noexcept;
+
+// Why not, in words that go on a sentence about the reply: "is not a number".
+std::string_view unread_phrase(Unread unread) noexcept;
 
 // read_value() behind a one-conversion scan format that must agree with the
 // target: "%c", "%hd", "%hu", "%d", "%u", "%ld", "%lu", or a real conversion "%e"

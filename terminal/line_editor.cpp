@@ -5,6 +5,7 @@
 #include <histedit.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -73,16 +74,41 @@ void close_editor() {
   editor.history = nullptr;
 }
 
-// Keys bound beyond the editor's defaults: Ctrl-D as above; Ctrl-W deletes the word
-// before the cursor, as a terminal's own line discipline does; and the Home, End and
-// Delete keys of the terminals that send these sequences for them.
+// Ctrl-W: deletes back to the blank before the word at the cursor, blanks after it
+// first, as a shell's does: "1 1/4" leaves "1 ".
+unsigned char delete_blank_word(EditLine* line, int) {
+  const LineInfoW* info = el_wline(line);
+  const wchar_t* from = info->cursor;
+  while (from > info->buffer && (from[-1] == L' ' || from[-1] == L'\t'))
+    --from;
+  while (from > info->buffer && from[-1] != L' ' && from[-1] != L'\t')
+    --from;
+  if (from == info->cursor) return CC_ERROR;
+  el_wdeletestr(line, static_cast<int>(info->cursor - from));
+  return CC_REFRESH;
+}
+
+// Keys bound beyond the editor's defaults: Ctrl-D and Ctrl-W as above; and the Home,
+// End and Delete keys of the terminals that send these sequences for them.
 constexpr const char* kBindings[][2] = {
-    {"^D", "dialog-delete-or-end"},    {"^W", "ed-delete-prev-word"}, {"\\e[1~", "ed-move-to-beg"},
-    {"\\e[7~", "ed-move-to-beg"},      {"\\e[4~", "ed-move-to-end"},  {"\\e[8~", "ed-move-to-end"},
+    {"^D", "dialog-delete-or-end"},    {"^W", "dialog-delete-word"}, {"\\e[1~", "ed-move-to-beg"},
+    {"\\e[7~", "ed-move-to-beg"},      {"\\e[4~", "ed-move-to-end"}, {"\\e[8~", "ed-move-to-end"},
     {"\\e[3~", "ed-delete-next-char"},
 };
 
+// The editor reads and draws characters as the environment's LC_CTYPE has them, so
+// that a reply such as "4760 µm" or "¾" reaches the reply rule whole; where that
+// category is the plain C locale (nothing set), as UTF-8, the encoding replies are read
+// in. Only LC_CTYPE is set: number texts and their reading never depend on a locale.
+void take_character_handling() {
+  const char* taken = std::setlocale(LC_CTYPE, "");
+  if (taken == nullptr || std::string_view(taken) == "C" || std::string_view(taken) == "POSIX") {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
 bool open_editor() {
+  take_character_handling();
   editor.line = el_init("dialog", stdin, stdout, stderr);
   editor.history = history_init();
   if (editor.line == nullptr || editor.history == nullptr) {
@@ -102,6 +128,8 @@ bool open_editor() {
   // them and never frees the copies.
   el_wset(editor.line, EL_ADDFN, L"dialog-delete-or-end", L"Delete a character, or end the input",
           delete_or_end);
+  el_wset(editor.line, EL_ADDFN, L"dialog-delete-word", L"Delete back to the previous blank",
+          delete_blank_word);
   for (const auto& [keys, command] : kBindings) {
     el_set(editor.line, EL_BIND, keys, command, static_cast<const char*>(nullptr));
   }

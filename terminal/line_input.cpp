@@ -3,12 +3,17 @@
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
 
+#include <unistd.h>
+
 namespace terminal {
 
 namespace {
 
 // Set once a read of standard input is lost; see input_lost().
 bool standard_input_lost = false;
+// See lines_read() and take_input_as_terminal().
+std::size_t standard_input_lines = 0;
+bool input_taken_as_terminal = false;
 
 // Collects the characters of one line into the buffer, keeping room for the
 // terminator; whatever does not fit is counted as cut and dropped.
@@ -83,6 +88,7 @@ LineRead read_line(std::span<char> buffer) noexcept {
   }
   const LineRead read = read_line(stdin, buffer);
   standard_input_lost = read.lost;
+  if (read.got_line) ++standard_input_lines;
   return read;
 }
 
@@ -92,6 +98,19 @@ bool input_lost() noexcept {
 
 void restart_input() noexcept {
   standard_input_lost = false;
+  standard_input_lines = 0;
+}
+
+std::size_t lines_read() noexcept {
+  return standard_input_lines;
+}
+
+bool input_is_terminal() noexcept {
+  return input_taken_as_terminal || isatty(STDIN_FILENO) == 1;
+}
+
+void take_input_as_terminal(bool terminal) noexcept {
+  input_taken_as_terminal = terminal;
 }
 
 // Whether the editor can draw the text as its prompt: characters it shows one column
@@ -127,6 +146,7 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
   LineCollector line(buffer);
   for (const char c : edited.text)
     line.add(c);
+  ++standard_input_lines;
   if (line.too_long()) {  // a paste past the bound ends the input, as it does on a stream
     buffer[0] = '\0';
     standard_input_lost = true;

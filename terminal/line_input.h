@@ -53,6 +53,15 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept;
 // kLongestLine), so that a program never reports success for a job it did not read.
 bool input_lost() noexcept;
 
+// The number of lines standard input has given so far, counted from 1 (a line cut
+// to its buffer counts as one): the line of the last reply read, for a message about it.
+std::size_t lines_read() noexcept;
+
+// Whether the replies are typed by someone who can be asked again: standard input is
+// a terminal, or the tests and the fuzzer said to take it as one.
+bool input_is_terminal() noexcept;
+void take_input_as_terminal(bool terminal) noexcept;
+
 // Takes standard input as a new input that has not been lost, for a caller that has
 // just opened a fresh stream on it (the tests and the fuzzer, between inputs).
 void restart_input() noexcept;

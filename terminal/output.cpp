@@ -62,6 +62,10 @@ void write_texts(std::initializer_list<std::string_view> pieces) noexcept {
   write_pieces(std::span(pieces.begin(), pieces.size()));
 }
 
+void write_texts(std::span<const std::string_view> pieces) noexcept {
+  write_pieces(pieces);
+}
+
 void write_line(std::string_view text) noexcept {
   write_texts({text, "\n"});
 }
@@ -88,6 +92,70 @@ void write_error_line(std::string_view text) noexcept {
 
 bool output_failed() noexcept {
   return standard_output_failed || std::ferror(stderr) != 0;
+}
+
+namespace {
+
+// The length of the UTF-8 character at the front of `text`, 0 when it starts with
+// none (a stray continuation byte, a lead byte without its continuations).
+std::size_t utf8_length(std::string_view text) noexcept {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xc2 && lead <= 0xdf) length = 2;
+  if (lead >= 0xe0 && lead <= 0xef) length = 3;
+  if (lead >= 0xf0 && lead <= 0xf4) length = 4;
+  if (length == 0 || text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xc0) != 0x80) return 0;
+  }
+  return length;
+}
+
+bool is_control(std::string_view character) noexcept {
+  const auto lead = static_cast<unsigned char>(character.front());
+  if (character.size() == 1) return lead < 0x20 || lead == 0x7f;
+  // U+0080 to U+009F, the C1 controls.
+  return character.size() == 2 && lead == 0xc2 && static_cast<unsigned char>(character[1]) < 0xa0;
+}
+
+}  // namespace
+
+QuotedText quoted(std::string_view text) noexcept {
+  QuotedText out;
+  const auto put = [&](char c) { out.text[out.size++] = c; };
+  const bool shortened = text.size() > kQuotedLongest;
+  if (shortened) text = text.substr(0, kQuotedLongest);
+  put('\'');
+  while (!text.empty()) {
+    const std::size_t length = utf8_length(text);
+    const std::string_view character = text.substr(0, length == 0 ? 1 : length);
+    text.remove_prefix(character.size());
+    if (length != 0 && !is_control(character)) {
+      for (const char c : character)
+        put(c);
+      continue;
+    }
+    for (const char c : character) {
+      put('\\');
+      if (c == '\t' || c == '\n' || c == '\r') {
+        put(c == '\t' ? 't' : c == '\n' ? 'n' : 'r');
+        continue;
+      }
+      constexpr std::string_view kHex = "0123456789abcdef";
+      const auto value = static_cast<unsigned char>(c);
+      put('x');
+      put(kHex[value >> 4]);
+      put(kHex[value & 15]);
+    }
+  }
+  if (shortened) {
+    for (const char c : std::string_view("..."))
+      put(c);
+  }
+  put('\'');
+  return out;
 }
 
 }  // namespace terminal

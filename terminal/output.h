@@ -18,6 +18,9 @@ void write_text(std::string_view text) noexcept;
 // Writes the pieces one after another, as one text.
 void write_texts(std::initializer_list<std::string_view> pieces) noexcept;
 
+// The same for pieces gathered at hand.
+void write_texts(std::span<const std::string_view> pieces) noexcept;
+
 // Writes the text, then a newline.
 void write_line(std::string_view text) noexcept;
 
@@ -30,6 +33,24 @@ inline constexpr std::size_t kErrorTextSize = 1024;
 
 // Writes the text, then a newline, to standard error.
 void write_error_line(std::string_view text) noexcept;
+
+// A text as a message quotes it: between single quotes, and on one line whatever it
+// holds, so that a reply or an argument never breaks a message or sends the terminal
+// a control sequence. Control characters, DEL, the C1 controls and bytes that are no
+// part of a UTF-8 character are escaped: \t \n \r as such, the others as \xHH, byte
+// by byte. Of a text longer than kQuotedLongest bytes the first kQuotedLongest are
+// quoted, followed by "..." inside the quotes.
+inline constexpr std::size_t kQuotedLongest = 256;
+
+struct QuotedText {
+  char text[2 + 4 * kQuotedLongest + 3];
+  std::size_t size = 0;
+
+  std::string_view view() const noexcept { return {text, size}; }
+  operator std::string_view() const noexcept { return view(); }  // NOLINT: a text
+};
+
+QuotedText quoted(std::string_view text) noexcept;
 
 // Whether any text written so far failed to reach standard output or standard error
 // (a full disk, a broken device), so that a program never reports success for output

@@ -136,12 +136,6 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
     *os << '\'' << arg << "' ";
 }
 
-std::string quoted(const std::string& arg) {
-  std::string text = "'";
-  text.append(arg).append("'");
-  return text;
-}
-
 class ColletUsageErrors : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(ColletUsageErrors, NameTheFaultOnOneLineOfStandardError) {
@@ -158,6 +152,7 @@ TEST_P(ColletUsageErrors, NameTheFaultOnOneLineOfStandardError) {
 INSTANTIATE_TEST_SUITE_P(
     Options, ColletUsageErrors,
     testing::Values(UsageCase{{"--bogus"}, "unrecognized option '--bogus'"},
+                    UsageCase{{"--bo\ngus"}, "unrecognized option '--bo\\ngus'"},
                     UsageCase{{"--s", "4"}, "ambiguous option '--s'"}, UsageCase{{"-x"}, "'-x'"},
                     UsageCase{{"--help=1"}, "'--help'"},
                     UsageCase{{"--chart", "--sides"}, "--sides"}, UsageCase{{"--csv"}, "--chart"},
@@ -183,19 +178,44 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--chart", "--flats", "0:1:inf"}, "finite"},
                     UsageCase{{"--chart", "--slot", "wide"}, "'wide'"},
                     UsageCase{{"--chart", "--slot", "nan"}, "finite"},
+                    // Read whole, or not at all.
+                    UsageCase{{"--chart", "--sides", "4 6 8"},
+                              "'4 6 8' gives no number of sides: it holds more than one number"},
+                    UsageCase{{"--chart", "--sides", "4,6.5"}, "'6.5' gives no number of sides"},
+                    UsageCase{{"--chart", "--flats", "1/16:1:1/16 in thick"},
+                              "'1/16 in thick' gives no size: it has a word after its number"},
+                    UsageCase{{"--chart", "--slot", "0.05 0.06"}, "'0.05 0.06'"},
+                    UsageCase{{"--chart", "--slot", "1,125"},
+                              "'1,125' gives no slot width: it could be 1125 or 1.125"},
                     UsageCase{{"--chart", "--slot", "-inf"}, "finite"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, ColletUsageErrors,
-    testing::Values(UsageCase{{"6"}, "three"}, UsageCase{{"6", "1"}, "three"},
-                    UsageCase{{"6", "1", "0", "1"}, "three"},
-                    // No default is taken for an argument that gives no value.
-                    UsageCase{{"abc", "1", "0"}, "'abc' gives no number of sides"},
-                    UsageCase{{"70000", "1", "0"}, "'70000'"},
-                    UsageCase{{"6", "x", "0"}, "'x' gives no across-flats dimension"},
-                    UsageCase{{"6", "1", ""}, "'' gives no slot width"},
-                    // Longer than the message is gathered in: still written whole.
-                    UsageCase{{"6", std::string(3000, 'x'), "0"}, quoted(std::string(3000, 'x'))}));
+    testing::Values(
+        UsageCase{{"6"}, "three"}, UsageCase{{"6", "1"}, "three"},
+        UsageCase{{"6", "1", "0", "1"}, "three"},
+        // No default is taken for an argument that gives no value.
+        UsageCase{{"abc", "1", "0"}, "'abc' gives no number of sides"},
+        UsageCase{{"70000", "1", "0"}, "'70000'"},
+        UsageCase{{"6", "x", "0"}, "'x' gives no across-flats dimension"},
+        UsageCase{{"6", "1", ""}, "'' gives no slot width"},
+        // Read whole, or not at all: each of these used to give a bore.
+        UsageCase{{"8", "0x1p-2", "0.1"}, "'0x1p-2' gives no across-flats dimension"},
+        UsageCase{{"1e400", "1", "0.1"}, "'1e400' gives no number of sides"},
+        UsageCase{{"6.5", "0.1875", "0.045"},
+                  "'6.5' gives no number of sides: it is not a whole number"},
+        UsageCase{{"1,000", "1", "0"}, "it could be 1000 or 1.000"},
+        UsageCase{{"6", "3/16 hex", "0"}, "'3/16 hex'"},
+        UsageCase{{"6", "4.76 mmm", "0"}, "no unit of length"},
+        UsageCase{{"6", "3/0", "0"}, "'3/0' gives no across-flats dimension: it divides"},
+        UsageCase{{"70000", "1", "0"}, "'70000' gives no number of sides: it is out of range"},
+        // An argument is quoted on one line whatever it holds, and a long one
+        // by its first 256 characters.
+        UsageCase{{"6", "1\n2", "0"}, "'1\\n2' gives no across-flats dimension"},
+        UsageCase{{"6", "\x1b[2J", "0"}, "'\\x1b[2J'"},
+        UsageCase{
+            {"6", std::string(3000, 'x'), "0"},
+            std::string("'").append(256, 'x').append("...' gives no across-flats dimension")}));
 
 struct JobCase {
   Args job;                // SIDES FLATS SLOT
@@ -248,14 +268,17 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{{"8", "1", "0.1"}, "1.0458", 0},
         JobCase{{"-6", "0.1875", "0.045"}, "0.2466", 0, true},  // not taken for an option
         JobCase{{"6", "-0.1875", "0.045"}, "0.2466", 0, true},
-        JobCase{{"6.5", "0.1875", "0.045"}, "0.1958", 0},   // read as 6
         JobCase{{"1", "0.03125", "0"}, "0.0313", 0, true},  // the tie goes up
         JobCase{{"3", "3/16", "0.045"}, "0.3004", 0}, JobCase{{"6", "1 1/2", "1/32"}, "1.7143", 0},
         JobCase{{"4", "1-1/2", "0.05"}, "2.0719", 0},
         // Decimal commas, digit groups and lengths in other units.
         JobCase{{"6", "0,1875", "0,045"}, "0.1958", 0},
         JobCase{{"6", "4.7625mm", "1.143 mm"}, "0.1958", 0},
-        JobCase{{"8", "4.76 mm", "0.045"}, "0.1896", 0}, JobCase{{"1,000", "1", "0"}, "1.0000", 0},
+        JobCase{{"8", "4.76 mm", "0.045"}, "0.1896", 0},
+        // A shape by its name, and the new ways of writing a length.
+        JobCase{{"Square", "1", "0"}, "1.4142", 0}, JobCase{{"hex", "3/16", "0.045"}, "0.1958", 0},
+        JobCase{{"oct", "1", "100 thou"}, "1.0458", 0},
+        JobCase{{"6", "\xc2\xbe", "1143 \xc2\xb5m"}, "", 0},
         JobCase{{"2", "0.1875", "0.045"}, "", 0, true},  // a huge diameter, every digit
         JobCase{{"0", "0.1875", "0.045"}, "", 1},
         JobCase{{"6", "1e200", "0"}, "", 1},  // the radicand overflows

@@ -86,7 +86,8 @@ Child start_on_pipes() {
 // Standard input and output on a terminal 80 columns wide, as when a machinist types
 // the answers, with TERM set to `term` (unset when empty). The terminal echoes what is
 // typed and writes every newline as "\r\n".
-Child start_on_terminal(const std::string& term, const char* program = kCollet) {
+Child start_on_terminal(const std::string& term, const char* program = kCollet,
+                        const char* ctype = nullptr) {
   signal(SIGPIPE, SIG_IGN);
   Child child;
   int master = -1;
@@ -97,6 +98,14 @@ Child start_on_terminal(const std::string& term, const char* program = kCollet) 
       unsetenv("TERM");
     } else {
       setenv("TERM", term.c_str(), 1);
+    }
+    // The character handling: LC_CTYPE as given, or nothing set at all.
+    unsetenv("LC_ALL");
+    unsetenv("LANG");
+    if (ctype != nullptr) {
+      setenv("LC_CTYPE", ctype, 1);
+    } else {
+      unsetenv("LC_CTYPE");
     }
     execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
@@ -453,11 +462,79 @@ TEST(ColletOnAnEditingTerminal, UpRecallsAnEarlierReply) {
                                   }));
 }
 
-TEST(ColletOnAnEditingTerminal, AReplyLongerThanTheLimitKeepsTheDefault) {
-  const Outcome run = converse(start_on_editing_terminal(), {std::string(300, '7'), "", ""});
+TEST(ColletOnAnEditingTerminal, AReplyLongerThanTheLimitIsAskedAgain) {
+  const Outcome run = converse(start_on_editing_terminal(), {std::string(300, '7'), "5", "", ""});
   const std::string screen = shown_on_screen(run);
-  EXPECT_TRUE(screen.ends_with("\n\n" + result_line(6, 0.1875, 0.045))) << screen;
+  EXPECT_NE(screen.find("' is too long: type a shorter one\nNumber of stock polygon sides [6] ? 5"),
+            std::string::npos)
+      << screen;
+  EXPECT_TRUE(screen.ends_with("\n\n" + result_line(5, 0.1875, 0.045))) << screen;
   EXPECT_EQ(run.status, 0);
+}
+
+// A reply that is not read whole is not used: one line says why and what would be,
+// and the same question is asked again with the same default, as often as needed.
+// On a terminal the editor drives and on one it does not alike.
+TEST(ColletOnATerminal, ATypoIsToldAndTheQuestionAskedAgain) {
+  for (const bool editing : {true, false}) {
+    SCOPED_TRACE(editing ? "editing" : "dumb");
+    Child child = editing ? start_on_editing_terminal() : start_on_terminal("dumb");
+    const Outcome run = converse(std::move(child), {"6.5", "square", "o.5", "1,125", "1 1/8", ""});
+    EXPECT_EQ(shown_on_screen(run),
+              screen_lines({
+                  "Number of stock polygon sides [6] ? 6.5",
+                  "  '6.5': give a whole number",
+                  "Number of stock polygon sides [6] ? square",
+                  "Stock across flats dimension [0.1875 in] ? o.5",
+                  "  'o.5' is not a number: type a number such as 0.1875, 3/16 or 4.76 mm",
+                  "Stock across flats dimension [0.1875 in] ? 1,125",
+                  "  '1,125' could be 1125 or 1.125: write it with a point, or without the comma",
+                  "Stock across flats dimension [0.1875 in] ? 1 1/8",
+                  "Collet slot width [0.045 in] ? ",
+                  "",
+                  result_line(4, 1.125, 0.045),
+              }));
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+TEST(ColletOnATerminal, TheEndOfTheInputAfterARefusedReplyKeepsTheDefaultAndSaysSo) {
+  const Outcome run = answer(start_on_terminal("dumb"), {{"8 sides\n", false}, {"\x04", false}});
+  EXPECT_EQ(shown_on_screen(run),
+            screen_lines({"Number of stock polygon sides [6] ? 8 sides",
+                          "  '8 sides' has a word after its number: type the number alone",
+                          "Number of stock polygon sides [6] ? Stock across flats dimension "
+                          "[0.1875 in] ? Collet slot width [0.045 in] ? ",
+                          result_line(6, 0.1875, 0.045)}));
+  EXPECT_EQ(run.status, 3);  // the job is not the one that was typed
+}
+
+// Characters beyond ASCII pass through the editor: it takes them from LC_CTYPE, or
+// reads UTF-8 where nothing is set.
+TEST(ColletOnAnEditingTerminal, MicrometresAndVulgarFractionsPassTheEditor) {
+  for (const char* ctype : {static_cast<const char*>(nullptr), "C.UTF-8"}) {
+    SCOPED_TRACE(ctype == nullptr ? "nothing set" : ctype);
+    Child child = start_on_terminal(kEditingTerminal, kCollet, ctype);
+    child.editor = true;
+    const Outcome run = converse(std::move(child), {"", "\xc2\xbe", "1143 \xc2\xb5m"});
+    const std::string screen = test_support::screen_text(test_support::render(run.output));
+    // 1143 µm is 1.143 mm, 0.045 in.
+    EXPECT_TRUE(screen.ends_with("\n\n" + result_line(6, 0.75, 0.045))) << screen;
+    EXPECT_EQ(screen.find("is not"), std::string::npos) << screen;
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+TEST(ColletOnAnEditingTerminal, CtrlWDeletesBackToThePreviousBlank) {
+  const Outcome run =
+      converse(start_on_editing_terminal(), {"", keys({"1 1/4", "\x17", "1/2"}), ""});
+  EXPECT_EQ(shown_on_screen(run), screen_lines({
+                                      "Number of stock polygon sides [6] ? ",
+                                      "Stock across flats dimension [0.1875 in] ? 1 1/2",
+                                      "Collet slot width [0.045 in] ? ",
+                                      "",
+                                      result_line(6, 1.5, 0.045),
+                                  }));
 }
 
 TEST(ColletOnATerminal, CtrlDAtTheFirstPromptEndsTheInput) {
@@ -602,27 +679,85 @@ TEST_P(ColletPipedAnswers, EndWithTheirResultOrMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShopFigures, ColletPipedAnswers,
+    testing::Values(PipedCase{"\n\n\n", "Required collet bore diameter = 0.1958 in", 0},
+                    PipedCase{"8\n1\n0.1\n", "Required collet bore diameter = 1.0458 in", 0},
+                    PipedCase{"-6\n\n\n",
+                              "warning: a polygon has at least 3 sides\n"
+                              "Required collet bore diameter = 0.2466 in",
+                              0},
+                    PipedCase{"6\n3/16\n0.045\n", "Required collet bore diameter = 0.1958 in", 0},
+                    // A decimal comma, and a slot width in millimetres: 1.143 mm is 0.045 in.
+                    PipedCase{"6\n0,1875\n1.143 mm\n", "Required collet bore diameter = 0.1958 in",
+                              0},
+                    PipedCase{"4\r\n1\r\n0\r\n", "Required collet bore diameter = 1.4142 in", 0},
+                    // 0.03125 exactly: the tie at the fifth decimal goes away from zero.
+                    PipedCase{"1\n0.03125\n0\n",
+                              "warning: a polygon has at least 3 sides\n"
+                              "Required collet bore diameter = 0.0313 in",
+                              0},
+                    PipedCase{"0\n\n\n", kZeroSides, 1}, PipedCase{"6\n1e200\n0\n", kNoFinite, 1},
+                    PipedCase{"\ninf\n\n", kNoFinite, 1}, PipedCase{"\n\nnan\n", kNoFinite, 1}));
+
+// From a pipe or a file nobody can be asked again: a reply that is not read whole is
+// used as its start reads, as it always was, so that standard output keeps its bytes;
+// one line on standard error says which, and the run ends with status 3.
+struct NoticeCase {
+  std::string_view input;
+  std::string result;        // the result line, as before
+  std::string_view notices;  // standard error
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+  *os << '"' << c.input << '"';
+}
+
+class ColletPipedNotReadWhole : public testing::TestWithParam<NoticeCase> {};
+
+TEST_P(ColletPipedNotReadWhole, KeepTheOutputAndSayWhyOnStandardError) {
+  const NoticeCase& c = GetParam();
+  const test_support::ProgramRun run = test_support::run_program(kCollet, {}, c.input);
+  EXPECT_EQ(run.out, std::string(kPipedPrompts) + "\n" + c.result + "\n");
+  EXPECT_EQ(run.err, c.notices);
+  EXPECT_EQ(run.status, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ColletPipedNotReadWhole,
     testing::Values(
-        PipedCase{"\n\n\n", "Required collet bore diameter = 0.1958 in", 0},
-        PipedCase{"8\n1\n0.1\n", "Required collet bore diameter = 1.0458 in", 0},
-        PipedCase{"6.5\n\n\n", "Required collet bore diameter = 0.1958 in", 0},    // read as 6
-        PipedCase{"abc\n\n\n", "Required collet bore diameter = 0.1958 in", 0},    // default
-        PipedCase{"70000\n\n\n", "Required collet bore diameter = 0.1958 in", 0},  // default
-        PipedCase{"-6\n\n\n",
-                  "warning: a polygon has at least 3 sides\n"
-                  "Required collet bore diameter = 0.2466 in",
-                  0},
-        PipedCase{"6\n3/16\n0.045\n", "Required collet bore diameter = 0.1958 in", 0},
-        // A decimal comma, and a slot width in millimetres: 1.143 mm is 0.045 in.
-        PipedCase{"6\n0,1875\n1.143 mm\n", "Required collet bore diameter = 0.1958 in", 0},
-        PipedCase{"4\r\n1\r\n0\r\n", "Required collet bore diameter = 1.4142 in", 0},
-        // 0.03125 exactly: the tie at the fifth decimal goes away from zero.
-        PipedCase{"1\n0.03125\n0\n",
-                  "warning: a polygon has at least 3 sides\n"
-                  "Required collet bore diameter = 0.0313 in",
-                  0},
-        PipedCase{"0\n\n\n", kZeroSides, 1}, PipedCase{"6\n1e200\n0\n", kNoFinite, 1},
-        PipedCase{"\ninf\n\n", kNoFinite, 1}, PipedCase{"\n\nnan\n", kNoFinite, 1}));
+        NoticeCase{
+            "6.5\n\n\n", result_line(6, 0.1875, 0.045),
+            "line 1, 'Number of stock polygon sides': '6.5' is not a whole number; used 6\n"},
+        NoticeCase{"abc\n\n\n", result_line(6, 0.1875, 0.045),
+                   "line 1, 'Number of stock polygon sides': 'abc' is not a number; used 6\n"},
+        NoticeCase{"70000\n\n\n", result_line(6, 0.1875, 0.045),
+                   "line 1, 'Number of stock polygon sides': '70000' is out of range; used 6\n"},
+        NoticeCase{"8\no.5\n\n", result_line(8, 0.1875, 0.045),
+                   "line 2, 'Stock across flats dimension': 'o.5' is not a number; "
+                   "used 0.1875 in\n"},
+        NoticeCase{"8\n3/16 0.03\n", result_line(8, 0.1875, 0.045),
+                   "line 2, 'Stock across flats dimension': '3/16 0.03' holds more than one "
+                   "number; used 0.1875 in\n"},
+        NoticeCase{"square\n1 1/2/3\n0\n", result_line(4, 1.5, 0),
+                   "line 2, 'Stock across flats dimension': '1 1/2/3' has more after its "
+                   "number; used 1.5 in\n"},
+        // 1,143 mm read as 1143 mm, as before: 45 in.
+        NoticeCase{"\n1,143 mm\n\n", result_line(6, 45, 0.045),
+                   "line 2, 'Stock across flats dimension': '1,143 mm' could be 1143 or 1.143; "
+                   "used 45 in\n"},
+        NoticeCase{"8 sides\n\t\x1b[1m\n\n", result_line(8, 0.1875, 0.045),
+                   "line 1, 'Number of stock polygon sides': '8 sides' has a word after its "
+                   "number; used 8\n"
+                   "line 2, 'Stock across flats dimension': '\\t\\x1b[1m' is not a number; "
+                   "used 0.1875 in\n"}));
+
+TEST(ColletOnPipes, ACleanAnswerFileEndsWithStatus0AndNothingOnStandardError) {
+  // Four sides, 450 thou across flats, 4760 µm slot (4.76 mm, 4.76 / 25.4 in).
+  const test_support::ProgramRun run =
+      test_support::run_program(kCollet, {}, "Square\n450 thou\n4760 \xc2\xb5m\n");
+  EXPECT_EQ(run.out, std::string(kPipedPrompts) + "\n" + result_line(4, 0.45, 4.76 / 25.4) + "\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
 
 // A file that holds `text`, removed with the test.
 class InputFile {
@@ -643,6 +778,11 @@ class InputFile {
 
 const std::string kTwoMiBLine = std::string(2 << 20, '7') + "\n";
 
+// Standard error's one line when the input is lost at its first line.
+constexpr std::string_view kInputLost =
+    "line 1: the input was lost (a read error, or a line longer than 1 MiB); the questions "
+    "from here take their defaults\n";
+
 // An input that fails, or a line that never ends, takes the defaults for every question
 // still to come, like the end of the input; but the run ends with the status of a lost
 // input, not with that of a result.
@@ -661,7 +801,7 @@ TEST(ColletWithALostInput, TakesTheDefaultsAndSaysTheInputWasLost) {
     SCOPED_TRACE(c.what);
     const test_support::ProgramRun run = test_support::run_program(kCollet, {}, "", c.streams);
     EXPECT_EQ(run.out, defaults_result);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, std::string(kInputLost));
     EXPECT_EQ(run.status, 3);
   }
 }
@@ -670,7 +810,14 @@ TEST(ColletWithALostInput, ALostInputWinsOverAMissingDiameter) {
   const InputFile zero_then_long_line("0\n" + kTwoMiBLine);
   const test_support::ProgramRun run = test_support::run_program(
       kCollet, {}, "", {.stdin_path = zero_then_long_line.path(), .join_stderr = true});
-  EXPECT_EQ(run.out, std::string(kPipedPrompts) + "\n" + std::string(kZeroSides) + "\n");
+  // Standard error's line stands where the input was lost, at the second question.
+  EXPECT_EQ(run.out,
+            "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"
+            "Number of stock polygon sides [6] ? Stock across flats dimension [0.1875 in] ? "
+            "line 2: the input was lost (a read error, or a line longer than 1 MiB); the "
+            "questions from here take their defaults\n"
+            "Collet slot width [0.045 in] ? \n" +
+                std::string(kZeroSides) + "\n");
   EXPECT_EQ(run.status, 3);
 }
 

@@ -360,12 +360,13 @@ TEST_F(NoHeap, ValueInput) {
 
 // A terminal the line editor does not drive reads its replies as a pipe does. The
 // replies are typed into a pseudo-terminal ahead; the Ctrl-D after them ends the input.
+// Two of them are not read whole: each is told and its question asked again.
 TEST_F(NoHeap, ValueInputOnADumbTerminal) {
   int master = -1;
   int slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   ASSERT_EQ(setenv("TERM", "dumb", 1), 0);
-  const std::string typed = "warm-up\n8\n3/16\n\x04";
+  const std::string typed = "warm-up\n8.5\n8\no.5\n3/16\n\x04";
   ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   ASSERT_NE(std::freopen(ttyname(slave), "r", stdin), nullptr);
   ASSERT_EQ(dup2(slave, STDOUT_FILENO), STDOUT_FILENO);

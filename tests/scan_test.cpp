@@ -730,3 +730,212 @@ TEST(ReadValue, SharesTheScannersResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Read whole
+
+using numtext::Unread;
+
+struct WholeCase {
+  std::string_view reply;
+  std::string_view unit;  // the question's
+  Unread unread;          // for a double question
+  double value;           // what it stores read whole (or, not whole, by the reading of its start)
+  Unread unread_as_integer;     // for an "ld" question with the same unit
+  std::string_view shown = {};  // the default as the question shows it
+};
+
+void PrintTo(const WholeCase& c, std::ostream* os) {
+  print_case(c.unit, c.reply, os);
+}
+
+class ReadWhole : public testing::TestWithParam<WholeCase> {};
+
+constexpr Unread kWhole = Unread::none;
+constexpr double kNone = kUntouched;  // nothing stored
+
+TEST_P(ReadWhole, JudgesTheReplyAndKeepsTheReadingOfItsStart) {
+  const WholeCase& c = GetParam();
+  double real = kUntouched;
+  const numtext::Reading reading =
+      numtext::read_reply(c.reply, numtext::scan_target(&real), {.unit = c.unit, .shown = c.shown});
+  EXPECT_EQ(reading.unread, c.unread);
+  if (reading.result == kScanStored) {
+    EXPECT_TRUE(same_real(real, c.value));
+  } else {
+    EXPECT_EQ(c.value, kNone);
+  }
+  if (c.unread == Unread::none) {
+    EXPECT_TRUE(reading.whole());
+  }
+
+  std::int32_t whole = kUntouched;
+  EXPECT_EQ(
+      numtext::read_reply(c.reply, numtext::scan_target(&whole), {.unit = c.unit, .shown = c.shown})
+          .unread,
+      c.unread_as_integer);
+}
+
+// Values: 25.4 mm and 1000 thou to the inch, 1000 µm to the millimetre, all exact.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ReadWhole,
+    testing::Values(WholeCase{"0.1875", "in", kWhole, 0.1875, Unread::not_whole},
+                    WholeCase{"  3/16  ", "in", kWhole, 0.1875, Unread::not_whole},
+                    WholeCase{"1 1/2", "in", kWhole, 1.5, Unread::not_whole},
+                    WholeCase{"1-1/2 in", "in", kWhole, 1.5, Unread::not_whole},
+                    WholeCase{"-3/8", "in", kWhole, -0.375, Unread::not_whole},
+                    WholeCase{"12,345.678", "", kWhole, 12345.678, Unread::not_whole},
+                    WholeCase{"1,234,567", "", kWhole, 1234567.0, kWhole},
+                    WholeCase{"0,045", "in", kWhole, 0.045, Unread::not_whole},
+                    WholeCase{"12.345678 E3", "", kWhole, 12345.678, Unread::not_whole},
+                    WholeCase{"1e-3\r", "in", kWhole, 0.001, Unread::not_whole},
+                    WholeCase{"4.76 mm", "in", kWhole, 476.0 / 2540.0, Unread::not_whole},
+                    WholeCase{"5 mm.", "in", kWhole, 50.0 / 254.0, Unread::other_unit},
+                    WholeCase{"6", "", kWhole, 6.0, kWhole},
+                    WholeCase{"6.0", "", kWhole, 6.0, kWhole},
+                    WholeCase{"+7.", "", kWhole, 7.0, kWhole},
+                    WholeCase{"-0", "", kWhole, -0.0, kWhole},
+                    WholeCase{"inf", "in", kWhole, kInf, Unread::not_a_number},
+                    WholeCase{"5 inches", "in", kWhole, 5.0, kWhole},
+                    WholeCase{"5 MM", "mm", kWhole, 5.0, kWhole},
+                    WholeCase{"90 deg", "deg", kWhole, 90.0, kWhole},  // the question's own unit
+                    WholeCase{"90 DEG.", "deg", kWhole, 90.0, kWhole}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NewWaysToWriteALength, ReadWhole,
+    testing::Values(
+        WholeCase{"45 thou", "in", kWhole, 0.045, Unread::other_unit},
+        WholeCase{"45 mils", "in", kWhole, 0.045, Unread::other_unit},
+        WholeCase{"45mil", "in", kWhole, 0.045, Unread::other_unit},
+        WholeCase{"4760 \xc2\xb5m", "mm", kWhole, 4.76, Unread::other_unit},  // micro sign
+        WholeCase{"4760 \xce\xbcm", "mm", kWhole, 4.76, Unread::other_unit},  // Greek mu
+        WholeCase{"4760 um", "mm", kWhole, 4.76, Unread::other_unit},
+        WholeCase{"4760 microns", "mm", kWhole, 4.76, Unread::other_unit},
+        WholeCase{"4760 micrometres", "mm", kWhole, 4.76, Unread::other_unit},
+        WholeCase{"4760 Micrometer", "mm", kWhole, 4.76, Unread::other_unit},
+        WholeCase{"25400 \xc2\xb5m", "in", kWhole, 1.0, Unread::other_unit},
+        WholeCase{"1000 thou", "mm", kWhole, 25.4, Unread::other_unit},
+        WholeCase{"3/16\xe2\x80\xb3", "in", kWhole, 0.1875, Unread::not_whole},  // double prime
+        WholeCase{"1\xe2\x80\xb2", "in", kWhole, 12.0, Unread::other_unit},      // prime
+        WholeCase{"\xc2\xbe", "in", kWhole, 0.75, Unread::not_whole},            // ¾
+        WholeCase{"1\xc2\xbe", "in", kWhole, 1.75, Unread::not_whole},
+        WholeCase{"1 \xc2\xbe", "in", kWhole, 1.75, Unread::not_whole},
+        WholeCase{"1-\xc2\xbe in", "in", kWhole, 1.75, Unread::not_whole},
+        WholeCase{"-\xc2\xbd", "in", kWhole, -0.5, Unread::not_whole},
+        WholeCase{"\xe2\x85\x9b", "in", kWhole, 0.125, Unread::not_whole},           // ⅛
+        WholeCase{"\xe2\x85\x9e mm", "in", kWhole, 7.0 / 203.2, Unread::not_whole},  // ⅞ mm
+        WholeCase{"2\xe2\x85\x93", "", kWhole, 7.0 / 3.0, Unread::not_whole}));      // 2⅓
+
+INSTANTIATE_TEST_SUITE_P(
+    NotReadWhole, ReadWhole,
+    testing::Values(WholeCase{"o.5", "in", Unread::not_a_number, kNone, Unread::not_a_number},
+                    WholeCase{"abc", "in", Unread::not_a_number, kNone, Unread::not_a_number},
+                    WholeCase{"1,,5", "in", Unread::not_a_number, kNone, Unread::not_a_number},
+                    WholeCase{"1,23,456", "", Unread::not_a_number, kNone, Unread::not_a_number},
+                    WholeCase{"1,234/2", "", Unread::not_a_number, kNone, Unread::left_over},
+                    WholeCase{"1e3 E3", "", Unread::not_a_number, kNone, Unread::not_a_number},
+                    WholeCase{"3/0", "in", Unread::zero_divisor, kNone, Unread::not_whole},
+                    WholeCase{"1//2", "in", Unread::left_over, 1.0, Unread::left_over},
+                    WholeCase{"0..5", "in", Unread::left_over, 0.0, Unread::left_over},
+                    WholeCase{"1.2.3", "in", Unread::left_over, 1.2, Unread::not_whole},
+                    WholeCase{".1875.", "in", Unread::left_over, 0.1875, Unread::not_whole},
+                    WholeCase{"1 1/2/3", "in", Unread::left_over, 1.5, Unread::not_whole},
+                    WholeCase{"0x1p-2", "in", Unread::unknown_unit, 0.0, Unread::word},
+                    WholeCase{"12abc", "in", Unread::unknown_unit, 12.0, Unread::word},
+                    WholeCase{"4.76 mmm", "in", Unread::unknown_unit, 4.76, Unread::not_whole},
+                    WholeCase{"3/16 hex", "in", Unread::unknown_unit, 0.1875, Unread::not_whole},
+                    WholeCase{"8 sides", "", Unread::word, 8.0, Unread::word},
+                    WholeCase{"8mm hex", "in", Unread::word, kNone, Unread::other_unit},
+                    WholeCase{"5 mm thick", "in", Unread::word, kNone, Unread::other_unit},
+                    WholeCase{"5 mm", "", Unread::word, 5.0, Unread::word},
+                    WholeCase{"5 mm", "deg", Unread::word, 5.0, Unread::word},
+                    WholeCase{"3/16 0.03", "in", Unread::second_number, 0.1875, Unread::not_whole},
+                    WholeCase{"5 ft 3 in", "in", Unread::second_number, kNone, Unread::other_unit},
+                    WholeCase{"5'6\"", "in", Unread::second_number, kNone, Unread::other_unit},
+                    WholeCase{"6 8", "", Unread::second_number, 6.0, Unread::second_number},
+                    WholeCase{"1e400", "in", Unread::out_of_range, kNone, Unread::not_whole},
+                    WholeCase{"4294967296/2", "in", Unread::out_of_range, kNone, Unread::not_whole},
+                    WholeCase{"6.5", "", kWhole, 6.5, Unread::not_whole},
+                    WholeCase{"6,5", "", kWhole, 6.5, Unread::not_whole},
+                    WholeCase{".5", "", kWhole, 0.5, Unread::not_whole},
+                    WholeCase{"5e3", "", kWhole, 5000.0, Unread::not_whole}));
+
+// One comma and three digits, with no point or second group: a thousands group or a
+// decimal comma. Read as a group, and whole, only when it is the default as shown.
+INSTANTIATE_TEST_SUITE_P(
+    AmbiguousCommas, ReadWhole,
+    testing::Values(
+        WholeCase{"1,125", "in", Unread::ambiguous_comma, 1125.0, Unread::ambiguous_comma},
+        WholeCase{"1,143 mm", "in", Unread::ambiguous_comma, 45.0, Unread::other_unit},
+        WholeCase{"12,700", "mm", Unread::ambiguous_comma, 12700.0, Unread::ambiguous_comma},
+        WholeCase{"-1,125", "", Unread::ambiguous_comma, -1125.0, Unread::ambiguous_comma},
+        WholeCase{"1,125e3", "", Unread::ambiguous_comma, 1125000.0, Unread::not_whole},
+        WholeCase{"1,125", "in", kWhole, 1125.0, kWhole, "1,125"},
+        WholeCase{" 65,535 ", "", kWhole, 65535.0, kWhole, "65,535"},
+        WholeCase{"1,125", "in", Unread::ambiguous_comma, 1125.0, Unread::ambiguous_comma, "1,126"},
+        // Not ambiguous: a point, a second group, four digits, a first group with a 0.
+        WholeCase{"1,125.0", "in", kWhole, 1125.0, kWhole},
+        WholeCase{"1,125,000", "in", kWhole, 1125000.0, kWhole},
+        WholeCase{"1,1250", "in", kWhole, 1.125, Unread::not_whole},
+        WholeCase{"0,125", "in", kWhole, 0.125, Unread::not_whole}));
+
+TEST(ReadWhole, AnAmbiguousCommaNamesTheNumberAndWhereItsCommaStands) {
+  double d = kUntouched;
+  const numtext::Reading reading =
+      numtext::read_reply("  -1,143 mm", numtext::scan_target(&d), {.unit = "in", .shown = {}});
+  EXPECT_EQ(reading.unread, Unread::ambiguous_comma);
+  EXPECT_EQ(reading.part, "-1,143");
+  EXPECT_EQ(reading.comma, 2u);
+}
+
+TEST(ReadWhole, TheFaultsPartIsTheWordOrWhatIsLeftOver) {
+  double d = kUntouched;
+  EXPECT_EQ(
+      numtext::read_reply("4.76 mmm", numtext::scan_target(&d), {.unit = "in", .shown = {}}).part,
+      "mmm");
+  EXPECT_EQ(numtext::read_reply("1//2", numtext::scan_target(&d), {.unit = "in", .shown = {}}).part,
+            "//2");
+}
+
+// What the number was written as, for a question that gives it a meaning of its own.
+TEST(ReadWhole, TellsAFractionAndTheUnitWritten) {
+  double d = kUntouched;
+  const numtext::Reading bare =
+      numtext::read_reply("3/16", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
+  EXPECT_TRUE(bare.whole());
+  EXPECT_TRUE(bare.fraction);
+  EXPECT_EQ(bare.unit, "");
+  const numtext::Reading inches =
+      numtext::read_reply(" 1\xc2\xbe in. ", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
+  EXPECT_TRUE(inches.whole());
+  EXPECT_TRUE(inches.fraction);
+  EXPECT_EQ(inches.unit, "in.");
+  EXPECT_EQ(d, 44.45);
+  const numtext::Reading decimal =
+      numtext::read_reply("4.76mm", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
+  EXPECT_FALSE(decimal.fraction);
+  EXPECT_EQ(decimal.unit, "mm");
+}
+
+TEST(ReadWhole, BlankRepliesAndCharactersAreNoFault) {
+  double d = kUntouched;
+  const numtext::Reading blank = numtext::read_reply(" \t", numtext::scan_target(&d));
+  EXPECT_EQ(blank.result, kScanEndOfText);
+  EXPECT_EQ(blank.unread, Unread::none);
+  EXPECT_FALSE(blank.whole());
+  char c = 0;
+  EXPECT_TRUE(numtext::read_reply("xyz", numtext::scan_target(&c)).whole());
+  EXPECT_EQ(c, 'x');
+}
+
+TEST(ReadWhole, IntegerRangesAreTheTargets) {
+  std::int16_t s = kUntouched;
+  EXPECT_EQ(numtext::read_reply("70000", numtext::scan_target(&s)).unread, Unread::out_of_range);
+  EXPECT_EQ(s, kUntouched);
+  EXPECT_TRUE(numtext::read_reply("-32768", numtext::scan_target(&s)).whole());
+  std::uint16_t u = kUntouched;
+  EXPECT_EQ(numtext::read_reply("-1", numtext::scan_target(&u)).unread, Unread::out_of_range);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
-/* A shop program in plain C99 that asks with the kit: the number of sides and the
-   stock's across-flats dimension, then shows them and a grouped count. It ends with
-   status 1 when the header's type codes are not the codes cf gives. */
+/* A shop program in plain C99 that asks with the kit: the number of sides (or a
+   shape's name) and the stock's across-flats dimension, then shows them and a grouped
+   count. It ends with status 1 when the header's type codes are not the codes cf
+   gives, and with status 2 when a reply was not read whole. */
 #include <dialog/dialog.h>
 #include <stdio.h>
 
@@ -29,9 +30,12 @@ int main(void) {
   int16_t sides = 0;
   double flats = 0;
   int32_t count = 1234567;
+  static const struct vin_name shapes[] = {{"square", 4}, {"hex", 6}};
   if (!codes_agree()) return 1;
-  vin("Number of stock polygon sides", &sides, "d", 6, "");
+  vin_names("Number of stock polygon sides", &sides, "d", 6, "", shapes, 2);
+  if (vin_reply() != DIALOG_REPLY_READ_WHOLE) return 2;
   vin("Stock across flats dimension", &flats, "lf", 0.1875, "in");
+  if (vin_reply() != DIALOG_REPLY_READ_WHOLE) return 2;
   /* The program's own text, through the C library's buffer, between the kit's. */
   printf("\nRead by the kit:\n");
   vpr("sides", &sides, "d\n");

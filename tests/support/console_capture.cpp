@@ -8,17 +8,21 @@
 
 namespace test_support {
 
-std::string capture_stdout(const std::function<void()>& action) {
+namespace {
+
+std::string capture(int fd, const std::function<void()>& action) {
   std::fflush(stdout);
+  std::fflush(stderr);
   std::FILE* sink = std::tmpfile();
-  const int saved = ::dup(STDOUT_FILENO);
-  if (sink == nullptr || saved < 0 || ::dup2(::fileno(sink), STDOUT_FILENO) < 0) {
-    ADD_FAILURE() << "cannot redirect standard output";
+  const int saved = ::dup(fd);
+  if (sink == nullptr || saved < 0 || ::dup2(::fileno(sink), fd) < 0) {
+    ADD_FAILURE() << "cannot redirect file descriptor " << fd;
     return {};
   }
   action();
   std::fflush(stdout);
-  ::dup2(saved, STDOUT_FILENO);
+  std::fflush(stderr);
+  ::dup2(saved, fd);
   ::close(saved);
 
   std::string written;
@@ -29,6 +33,16 @@ std::string capture_stdout(const std::function<void()>& action) {
   }
   std::fclose(sink);
   return written;
+}
+
+}  // namespace
+
+std::string capture_stdout(const std::function<void()>& action) {
+  return capture(STDOUT_FILENO, action);
+}
+
+std::string capture_stderr(const std::function<void()>& action) {
+  return capture(STDERR_FILENO, action);
 }
 
 void feed_stdin(std::string_view input) {

@@ -12,6 +12,9 @@ namespace test_support {
 // and returns everything written to it.
 std::string capture_stdout(const std::function<void()>& action);
 
+// The same for standard error (file descriptor 2).
+std::string capture_stderr(const std::function<void()>& action);
+
 // Makes `input` the whole of standard input, read from its start; an empty text is
 // an input that is at its end at once.
 void feed_stdin(std::string_view input);
