@@ -45,8 +45,8 @@ constexpr std::string_view kUsage =
     "negative dimensions are computed as they stand, with a warning.\n"
     "\n"
     "  -m, --mm              millimetres throughout: the questions and defaults, a\n"
-    "                        dimension given without a unit, the result to three\n"
-    "                        decimals, and the chart\n"
+    "                        dimension given without a unit (a fraction needs one:\n"
+    "                        3/16 in), the result to three decimals, and the chart\n"
     "  --chart               write a chart of bores: a row per across-flats size,\n"
     "                        a column per number of sides\n"
     "  --sides LIST          numbers of sides, comma-separated (default 4,6,8)\n"
@@ -176,6 +176,11 @@ WhyNot why_not(const numtext::Reading& reading) noexcept {
     const std::string_view after = reading.part.substr(reading.comma + 1);
     written =
         numtext::join_texts(why.text, {"it could be ", before, after, " or ", before, ".", after});
+  }
+  if (reading.unread == numtext::Unread::inch_fraction) {
+    // Only a run in millimetres asks in a metric unit.
+    written = numtext::join_texts(why.text, {"it is a fraction with no unit: write ", reading.part,
+                                             " in, or the millimetres as a decimal"});
   }
   if (!written)
     written = numtext::join_texts(why.text, {"it ", numtext::unread_phrase(reading.unread)});

@@ -159,6 +159,34 @@ TEST(MetricDialog, TheMessagesAndStatusesStand) {
   EXPECT_EQ(collet({"--mm", "--csv"}).status, 64);
 }
 
+// Nobody means 3/16 mm: from a pipe the reply is used as it reads, in millimetres, as
+// every reply not read whole is, with a line on standard error and status 3; as an
+// argument it is a usage error; with its unit it is read whole.
+TEST(MetricDialog, ABareFractionIsNotTakenForMillimetresUnsaid) {
+  const ProgramRun piped = collet({"--mm"}, "6\n3/16\n0.05\n");
+  EXPECT_TRUE(piped.out.ends_with("] ? \nRequired collet bore diameter = " +
+                                  shop_text(closed_form_bore(6, 0.1875, 0.05)) + " mm\n"))
+      << piped.out;
+  EXPECT_EQ(piped.err,
+            "line 2, 'Stock across flats dimension': '3/16' could be 3/16 in (4.7625 mm) or "
+            "0.1875 mm; used 0.1875 mm\n");
+  EXPECT_EQ(piped.status, 3);
+
+  const ProgramRun argument = collet({"--mm", "6", "1 1/2", "1.2"});
+  EXPECT_EQ(argument.out, "");
+  EXPECT_NE(argument.err.find("'1 1/2' gives no across-flats dimension: it is a fraction with no "
+                              "unit: write 1 1/2 in, or the millimetres as a decimal"),
+            std::string::npos)
+      << argument.err;
+  EXPECT_EQ(argument.status, 64);
+  EXPECT_EQ(collet({"--mm", "--chart", "--flats", "1/8:1/4:1/16"}).status, 64);
+
+  const ProgramRun with_unit = collet({"--mm"}, "6\n3/16 in\n0.045 in\n");
+  EXPECT_TRUE(with_unit.out.ends_with("Required collet bore diameter = 4.973 mm\n"));
+  EXPECT_EQ(with_unit.err, "");
+  EXPECT_EQ(with_unit.status, 0);
+}
+
 // Jobs just under, at and over the slot limit F sin(180 / N) in millimetres, through
 // the one-shot form, the dialog and the chart: the limit worked in long double with
 // the shop's degree factor; 8 mm is a power of two, so the program's limit (its flats
