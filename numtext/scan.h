@@ -142,9 +142,9 @@ struct Reading {
   // inch_fraction the fraction.
   std::string_view part;
   std::size_t comma = 0;
-  // What the number was written as, for a caller whose question gives it a meaning of
-  // its own (a bare fraction to a metric question): a fraction or a mixed number, and
-  // the unit written after it (empty for none; set for a reply read whole).
+  // What the number was written as, for a caller whose question gives a shape a
+  // meaning of its own: a fraction or a mixed number, and the unit written after it
+  // (empty for none; set for a reply read whole).
   bool fraction = false;
   std::string_view unit;
 
