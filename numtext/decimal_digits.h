@@ -73,6 +73,21 @@ constexpr int digits_to_last_nonzero(std::uint64_t significand) noexcept {
   return digits;
 }
 
+// How many significant digits a real conversion keeps of a value whose leading
+// digit stands at 10^exponent, by its letter in either case: f keeps the integer
+// digits and `precision` decimals, e the leading digit and `precision` decimals, g
+// `precision` significant digits, a precision of 0 being 1.
+constexpr int kept_digits(char letter, int precision, int exponent) noexcept {
+  switch (letter | 0x20) {
+    case 'f':
+      return exponent + 1 + precision;
+    case 'e':
+      return precision + 1;
+    default:
+      return precision == 0 ? 1 : precision;
+  }
+}
+
 namespace detail {
 
 __extension__ using Uint128 = unsigned __int128;
