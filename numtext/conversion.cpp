@@ -5,26 +5,8 @@
 
 namespace numtext {
 
-bool detail::serves_letter(const Conversion& conv) noexcept {
-  switch (conv.letter) {
-    case 'd':
-    case 'i':
-    case 'u':
-      return !conv.alternate &&
-             (conv.size == '\0' || conv.size == 'h' || conv.size == 'l' || conv.size == 'L');
-    case 'c':
-      return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
-    case 's':
-      return !conv.alternate && !conv.zero_pad && conv.size == '\0';
-    default:
-      return is_real_letter(conv.letter) &&
-             (conv.size == '\0' || conv.size == 'l' || conv.size == 'L');
-  }
-}
-
 bool is_served(const Conversion& conv) noexcept {
-  return conv.width >= 0 && conv.width <= kMaxFieldWidth && conv.precision <= kMaxFieldWidth &&
-         detail::serves_letter(conv);
+  return detail::serves(conv);
 }
 
 bool takes(const Conversion& conv, ArgKind kind) noexcept {

@@ -141,7 +141,7 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 // A text of one served conversion and nothing else, the commonest shape, whether
 // read from a format text or passed parsed: the one place that tries the direct
 // way, for integers and reals; any other goes the field's way.
-[[gnu::noinline]] FormatResult format_one(std::span<char> out, const Conversion& conv,
+[[gnu::always_inline]] inline FormatResult format_one(std::span<char> out, const Conversion& conv,
                                           const Arg& arg) noexcept {
   if (!detail::conversion_takes(conv, arg.kind)) {
     return detail::refuse(out, FormatError::arg_mismatch);
@@ -171,10 +171,14 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 
 }  // namespace
 
-FormatResult format_to(std::span<char> out, std::string_view fmt,
+[[gnu::flatten]] FormatResult format_to(std::span<char> out, std::string_view fmt,
                        std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
-  if (fmt.size() > 1 && fmt[0] == '%' && !args.empty()) {
+  if (args.empty()) return format_general(out, fmt, args);
+  if (const std::optional<Conversion> conv = detail::read_short_conversion(fmt)) {
+    return format_one(out, *conv, args.front());
+  }
+  if (fmt.size() > 1 && fmt[0] == '%') {
     // A format that is one conversion alone; any other goes the general way, which
     // also tells what is wrong with a conversion that is not served.
     std::size_t end = 1;
@@ -186,10 +190,10 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
   return format_general(out, fmt, args);
 }
 
-FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
+[[gnu::flatten]] FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
                        std::string_view rest) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
-  if (!is_served(conv)) return detail::refuse(out, FormatError::bad_format);
+  if (!detail::serves(conv)) return detail::refuse(out, FormatError::bad_format);
   if (rest.empty()) return format_one(out, conv, arg);
   Formatting f(out, std::span(&arg, 1));
   FormatError error = put_conversion(f, conv);

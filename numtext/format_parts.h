@@ -4,7 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -52,6 +55,11 @@ struct DigitRange {
   std::size_t end = 0;
 };
 
+inline FormatResult refuse(std::span<char> out, FormatError error) noexcept {
+  out[0] = '\0';
+  return {.size = 0, .error = error};
+}
+
 // ---- The conversion grammar, the one reading of what follows a '%'.
 
 // Reads a decimal count at `at`; false when it exceeds kMaxFieldWidth.
@@ -83,7 +91,29 @@ inline bool set_flag(Conversion& conv, char c) noexcept {
 }
 
 // The letter, its size prefix and its flags pair up as the formatter serves them.
-bool serves_letter(const Conversion& conv) noexcept;
+inline bool serves_letter(const Conversion& conv) noexcept {
+  switch (conv.letter) {
+    case 'd':
+    case 'i':
+    case 'u':
+      return !conv.alternate &&
+             (conv.size == '\0' || conv.size == 'h' || conv.size == 'l' || conv.size == 'L');
+    case 'c':
+      return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
+    case 's':
+      return !conv.alternate && !conv.zero_pad && conv.size == '\0';
+    default:
+      return is_real_letter(conv.letter) &&
+             (conv.size == '\0' || conv.size == 'l' || conv.size == 'L');
+  }
+}
+
+// Whether the formatter serves a conversion made by a caller: a letter, size prefix
+// and flags it writes, a width and a precision up to kMaxFieldWidth.
+inline bool serves(const Conversion& conv) noexcept {
+  return conv.width >= 0 && conv.width <= kMaxFieldWidth && conv.precision <= kMaxFieldWidth &&
+         serves_letter(conv);
+}
 
 // Parses the conversion that follows a '%' (at `pos`) into `conv`, which starts
 // empty, and leaves `pos` after it. False for anything not served, including the
@@ -94,6 +124,12 @@ bool serves_letter(const Conversion& conv) noexcept;
 inline bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
   const char* at = fmt.data() + pos;
   const char* const end = fmt.data() + fmt.size();
+  // The commonest conversion, a letter alone, has none of the parts before it.
+  if (at != end && letter_class(*at) != LetterClass::none) {
+    conv.letter = *at;
+    ++pos;
+    return true;
+  }
   while (at != end && set_flag(conv, *at))
     ++at;
   if (!read_count(at, end, conv.width)) return false;
@@ -111,8 +147,33 @@ inline bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion&
 // Whether the conversion takes an argument of `kind`: the kind of the type its size
 // prefix and letter name.
 inline bool conversion_takes(const Conversion& conv, ArgKind kind) noexcept {
-  const std::int8_t code = type_named(letter_class(conv.letter), size_class(conv.size));
-  return names_a_type(code) && kVariableTypes[static_cast<std::size_t>(code)].kind == kind;
+  return kind_named(letter_class(conv.letter), size_class(conv.size)) == kind;
+}
+
+// The shape of most formats, "%d", "%lu", "%e", "%.4f", "%.10lf": '%', a precision
+// of up to two digits, a size prefix, a letter, and nothing else. Recognised
+// without the grammar above, which reads such a text the same (a test holds the
+// two to it) but at the cost of its every optional part; nothing for any other
+// text, which the grammar reads.
+inline std::optional<Conversion> read_short_conversion(std::string_view fmt) noexcept {
+  if (fmt.size() < 2 || fmt.size() > 6 || fmt[0] != '%') return std::nullopt;
+  Conversion conv{.letter = fmt.back()};
+  if (letter_class(conv.letter) == LetterClass::none) return std::nullopt;
+  std::string_view between = fmt.substr(1, fmt.size() - 2);
+  if (!between.empty() && (between.back() == 'h' || between.back() == 'l' || between.back() == 'L')) {
+    conv.size = between.back();
+    between.remove_suffix(1);
+  }
+  if (!between.empty()) {
+    if (between[0] != '.' || between.size() > 3) return std::nullopt;
+    conv.precision = 0;
+    for (const char c : between.substr(1)) {
+      if (!is_digit(c)) return std::nullopt;
+      conv.precision = conv.precision * 10 + (c - '0');
+    }
+  }
+  if (!serves_letter(conv)) return std::nullopt;
+  return conv;
 }
 
 // ---- The direct way: one conversion and nothing else, with no flags and no width,
@@ -126,9 +187,60 @@ constexpr bool is_direct(const Conversion& conv) noexcept {
          !conv.zero_pad;
 }
 
+// An integer argument as its sign and magnitude, in the width its kind names.
+struct Magnitude {
+  bool negative = false;
+  std::uint32_t value = 0;
+};
+
+[[gnu::always_inline]] inline Magnitude magnitude_of(const Arg& arg) noexcept {
+  switch (arg.kind) {
+    case ArgKind::int16:
+    case ArgKind::int32: {
+      const std::int32_t value =
+          arg.kind == ArgKind::int16 ? static_cast<std::int16_t>(arg.int_value) : arg.int_value;
+      // Negated in unsigned arithmetic, so that the most negative value is exact.
+      const auto bits = static_cast<std::uint32_t>(value);
+      return {value < 0, value < 0 ? 0u - bits : bits};
+    }
+    default:
+      return {false, arg.kind == ArgKind::uint16 ? static_cast<std::uint16_t>(arg.uint_value)
+                                                 : arg.uint_value};
+  }
+}
+
+// An integer conversion with a precision, which the direct way leaves to the field's.
+FormatResult format_integer_in_field(std::span<char> out, const Conversion& conv,
+                                     const Arg& arg) noexcept;
+
 // The text of a direct integer conversion (d i u) of `arg`, terminated, in `out`.
-FormatResult format_direct_integer(std::span<char> out, const Conversion& conv,
-                                   const Arg& arg) noexcept;
+// With no precision an integer is its sign and its digits, which to_chars writes
+// straight into a buffer that has room for the longest (a sign and ten digits); a
+// shorter buffer gets them from a local when they fit. Inline: the whole text costs
+// little more than its digits.
+inline FormatResult format_direct_integer(std::span<char> out, const Conversion& conv,
+                                          const Arg& arg) noexcept {
+  COLLET_RULE(is_direct(conv) && !out.empty());
+  if (conv.precision >= 0) return format_integer_in_field(out, conv, arg);
+  constexpr std::size_t kLongestInteger = 11;
+  const Magnitude magnitude = magnitude_of(arg);
+  const std::size_t sign_size = magnitude.negative ? 1 : 0;
+  char local[kLongestInteger];
+  const bool in_place = out.size() > kLongestInteger;
+  char* const text = in_place ? out.data() : local;
+  text[0] = '-';
+  const auto size = static_cast<std::size_t>(
+      std::to_chars(text + sign_size, text + kLongestInteger, magnitude.value).ptr - text);
+  if (!in_place) {
+    if (size >= out.size()) return refuse(out, FormatError::too_long);
+    std::copy_n(local, size, out.data());
+  }
+  out[size] = '\0';
+  return {.size = size,
+          .error = FormatError::none,
+          .int_digits_begin = sign_size,
+          .int_digits_end = size};
+}
 // The same for a direct real conversion (e E f F g G) of `value`.
 FormatResult format_direct_real(std::span<char> out, const Conversion& conv,
                                 double value) noexcept;
@@ -182,9 +294,5 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
 FormatResult finish(std::span<char> out, Sink& sink, const DigitRange& range,
                     FormatError error) noexcept;
 
-inline FormatResult refuse(std::span<char> out, FormatError error) noexcept {
-  out[0] = '\0';
-  return {.size = 0, .error = error};
-}
 
 }  // namespace numtext::detail

@@ -293,7 +293,7 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
 // returned without a copy through a local: a copy of one written field by field
 // would move it in 16-byte halves that must first wait for the fields to reach
 // memory.
-FormatResult format_direct_real(std::span<char> out, const Conversion& conv,
+[[gnu::flatten]] FormatResult format_direct_real(std::span<char> out, const Conversion& conv,
                                 double value) noexcept {
   COLLET_RULE(is_direct(conv) && !out.empty());
   if (!std::isfinite(value)) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace numtext {
@@ -92,6 +93,23 @@ inline constexpr VariableType kVariableTypes[10] = {
 
 constexpr bool names_a_type(std::int8_t code) noexcept {
   return code >= type_code::kCharacter && code <= type_code::kDouble;
+}
+
+// The kind of value a letter with size prefixes names, from the two tables above
+// in one lookup; nothing (std::nullopt) where they name no type.
+inline constexpr auto kKindsByLetters = [] {
+  std::array<std::array<std::optional<ArgKind>, 4>, 6> kinds{};
+  for (std::size_t letter = 0; letter < kinds.size(); ++letter) {
+    for (std::size_t size = 0; size < kinds[letter].size(); ++size) {
+      const std::int8_t code = kTypeByLetters[letter][size];
+      if (names_a_type(code)) kinds[letter][size] = kVariableTypes[code].kind;
+    }
+  }
+  return kinds;
+}();
+
+constexpr std::optional<ArgKind> kind_named(LetterClass letter, SizeClass size) noexcept {
+  return kKindsByLetters[static_cast<std::size_t>(letter)][static_cast<std::size_t>(size)];
 }
 
 // The type that the size prefixes at the start of `format` and the letter after
