@@ -70,10 +70,10 @@ std::string_view side_word(std::int16_t sides) noexcept {
 }
 
 // Cannot happen with the line's room for the largest numbers; a chart cut short never
-// ends with a status of success.
+// ends with a status of success, nor with the status of a job that has no diameter.
 int line_does_not_fit() {
   terminal::write_error_line("collet: a line of the chart does not fit its buffer.");
-  return final_status(kExitNoDiameter);
+  return final_status(kExitInternalFault);
 }
 
 std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
@@ -192,12 +192,16 @@ int write_chart(const Chart& chart) {
   std::array<char, kChartLineSize> line;
   const std::size_t header = format_chart_header(chart, slot_width, line);
   if (header == 0) return line_does_not_fit();
-  terminal::write_text({line.data(), header});
-  // Once output fails (a full disk) the rest of the chart would be lost as well.
-  for (std::size_t row = 0; row < chart.rows && !terminal::output_failed(); ++row) {
-    const std::size_t size = format_chart_row(chart, slot_width, row, line);
-    if (size == 0) return line_does_not_fit();
-    terminal::write_text({line.data(), size});
+  {
+    // The rows reach the system in writes of many rows each, not one write a row.
+    const terminal::GatheredOutput gathered;
+    terminal::write_text({line.data(), header});
+    // Once output fails (a full disk) the rest of the chart would be lost as well.
+    for (std::size_t row = 0; row < chart.rows && !terminal::output_failed(); ++row) {
+      const std::size_t size = format_chart_row(chart, slot_width, row, line);
+      if (size == 0) return line_does_not_fit();
+      terminal::write_text({line.data(), size});
+    }
   }
   return final_status(kExitResult);
 }

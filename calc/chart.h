@@ -88,8 +88,8 @@ std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
 std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, std::size_t row,
                              std::span<char> out) noexcept;
 
-// Writes the whole chart to standard output, a row at a time, and returns the run's
-// exit status.
+// Writes the whole chart to standard output, made a row at a time and written in
+// large writes, and returns the run's exit status.
 int write_chart(const Chart& chart);
 
 }  // namespace calc
