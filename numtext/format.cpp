@@ -138,6 +138,15 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
   return detail::finish(out, f.sink, f.range, error);
 }
 
+// One conversion's value in its field, and nothing else.
+[[gnu::noinline]] FormatResult format_in_field(std::span<char> out, const Conversion& conv,
+                                               const Arg& arg) noexcept {
+  Sink sink(out);
+  DigitRange range;
+  put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
+  return detail::finish(out, sink, range, FormatError::none);
+}
+
 // A text of one served conversion and nothing else, the commonest shape, whether
 // read from a format text or passed parsed: the one place that tries the direct
 // way, for integers and reals; any other goes the field's way.
@@ -150,23 +159,41 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
     switch (letter_class(conv.letter)) {
       case LetterClass::signed_integer:
       case LetterClass::unsigned_integer:
-        return detail::format_direct_integer(out, conv, arg);
+        if (conv.precision < 0) return detail::format_direct_integer(out, arg);
+        break;
       case LetterClass::real:
-        return detail::format_direct_real(out, conv, arg.real_value);
+        return detail::format_direct_real(out, conv.letter, conv.precision, arg.real_value);
       default:
         break;
     }
   }
-  Sink sink(out);
-  DigitRange range;
-  put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
-  return detail::finish(out, sink, range, FormatError::none);
+  return format_in_field(out, conv, arg);
 }
 
+// Any other format text: one conversion alone that the grammar reads, or literal
+// text and conversions.
 [[gnu::noinline]] FormatResult format_general(std::span<char> out, std::string_view fmt,
                                               std::span<const Arg> args) noexcept {
+  if (fmt.size() > 1 && fmt[0] == '%' && !args.empty()) {
+    // A format that is one conversion alone; any other goes the general way, which
+    // also tells what is wrong with a conversion that is not served.
+    std::size_t end = 1;
+    Conversion conv;
+    if (detail::parse_conversion(fmt, end, conv) && end == fmt.size() && conv.letter != '%') {
+      return format_one(out, conv, args.front());
+    }
+  }
   Formatting f(out, args);
   return finish(out, f, put_format(f, fmt));
+}
+
+// A conversion with text after it.
+[[gnu::noinline]] FormatResult format_with_rest(std::span<char> out, const Conversion& conv,
+                                                const Arg& arg, std::string_view rest) noexcept {
+  Formatting f(out, std::span(&arg, 1));
+  FormatError error = put_conversion(f, conv);
+  if (error == FormatError::none) error = put_format(f, rest);
+  return finish(out, f, error);
 }
 
 }  // namespace
@@ -174,17 +201,9 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 [[gnu::flatten]] FormatResult format_to(std::span<char> out, std::string_view fmt,
                        std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
-  if (args.empty()) return format_general(out, fmt, args);
-  if (const std::optional<Conversion> conv = detail::read_short_conversion(fmt)) {
-    return format_one(out, *conv, args.front());
-  }
-  if (fmt.size() > 1 && fmt[0] == '%') {
-    // A format that is one conversion alone; any other goes the general way, which
-    // also tells what is wrong with a conversion that is not served.
-    std::size_t end = 1;
-    Conversion conv;
-    if (detail::parse_conversion(fmt, end, conv) && end == fmt.size() && conv.letter != '%') {
-      return format_one(out, conv, args.front());
+  if (!args.empty()) {
+    if (const std::optional<Conversion> conv = detail::read_short_conversion(fmt)) {
+      return format_one(out, *conv, args.front());
     }
   }
   return format_general(out, fmt, args);
@@ -195,10 +214,7 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
   if (!detail::serves(conv)) return detail::refuse(out, FormatError::bad_format);
   if (rest.empty()) return format_one(out, conv, arg);
-  Formatting f(out, std::span(&arg, 1));
-  FormatError error = put_conversion(f, conv);
-  if (error == FormatError::none) error = put_format(f, rest);
-  return finish(out, f, error);
+  return format_with_rest(out, conv, arg, rest);
 }
 
 FormatResult join_texts(std::span<char> out,

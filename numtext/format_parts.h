@@ -159,17 +159,18 @@ inline std::optional<Conversion> read_short_conversion(std::string_view fmt) noe
   if (fmt.size() < 2 || fmt.size() > 6 || fmt[0] != '%') return std::nullopt;
   Conversion conv{.letter = fmt.back()};
   if (letter_class(conv.letter) == LetterClass::none) return std::nullopt;
-  std::string_view between = fmt.substr(1, fmt.size() - 2);
-  if (!between.empty() && (between.back() == 'h' || between.back() == 'l' || between.back() == 'L')) {
-    conv.size = between.back();
-    between.remove_suffix(1);
+  std::size_t end = fmt.size() - 1;  // where the letter stands
+  const char size = fmt[end - 1];
+  if (size == 'h' || size == 'l' || size == 'L') {
+    conv.size = size;
+    --end;
   }
-  if (!between.empty()) {
-    if (between[0] != '.' || between.size() > 3) return std::nullopt;
+  if (end > 1) {  // a precision between the '%' and the size prefix or letter
+    if (fmt[1] != '.' || end > 4) return std::nullopt;
     conv.precision = 0;
-    for (const char c : between.substr(1)) {
-      if (!is_digit(c)) return std::nullopt;
-      conv.precision = conv.precision * 10 + (c - '0');
+    for (std::size_t at = 2; at < end; ++at) {
+      if (!is_digit(fmt[at])) return std::nullopt;
+      conv.precision = conv.precision * 10 + (fmt[at] - '0');
     }
   }
   if (!serves_letter(conv)) return std::nullopt;
@@ -209,40 +210,12 @@ struct Magnitude {
   }
 }
 
-// An integer conversion with a precision, which the direct way leaves to the field's.
-FormatResult format_integer_in_field(std::span<char> out, const Conversion& conv,
-                                     const Arg& arg) noexcept;
-
-// The text of a direct integer conversion (d i u) of `arg`, terminated, in `out`.
-// With no precision an integer is its sign and its digits, which to_chars writes
-// straight into a buffer that has room for the longest (a sign and ten digits); a
-// shorter buffer gets them from a local when they fit. Inline: the whole text costs
-// little more than its digits.
-inline FormatResult format_direct_integer(std::span<char> out, const Conversion& conv,
-                                          const Arg& arg) noexcept {
-  COLLET_RULE(is_direct(conv) && !out.empty());
-  if (conv.precision >= 0) return format_integer_in_field(out, conv, arg);
-  constexpr std::size_t kLongestInteger = 11;
-  const Magnitude magnitude = magnitude_of(arg);
-  const std::size_t sign_size = magnitude.negative ? 1 : 0;
-  char local[kLongestInteger];
-  const bool in_place = out.size() > kLongestInteger;
-  char* const text = in_place ? out.data() : local;
-  text[0] = '-';
-  const auto size = static_cast<std::size_t>(
-      std::to_chars(text + sign_size, text + kLongestInteger, magnitude.value).ptr - text);
-  if (!in_place) {
-    if (size >= out.size()) return refuse(out, FormatError::too_long);
-    std::copy_n(local, size, out.data());
-  }
-  out[size] = '\0';
-  return {.size = size,
-          .error = FormatError::none,
-          .int_digits_begin = sign_size,
-          .int_digits_end = size};
-}
-// The same for a direct real conversion (e E f F g G) of `value`.
-FormatResult format_direct_real(std::span<char> out, const Conversion& conv,
+// The text of a direct integer conversion (d i u) with no precision of `arg`,
+// terminated, in `out`: with a precision it goes the field's way.
+FormatResult format_direct_integer(std::span<char> out, const Arg& arg) noexcept;
+// The same for a direct real conversion, its `letter` (e E f F g G) and its
+// `precision` (-1 for none), of `value`.
+FormatResult format_direct_real(std::span<char> out, char letter, int precision,
                                 double value) noexcept;
 
 // ---- The field's way: any conversion, in its field, into a sink.

@@ -27,12 +27,28 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
   std::copy_n(digits, digit_count, out);
 }
 
-FormatResult format_integer_in_field(std::span<char> out, const Conversion& conv,
-                                     const Arg& arg) noexcept {
-  Sink sink(out);
-  DigitRange range;
-  put_integer(sink, conv, arg, &range);
-  return finish(out, sink, range, FormatError::none);
+// An integer is its sign and its digits, which to_chars writes straight into a
+// buffer that has room for the longest (a sign and ten digits); a shorter buffer
+// gets them from a local when they fit.
+FormatResult format_direct_integer(std::span<char> out, const Arg& arg) noexcept {
+  COLLET_RULE(!out.empty());
+  constexpr std::size_t kLongestInteger = 11;
+  const Magnitude magnitude = magnitude_of(arg);
+  const std::size_t sign_size = magnitude.negative ? 1 : 0;
+  char local[kLongestInteger];
+  const bool in_place = out.size() > kLongestInteger;
+  char* const text = in_place ? out.data() : local;
+  text[0] = '-';
+  const auto size = static_cast<std::size_t>(
+      std::to_chars(text + sign_size, text + kLongestInteger, magnitude.value).ptr - text);
+  if (!in_place) {
+    if (size >= out.size()) return refuse(out, FormatError::too_long);
+    std::copy_n(local, size, out.data());
+  }
+  out[size] = '\0';
+  return {.size = size,
+          .error = FormatError::none,
+          .int_digits_begin = sign_size,
+          .int_digits_end = size};
 }
-
 }  // namespace numtext::detail

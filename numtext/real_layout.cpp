@@ -277,6 +277,22 @@ bool is_upper(char letter) noexcept {
   put_padded(sink, conv, std::string_view(text, start + 3));
 }
 
+// A rounded real too long for the stage, run by run, as the field's way writes it.
+[[gnu::noinline]] FormatResult format_rounded_in_field(std::span<char> out, const Conversion& conv,
+                                                       bool negative, const RoundedReal& real) noexcept {
+  Sink sink(out);
+  DigitRange range;
+  put_real_digits(sink, conv, negative ? '-' : '\0', real, is_upper(conv.letter), &range);
+  return finish(out, sink, range, FormatError::none);
+}
+
+[[gnu::noinline]] FormatResult format_not_finite(std::span<char> out, const Conversion& conv,
+                                                 double value) noexcept {
+  Sink sink(out);
+  put_not_finite(sink, conv, value);
+  return finish(out, sink, {}, FormatError::none);
+}
+
 }  // namespace
 
 void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
@@ -293,14 +309,11 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
 // returned without a copy through a local: a copy of one written field by field
 // would move it in 16-byte halves that must first wait for the fields to reach
 // memory.
-[[gnu::flatten]] FormatResult format_direct_real(std::span<char> out, const Conversion& conv,
-                                double value) noexcept {
-  COLLET_RULE(is_direct(conv) && !out.empty());
-  if (!std::isfinite(value)) {
-    Sink sink(out);
-    put_not_finite(sink, conv, value);
-    return finish(out, sink, {}, FormatError::none);
-  }
+[[gnu::flatten]] FormatResult format_direct_real(std::span<char> out, char letter, int precision,
+                                                double value) noexcept {
+  COLLET_RULE(!out.empty());
+  const Conversion conv{.precision = precision, .letter = letter};
+  if (!std::isfinite(value)) return format_not_finite(out, conv, value);
   const RoundedReal real = round_for(conv, std::fabs(value));
   const std::size_t sign_size = is_written_negative(value);
   const bool upper = is_upper(conv.letter);
@@ -308,12 +321,7 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
   std::array<char, kStageRoom> stage;
   char* const text = in_place ? out.data() + sign_size : stage.data();
   const StagedBody body = stage_real(text, real, real.fraction > 0, upper);
-  if (body.size == 0) {
-    Sink sink(out);
-    DigitRange range;
-    put_real_digits(sink, conv, sign_size != 0 ? '-' : '\0', real, upper, &range);
-    return finish(out, sink, range, FormatError::none);
-  }
+  if (body.size == 0) return format_rounded_in_field(out, conv, sign_size != 0, real);
   const std::size_t size = sign_size + body.size;
   if (size >= out.size()) return refuse(out, FormatError::too_long);
   if (!in_place) copy_staged(out.data() + sign_size, stage.data(), body.size);

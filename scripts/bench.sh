@@ -119,7 +119,7 @@ per_call() { # benchmark filter, the function as callgrind_annotate names it
 format_text=':numtext::format_to(std::span<char, 18446744073709551615ul>, std::basic_string_view'
 format_parsed=':numtext::format_to(std::span<char, 18446744073709551615ul>, numtext::Conversion const&'
 to_chars_real=':std::to_chars(char*, char*, double, std::chars_format, int)'
-fmt_library=':fmt::v9::detail::vformat_to<char>('
+fmt_library=' fmt::v9::detail::vformat_to<char>(fmt::v9::detail::buffer<char>&'
 echo
 echo "== instructions per call (callgrind): ours from a format text and from a parsed conversion, the peers"
 printf '%-8s %8s %8s %8s %8s %8s %8s %11s\n' "case" "ours" "parsed" "to_chars" "{fmt}" "d-conv" "snprintf" "to_chars/us"
