@@ -121,6 +121,17 @@ inline constexpr auto kReciprocalsOfPowersOfTen = [] {
   return reciprocals;
 }();
 
+// floor(e * log10(2)) and floor(k * log2(10)) by integer products, exact over the
+// binary exponents of a double and the powers of the table: the table's script
+// checks both against exact integers, on the values this code prints
+// (tests/support/print_log_formulas.cpp).
+constexpr int floor_log10_of_power_of_two(int e) noexcept {
+  return (e * 78913) >> 18;
+}
+constexpr int floor_log2_of_power_of_ten(int k) noexcept {
+  return (k * 1741647) >> 19;
+}
+
 // significand / 10^j for j from 1 to 16.
 inline std::uint64_t divide_by_power_of_ten(std::uint64_t significand, int j) noexcept {
   COLLET_RULE(j >= 1 && j <= kSignificantDigits && significand < kSmallest17Digits);
