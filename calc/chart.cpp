@@ -1,5 +1,6 @@
 #include "calc/chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -20,15 +21,17 @@ constexpr double kRowTolerance = 1e-9;
 
 // The text chart's columns: the fraction left in 10 characters, the decimal size
 // right in 10, the bores right in 12 each. A blank opens every column after the
-// first, so that a number too long for its column still stands apart.
-constexpr std::string_view kTextFraction = "%-10s";
-constexpr std::string_view kTextSize = " %9.4lf";
-constexpr std::string_view kTextBore = " %11.4lf";
-constexpr std::string_view kTextNoBore = " %11s";
+// first, so that a number too long for its column still stands apart. The
+// conversions of a row are made once, not read from a format text in every row:
+// "%-10s", then " %9.4lf", and " %11.4lf" for each bore.
+constexpr numtext::Conversion kTextFraction{.left = true, .width = 10, .letter = 's'};
+constexpr numtext::Conversion kTextSize{.width = 9, .precision = 4, .size = 'l', .letter = 'f'};
+constexpr numtext::Conversion kTextBore{.width = 11, .precision = 4, .size = 'l', .letter = 'f'};
+constexpr std::string_view kTextNoBore = "            ";  // " %11s" of nothing
 constexpr std::string_view kTextSides = " %5d sides";
 constexpr std::string_view kTextOneSide = " %6d side";
-// The bore as the result line writes it, four decimals.
-constexpr std::string_view kCsvNumber = "%.4lf";
+// The bore as the result line writes it, four decimals: "%.4lf".
+constexpr numtext::Conversion kCsvNumber{.precision = 4, .size = 'l', .letter = 'f'};
 
 // Room for a fraction: a 32-bit whole number, a blank and "127/128".
 constexpr std::size_t kFractionSize = 24;
@@ -47,6 +50,30 @@ class Line {
     const numtext::FormatResult made = numtext::format(out_.subspan(size_), fmt, values...);
     failed_ = !made;
     size_ += made.size;
+  }
+
+  // One value under a conversion made beforehand.
+  template <class Value>
+  void add(const numtext::Conversion& conv, const Value& value) noexcept {
+    if (failed_ || size_ >= out_.size()) {
+      failed_ = true;
+      return;
+    }
+    const numtext::FormatResult made =
+        numtext::format_to(out_.subspan(size_), conv, numtext::make_arg(value));
+    failed_ = !made;
+    size_ += made.size;
+  }
+
+  // Text as it stands, with no conversion in it to read.
+  void add_text(std::string_view text) noexcept {
+    if (failed_ || text.size() >= out_.size() - std::min(size_, out_.size())) {
+      failed_ = true;
+      return;
+    }
+    std::copy(text.begin(), text.end(), out_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += text.size();
+    out_[size_] = '\0';
   }
 
   // Drops the blanks of empty cells at the end of a text row.
@@ -158,30 +185,34 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
 
   Line line(out);
   if (csv) {
-    line.add("%s,", fraction.data());
+    line.add_text(fraction.data());
+    line.add_text(",");
     line.add(kCsvNumber, flats);
-    line.add(",%s", slot_width);
+    line.add_text(",");
+    line.add_text(slot_width);
   } else {
     line.add(kTextFraction, fraction.data());
+    line.add_text(" ");
     line.add(kTextSize, flats);
   }
   for (const std::int16_t sides : columns_of(chart)) {
     const BoreResult bore = collet_bore({sides, flats, chart.slot});
     const bool has_bore = bore.error == BoreError::none;
     if (csv) {
-      line.add(",");
+      line.add_text(",");
       if (has_bore) line.add(kCsvNumber, bore.bore.diameter);
     } else if (has_bore) {
+      line.add_text(" ");
       line.add(kTextBore, bore.bore.diameter);
     } else {
-      line.add(kTextNoBore, "");
+      line.add_text(kTextNoBore);
     }
   }
   if (csv) {
-    line.add("\r\n");
+    line.add_text("\r\n");
   } else {
     line.trim_blanks();
-    line.add("\n");
+    line.add_text("\n");
   }
   return line.size();
 }

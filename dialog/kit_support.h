@@ -88,8 +88,8 @@ template <>
 struct TypeOf<numtext::ArgKind::real, 8> : std::type_identity<double> {};
 
 template <std::int8_t code>
-using VariableTypeOf = typename TypeOf<numtext::kVariableTypes[code].kind,
-                                       numtext::kVariableTypes[code].bytes>::type;
+using VariableTypeOf =
+    typename TypeOf<numtext::kVariableTypes[code].kind, numtext::kVariableTypes[code].bytes>::type;
 }  // namespace detail
 
 // Calls `action` with std::type_identity<T> for the type T of a variable of `code`

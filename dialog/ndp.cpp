@@ -151,7 +151,8 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
 
 std::int16_t fewest_decimals(std::int8_t code, const void* value, char letter) noexcept {
   if (value == nullptr || !numtext::is_real_letter(letter)) return 0;
-  return with_real_variable(code, value, [letter](auto real) { return search_decimals(real, letter); });
+  return with_real_variable(code, value,
+                            [letter](auto real) { return search_decimals(real, letter); });
 }
 
 std::int16_t fewest_decimals(float value, char letter) noexcept {

@@ -151,7 +151,7 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 // read from a format text or passed parsed: the one place that tries the direct
 // way, for integers and reals; any other goes the field's way.
 [[gnu::always_inline]] inline FormatResult format_one(std::span<char> out, const Conversion& conv,
-                                          const Arg& arg) noexcept {
+                                                      const Arg& arg) noexcept {
   if (!detail::conversion_takes(conv, arg.kind)) {
     return detail::refuse(out, FormatError::arg_mismatch);
   }
@@ -199,7 +199,7 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 }  // namespace
 
 [[gnu::flatten]] FormatResult format_to(std::span<char> out, std::string_view fmt,
-                       std::span<const Arg> args) noexcept {
+                                        std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
   if (!args.empty()) {
     if (const std::optional<Conversion> conv = detail::read_short_conversion(fmt)) {
@@ -210,7 +210,7 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 }
 
 [[gnu::flatten]] FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
-                       std::string_view rest) noexcept {
+                                        std::string_view rest) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
   if (!detail::serves(conv)) return detail::refuse(out, FormatError::bad_format);
   if (rest.empty()) return format_one(out, conv, arg);

@@ -267,5 +267,4 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
 FormatResult finish(std::span<char> out, Sink& sink, const DigitRange& range,
                     FormatError error) noexcept;
 
-
 }  // namespace numtext::detail

@@ -68,7 +68,6 @@ constexpr std::size_t kStageSize = 64;
 // its end, and an exponent.
 constexpr std::size_t kStageRoom = kStageSize + 2 * kSignificantDigits;
 
-
 // The 16 digits as one word, the first in its lowest byte. A word is read and
 // stored as its two halves, in the registers they come in: a 16-byte move of two
 // 8-byte halves just stored would wait for them to reach memory.
@@ -279,7 +278,8 @@ bool is_upper(char letter) noexcept {
 
 // A rounded real too long for the stage, run by run, as the field's way writes it.
 [[gnu::noinline]] FormatResult format_rounded_in_field(std::span<char> out, const Conversion& conv,
-                                                       bool negative, const RoundedReal& real) noexcept {
+                                                       bool negative,
+                                                       const RoundedReal& real) noexcept {
   Sink sink(out);
   DigitRange range;
   put_real_digits(sink, conv, negative ? '-' : '\0', real, is_upper(conv.letter), &range);
@@ -310,7 +310,7 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
 // would move it in 16-byte halves that must first wait for the fields to reach
 // memory.
 [[gnu::flatten]] FormatResult format_direct_real(std::span<char> out, char letter, int precision,
-                                                double value) noexcept {
+                                                 double value) noexcept {
   COLLET_RULE(!out.empty());
   const Conversion conv{.precision = precision, .letter = letter};
   if (!std::isfinite(value)) return format_not_finite(out, conv, value);

@@ -36,7 +36,14 @@ inline constexpr std::int8_t kOnlyH = -3;  // h is the only letter that names an
 
 // The conversion letters by what they name, and the size prefixes a format holds
 // (l standing for l or L).
-enum class LetterClass : std::uint8_t { none, character, text, signed_integer, unsigned_integer, real };
+enum class LetterClass : std::uint8_t {
+  none,
+  character,
+  text,
+  signed_integer,
+  unsigned_integer,
+  real
+};
 enum class SizeClass : std::uint8_t { none, h, l, h_and_l };
 
 inline constexpr auto kLetterClasses = [] {
@@ -65,11 +72,11 @@ constexpr SizeClass size_class(char size) noexcept {
 inline constexpr std::int8_t kTypeByLetters[6][4] = {
     // none, h, l or L, h with l or L
     {type_code::kNone, type_code::kOnlyH, type_code::kText, type_code::kNone},  // no letter
-    {0, 0, 0, 0},                                                                // c
-    {1, 1, 1, 1},                                                                // s
-    {type_code::kInt, type_code::kShort, type_code::kLong, type_code::kInt},     // d i
+    {0, 0, 0, 0},                                                               // c
+    {1, 1, 1, 1},                                                               // s
+    {type_code::kInt, type_code::kShort, type_code::kLong, type_code::kInt},    // d i
     {type_code::kUnsigned, type_code::kUnsignedShort, type_code::kUnsignedLong,
-     type_code::kUnsigned},                                                    // u
+     type_code::kUnsigned},                                                        // u
     {type_code::kFloat, type_code::kLong, type_code::kDouble, type_code::kFloat},  // e E f F g G
 };
 
@@ -86,8 +93,8 @@ struct VariableType {
   std::uint8_t bytes;
 };
 inline constexpr VariableType kVariableTypes[10] = {
-    {ArgKind::character, 1}, {ArgKind::text, 0},   {ArgKind::int16, 2},  {ArgKind::uint16, 2},
-    {ArgKind::int16, 2},     {ArgKind::uint16, 2}, {ArgKind::int32, 4},  {ArgKind::uint32, 4},
+    {ArgKind::character, 1}, {ArgKind::text, 0},   {ArgKind::int16, 2}, {ArgKind::uint16, 2},
+    {ArgKind::int16, 2},     {ArgKind::uint16, 2}, {ArgKind::int32, 4}, {ArgKind::uint32, 4},
     {ArgKind::real, 4},      {ArgKind::real, 8},
 };
 

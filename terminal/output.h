@@ -54,9 +54,9 @@ inline constexpr std::size_t kErrorTextSize = 1024;
 // Writes the text, then a newline, to standard error.
 void write_error_line(std::string_view text) noexcept;
 
-// Whether any text written so far (gathered text once it is written) failed to reach standard output or standard error
-// (a full disk, a broken device), so that a program never reports success for output
-// that was lost.
+// Whether any text written so far (gathered text once it is written) failed to reach standard
+// output or standard error (a full disk, a broken device), so that a program never reports success
+// for output that was lost.
 bool output_failed() noexcept;
 
 }  // namespace terminal

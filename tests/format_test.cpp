@@ -396,9 +396,12 @@ TEST(DirectReal, FitsOrIsRefusedAsTheGeneralWayWritesIt) {
 // The same for an integer conversion, which the direct way writes straight in a
 // buffer of more than 11 characters and from a local in a shorter one.
 TEST(DirectInteger, FitsOrIsRefusedAsTheGeneralWayWritesIt) {
-  const Arg values[] = {make_arg(std::int16_t{0}),      make_arg(std::int16_t{-32768}),
-                        make_arg(std::int16_t{7}),      make_arg(std::uint16_t{65535}),
-                        make_arg(std::int32_t{-2147483647 - 1}), make_arg(std::uint32_t{4294967295u}),
+  const Arg values[] = {make_arg(std::int16_t{0}),
+                        make_arg(std::int16_t{-32768}),
+                        make_arg(std::int16_t{7}),
+                        make_arg(std::uint16_t{65535}),
+                        make_arg(std::int32_t{-2147483647 - 1}),
+                        make_arg(std::uint32_t{4294967295u}),
                         make_arg(std::int32_t{120000})};
   for (const Arg& value : values) {
     for (const std::string fmt : {"%d", "%i", "%u", "%hd", "%hu", "%ld", "%Li", "%lu", "%Lu"}) {
