@@ -103,7 +103,8 @@ awk -F, '
 per_call() { # benchmark filter, the function as callgrind_annotate names it
   local out
   out=$(mktemp)
-  valgrind --tool=callgrind --callgrind-out-file="$out" "$bin/collet_bench" \
+  # Symbols bound at start-up, so that no first call of a shared library pays for it.
+  LD_BIND_NOW=1 valgrind --tool=callgrind --callgrind-out-file="$out" "$bin/collet_bench" \
     --benchmark_filter="$1" --benchmark_min_time=0.01 >/dev/null 2>&1
   # Each function's block lists its callers (" < ", with their calls "(Nx)") before
   # the function itself (" * "); the library's calls of itself are not counted.
