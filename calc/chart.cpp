@@ -1,3 +1,4 @@
+// The bore chart: its rows made one at a time and written in large writes.
 #include "calc/chart.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Console output: each text to standard output in one write, or gathered into large ones.
 #include "terminal/output.h"
 
 #include <algorithm>
