@@ -1,5 +1,7 @@
+// The bore chart: its rows made one at a time and written in large writes.
 #include "calc/chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -21,15 +23,17 @@ constexpr double kRowTolerance = 1e-9;
 
 // The text chart's columns: the fraction left in 10 characters, the decimal size
 // right in 10, the bores right in 12 each. A blank opens every column after the
-// first, so that a number too long for its column still stands apart.
-constexpr std::string_view kTextFraction = "%-10s";
-constexpr std::string_view kTextSize = " %9.4lf";
-constexpr std::string_view kTextBore = " %11.4lf";
-constexpr std::string_view kTextNoBore = " %11s";
+// first, so that a number too long for its column still stands apart. The
+// conversions of a row are made once, not read from a format text in every row:
+// "%-10s", then " %9.4lf", and " %11.4lf" for each bore.
+constexpr numtext::Conversion kTextFraction{.left = true, .width = 10, .letter = 's'};
+constexpr numtext::Conversion kTextSize{.width = 9, .precision = 4, .size = 'l', .letter = 'f'};
+constexpr numtext::Conversion kTextBore{.width = 11, .precision = 4, .size = 'l', .letter = 'f'};
+constexpr std::string_view kTextNoBore = "            ";  // " %11s" of nothing
 constexpr std::string_view kTextSides = " %5d sides";
 constexpr std::string_view kTextOneSide = " %6d side";
-// The bore as the result line writes it, four decimals.
-constexpr std::string_view kCsvNumber = "%.4lf";
+// The bore as the result line writes it, four decimals: "%.4lf".
+constexpr numtext::Conversion kCsvNumber{.precision = 4, .size = 'l', .letter = 'f'};
 
 // Room for a fraction: a 32-bit whole number, a blank and "127/128".
 constexpr std::size_t kFractionSize = 24;
@@ -48,6 +52,30 @@ class Line {
     const numtext::FormatResult made = numtext::format(out_.subspan(size_), fmt, values...);
     failed_ = !made;
     size_ += made.size;
+  }
+
+  // One value under a conversion made beforehand.
+  template <class Value>
+  void add(const numtext::Conversion& conv, const Value& value) noexcept {
+    if (failed_ || size_ >= out_.size()) {
+      failed_ = true;
+      return;
+    }
+    const numtext::FormatResult made =
+        numtext::format_to(out_.subspan(size_), conv, numtext::make_arg(value));
+    failed_ = !made;
+    size_ += made.size;
+  }
+
+  // Text as it stands, with no conversion in it to read.
+  void add_text(std::string_view text) noexcept {
+    if (failed_ || text.size() >= out_.size() - std::min(size_, out_.size())) {
+      failed_ = true;
+      return;
+    }
+    std::copy(text.begin(), text.end(), out_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += text.size();
+    out_[size_] = '\0';
   }
 
   // Drops the blanks of empty cells at the end of a text row.
@@ -71,10 +99,10 @@ std::string_view side_word(std::int16_t sides) noexcept {
 }
 
 // Cannot happen with the line's room for the largest numbers; a chart cut short never
-// ends with a status of success.
+// ends with a status of success, nor with the status of a job that has no diameter.
 int line_does_not_fit() {
   terminal::write_error_line("collet: a line of the chart does not fit its buffer.");
-  return final_status(kExitNoDiameter);
+  return final_status(kExitInternalFault);
 }
 
 std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
@@ -159,11 +187,14 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
 
   Line line(out);
   if (csv) {
-    line.add("%s,", fraction.data());
+    line.add_text(fraction.data());
+    line.add_text(",");
     line.add(kCsvNumber, flats);
-    line.add(",%s", slot_width);
+    line.add_text(",");
+    line.add_text(slot_width);
   } else {
     line.add(kTextFraction, fraction.data());
+    line.add_text(" ");
     line.add(kTextSize, flats);
   }
   for (const std::int16_t sides : columns_of(chart)) {
@@ -171,19 +202,20 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     const bool has_bore = bore.error == BoreError::none;
     if (!has_bore && empty != nullptr) empty->add(bore.error);
     if (csv) {
-      line.add(",");
+      line.add_text(",");
       if (has_bore) line.add(kCsvNumber, bore.bore.diameter);
     } else if (has_bore) {
+      line.add_text(" ");
       line.add(kTextBore, bore.bore.diameter);
     } else {
-      line.add(kTextNoBore, "");
+      line.add_text(kTextNoBore);
     }
   }
   if (csv) {
-    line.add("\r\n");
+    line.add_text("\r\n");
   } else {
     line.trim_blanks();
-    line.add("\n");
+    line.add_text("\n");
   }
   return line.size();
 }
@@ -210,25 +242,29 @@ int write_chart(const Chart& chart) {
   std::array<char, kChartLineSize> line;
   const std::size_t header = format_chart_header(chart, slot_width, line);
   if (header == 0) return line_does_not_fit();
-  terminal::write_text({line.data(), header});
   EmptyCells empty;
-  // Once output fails (a full disk) the rest of the chart would be lost as well.
-  for (std::size_t row = 0; row < chart.rows && !terminal::output_failed(); ++row) {
-    const std::size_t size = format_chart_row(chart, slot_width, row, line, &empty);
-    if (size == 0) return line_does_not_fit();
-    terminal::write_text({line.data(), size});
-  }
-  const bool csv = chart.form == ChartForm::csv;
-  bool noted = false;
-  for (const BoreError error : {BoreError::no_jaw, BoreError::zero_sides, BoreError::no_finite}) {
-    if (!empty.has(error)) continue;
-    const std::string_view note = empty_cells_note(error, chart.slot, kInch, message);
-    if (csv) {
-      terminal::write_error_line(note);
-    } else {
-      terminal::write_texts({noted ? "" : "\n", note, "\n"});
+  {
+    // The rows reach the system in writes of many rows each, not one write a row.
+    const terminal::GatheredOutput gathered;
+    terminal::write_text({line.data(), header});
+    // Once output fails (a full disk) the rest of the chart would be lost as well.
+    for (std::size_t row = 0; row < chart.rows && !terminal::output_failed(); ++row) {
+      const std::size_t size = format_chart_row(chart, slot_width, row, line, &empty);
+      if (size == 0) return line_does_not_fit();
+      terminal::write_text({line.data(), size});
     }
-    noted = true;
+    const bool csv = chart.form == ChartForm::csv;
+    bool noted = false;
+    for (const BoreError error : {BoreError::no_jaw, BoreError::zero_sides, BoreError::no_finite}) {
+      if (!empty.has(error)) continue;
+      const std::string_view note = empty_cells_note(error, chart.slot, kInch, message);
+      if (csv) {
+        terminal::write_error_line(note);
+      } else {
+        terminal::write_texts({noted ? "" : "\n", note, "\n"});
+      }
+      noted = true;
+    }
   }
   return final_status(kExitResult);
 }

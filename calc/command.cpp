@@ -266,7 +266,7 @@ int run_job(char* const* values) {
   return answer_job(job);
 }
 
-int write_text(std::string_view text) {
+int answer_with_text(std::string_view text) {
   terminal::write_text(text);
   return final_status(kExitResult);
 }
@@ -303,9 +303,9 @@ int run_command(int argc, char** argv) {
     int status = kExitResult;
     switch (code) {
       case kHelp:
-        return write_text(kUsage);
+        return answer_with_text(kUsage);
       case kVersionOption:
-        return write_text(kVersion);
+        return answer_with_text(kVersion);
       case kChart:
         charting = true;
         break;
