@@ -3,7 +3,9 @@
 // std::to_chars, {fmt} and double-conversion with the same precision (which round
 // the binary value half to even, not by the shop's rule: they are yardsticks of
 // speed only). The benchmark names pair up as format/X with snprintf/X, to_chars/X,
-// fmt/X and double_conversion/X; scripts/bench.sh prints their ratios.
+// fmt/X and double_conversion/X; scripts/bench.sh prints their ratios. The integer
+// conversions are paired with std::to_chars and {fmt} too, and conversion/X formats
+// the conversion of format/X parsed beforehand, as the kit's stages pass it.
 #include <benchmark/benchmark.h>
 
 #include <double-conversion/double-conversion.h>
@@ -29,12 +31,18 @@ constexpr std::array kReals = {
 constexpr std::array<std::int16_t, 8> kShorts = {6, -6, 0, 32767, -32768, 120, 1999, -45};
 constexpr std::array<std::int32_t, 8> kLongs = {6,           -6,     0,    2147483647,
                                                 -2147483647, 120000, 1999, -4500000};
+constexpr std::array<std::uint16_t, 8> kUnsignedShorts = {6, 0, 65535, 32768, 120, 1999, 45, 7};
+// Reals whose fixed text with 70 decimals is longer than the formatter's stage.
+constexpr std::array kLongFixedReals = {0.1875, 0.045, 1234.5678, 3.141592653589793};
 
 // What a printf-family function takes for each of our argument types.
 int widened(std::int16_t v) {
   return v;
 }
 long widened(std::int32_t v) {
+  return v;
+}
+unsigned widened(std::uint16_t v) {
   return v;
 }
 double widened(double v) {
@@ -61,6 +69,53 @@ void c_library(benchmark::State& state, const char* fmt, const std::array<T, N>&
     for (const T v : values) {
       const int n = std::snprintf(out.data(), out.size(), fmt, widened(v));
       benchmark::DoNotOptimize(n);
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * N));
+}
+
+// The same conversion parsed beforehand, with no format text to read.
+template <class T, std::size_t N>
+void ours_parsed(benchmark::State& state, const char* fmt, const std::array<T, N>& values) {
+  std::size_t end = 0;
+  const numtext::Conversion conv = *numtext::read_conversion(fmt + 1, end);
+  std::array<char, 128> out;
+  for (auto _ : state) {
+    for (const T v : values) {
+      const numtext::FormatResult r = numtext::format_to(out, conv, numtext::make_arg(v));
+      benchmark::DoNotOptimize(r);
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * N));
+}
+
+// std::to_chars of an integer is inline: out of line here, so that callgrind can
+// count its instructions per call as it counts ours.
+template <class T>
+[[gnu::noinline]] char* integer_to_chars(char* first, char* last, T v) {
+  return std::to_chars(first, last, v).ptr;
+}
+
+template <class T, std::size_t N>
+void standard_integer_to_chars(benchmark::State& state, const std::array<T, N>& values) {
+  std::array<char, 128> out;
+  for (auto _ : state) {
+    for (const T v : values) {
+      benchmark::DoNotOptimize(integer_to_chars(out.data(), out.data() + out.size(), v));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * N));
+}
+
+template <class T, std::size_t N>
+void fmt_integer(benchmark::State& state, const std::array<T, N>& values) {
+  std::array<char, 128> out;
+  for (auto _ : state) {
+    for (const T v : values) {
+      benchmark::DoNotOptimize(fmt::format_to_n(out.data(), out.size(), "{}", v).size);
       benchmark::ClobberMemory();
     }
   }
@@ -119,8 +174,19 @@ void double_conversion_library(benchmark::State& state, RealCase c) {
 template <class T, std::size_t N>
 void register_pair(const char* fmt, const std::array<T, N>& values) {
   benchmark::RegisterBenchmark(("format/" + std::string(fmt)).c_str(), ours<T, N>, fmt, values);
+  benchmark::RegisterBenchmark(("conversion/" + std::string(fmt)).c_str(), ours_parsed<T, N>, fmt,
+                               values);
   benchmark::RegisterBenchmark(("snprintf/" + std::string(fmt)).c_str(), c_library<T, N>, fmt,
                                values);
+}
+
+template <class T, std::size_t N>
+void register_integer(const char* fmt, const std::array<T, N>& values) {
+  register_pair(fmt, values);
+  const std::string name(fmt);
+  benchmark::RegisterBenchmark(("to_chars/" + name).c_str(), standard_integer_to_chars<T, N>,
+                               values);
+  benchmark::RegisterBenchmark(("fmt/" + name).c_str(), fmt_integer<T, N>, values);
 }
 
 void register_real(const RealCase& c) {
@@ -136,8 +202,11 @@ const bool registered = [] {
   register_real({"%.10lf", std::chars_format::fixed, "{:.10f}", 10});
   register_real({"%e", std::chars_format::scientific, "{:e}", 6});
   register_real({"%g", std::chars_format::general, "{:g}", 6});
-  register_pair("%d", kShorts);
-  register_pair("%ld", kLongs);
+  register_integer("%d", kShorts);
+  register_integer("%ld", kLongs);
+  register_integer("%u", kUnsignedShorts);
+  // A fixed text longer than the stage: 70 decimals.
+  register_pair("%.70f", kLongFixedReals);
   return true;
 }();
 

@@ -1,5 +1,7 @@
+// The bore chart: its rows made one at a time and written in large writes.
 #include "calc/chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,28 +23,39 @@ namespace {
 // rounding of a double quotient of a few thousand steps.
 constexpr double kRowTolerance = 1e-9;
 
-// The text chart's columns: in inches the fraction left in 10 characters, the
-// decimal size right in 10, the size in millimetres right in 10; in millimetres the
-// size right under its heading; then the bores right in 12 each. A blank opens every
+// The text chart's columns: in inches the fraction left in 10 characters, the decimal
+// size right in 10 and the size in millimetres right in 10; in millimetres the size
+// right in 17, under its heading; then the bores right in 12 each. A blank opens every
 // column after the first, so that a number too long for its column still stands
-// apart.
-constexpr std::string_view kTextFraction = "%-10s";
-constexpr std::string_view kTextNoBore = " %11s";
+// apart. The conversions of a row are made once, not read from a format text in every
+// row.
+constexpr numtext::Conversion kTextFraction{.left = true, .width = 10, .letter = 's'};
+constexpr std::string_view kTextNoBore = "            ";  // " %11s" of nothing
 constexpr std::string_view kTextSides = " %5d sides";
 constexpr std::string_view kTextOneSide = " %6d side";
-constexpr std::string_view kTextSizeInMm = " %9.3lf";
+// The inch chart's size in millimetres: " %9.3lf".
+constexpr numtext::Conversion kTextSizeInMm{.width = 9, .precision = 3, .size = 'l', .letter = 'f'};
 
 // What differs between an inch chart and a millimetre chart: the decimals of an inch
 // are four, those of a millimetre three, as in the result line.
 struct ChartFormats {
-  std::string_view size_heading;  // heads the columns of the size
-  std::string_view text_size;
-  std::string_view text_bore;
-  std::string_view csv_number;  // a size or a bore in a CSV record
+  std::string_view size_heading;   // heads the columns of the size
+  numtext::Conversion text_size;   // the size: " %9.4lf" after a blank, "%17.3lf"
+  numtext::Conversion text_bore;   // a bore after a blank: " %11.4lf", " %11.3lf"
+  numtext::Conversion csv_number;  // a size or a bore in a CSV record: "%.4lf", "%.3lf"
 };
-constexpr ChartFormats kInchFormats{"Across flats (in)           mm", " %9.4lf", " %11.4lf",
-                                    "%.4lf"};
-constexpr ChartFormats kMillimetreFormats{"Across flats (mm)", "%17.3lf", " %11.3lf", "%.3lf"};
+constexpr ChartFormats kInchFormats{
+    "Across flats (in)           mm",
+    {.width = 9, .precision = 4, .size = 'l', .letter = 'f'},
+    {.width = 11, .precision = 4, .size = 'l', .letter = 'f'},
+    {.precision = 4, .size = 'l', .letter = 'f'},
+};
+constexpr ChartFormats kMillimetreFormats{
+    "Across flats (mm)",
+    {.width = 17, .precision = 3, .size = 'l', .letter = 'f'},
+    {.width = 11, .precision = 3, .size = 'l', .letter = 'f'},
+    {.precision = 3, .size = 'l', .letter = 'f'},
+};
 static_assert(kInchFormats.size_heading.size() == 30, "the heading spans the three size columns");
 
 const ChartFormats& formats_of(Unit unit) noexcept {
@@ -68,6 +81,30 @@ class Line {
     size_ += made.size;
   }
 
+  // One value under a conversion made beforehand.
+  template <class Value>
+  void add(const numtext::Conversion& conv, const Value& value) noexcept {
+    if (failed_ || size_ >= out_.size()) {
+      failed_ = true;
+      return;
+    }
+    const numtext::FormatResult made =
+        numtext::format_to(out_.subspan(size_), conv, numtext::make_arg(value));
+    failed_ = !made;
+    size_ += made.size;
+  }
+
+  // Text as it stands, with no conversion in it to read.
+  void add_text(std::string_view text) noexcept {
+    if (failed_ || text.size() >= out_.size() - std::min(size_, out_.size())) {
+      failed_ = true;
+      return;
+    }
+    std::copy(text.begin(), text.end(), out_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += text.size();
+    out_[size_] = '\0';
+  }
+
   // Drops the blanks of empty cells at the end of a text row.
   void trim_blanks() noexcept {
     while (!failed_ && size_ > 0 && out_[size_ - 1] == ' ')
@@ -89,10 +126,10 @@ std::string_view side_word(std::int16_t sides) noexcept {
 }
 
 // Cannot happen with the line's room for the largest numbers; a chart cut short never
-// ends with a status of success.
+// ends with a status of success, nor with the status of a job that has no diameter.
 int line_does_not_fit() {
   terminal::write_error_line("collet: a line of the chart does not fit its buffer.");
-  return final_status(kExitNoDiameter);
+  return final_status(kExitInternalFault);
 }
 
 std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
@@ -117,7 +154,7 @@ double inches_to_millimetres(double inches) noexcept {
   // digits repeat 0011 and never run three alike.
   using Extended = long double;
   static_assert(std::numeric_limits<Extended>::digits >= 64, "a double times 127 is exact");
-  return numtext::nearest<double>(Extended{inches} * 127 / 5);
+  return numtext::narrowed<double>(Extended{inches} * 127 / 5);
 }
 
 RowCount count_rows(const SizeRange& range) noexcept {
@@ -200,17 +237,21 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
   Line line(out);
   if (csv) {
     if (inches) {
-      line.add("%s,", fraction.data());
+      line.add_text(fraction.data());
+      line.add_text(",");
       line.add(kInchFormats.csv_number, flats);
-      line.add(",");
+      line.add_text(",");
       line.add(kMillimetreFormats.csv_number, inches_to_millimetres(flats));
     } else {
       line.add(kMillimetreFormats.csv_number, flats);
     }
-    line.add(",%s", slot_width);
+    line.add_text(",");
+    line.add_text(slot_width);
   } else if (inches) {
     line.add(kTextFraction, fraction.data());
+    line.add_text(" ");
     line.add(formats.text_size, flats);
+    line.add_text(" ");
     line.add(kTextSizeInMm, inches_to_millimetres(flats));
   } else {
     line.add(formats.text_size, flats);
@@ -220,19 +261,20 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     const bool has_bore = bore.error == BoreError::none;
     if (!has_bore && empty != nullptr) empty->add(bore.error);
     if (csv) {
-      line.add(",");
+      line.add_text(",");
       if (has_bore) line.add(formats.csv_number, bore.bore.diameter);
     } else if (has_bore) {
+      line.add_text(" ");
       line.add(formats.text_bore, bore.bore.diameter);
     } else {
-      line.add(kTextNoBore, "");
+      line.add_text(kTextNoBore);
     }
   }
   if (csv) {
-    line.add("\r\n");
+    line.add_text("\r\n");
   } else {
     line.trim_blanks();
-    line.add("\n");
+    line.add_text("\n");
   }
   return line.size();
 }
@@ -259,26 +301,30 @@ int write_chart(const Chart& chart) {
   std::array<char, kChartLineSize> line;
   const std::size_t header = format_chart_header(chart, slot_width, line);
   if (header == 0) return line_does_not_fit();
-  terminal::write_text({line.data(), header});
   EmptyCells empty;
-  // Once output fails (a full disk) the rest of the chart would be lost as well.
-  for (std::size_t row = 0; row < chart.rows && !terminal::output_failed(); ++row) {
-    const std::size_t size = format_chart_row(chart, slot_width, row, line, &empty);
-    if (size == 0) return line_does_not_fit();
-    terminal::write_text({line.data(), size});
-  }
-  const bool csv = chart.form == ChartForm::csv;
-  bool noted = false;
-  for (const BoreError error : {BoreError::no_jaw, BoreError::zero_sides, BoreError::no_finite}) {
-    if (!empty.has(error)) continue;
-    const std::string_view note =
-        empty_cells_note(error, chart.slot, measure_of(chart.unit).length, message);
-    if (csv) {
-      terminal::write_error_line(note);
-    } else {
-      terminal::write_texts({noted ? "" : "\n", note, "\n"});
+  {
+    // The rows reach the system in writes of many rows each, not one write a row.
+    const terminal::GatheredOutput gathered;
+    terminal::write_text({line.data(), header});
+    // Once output fails (a full disk) the rest of the chart would be lost as well.
+    for (std::size_t row = 0; row < chart.rows && !terminal::output_failed(); ++row) {
+      const std::size_t size = format_chart_row(chart, slot_width, row, line, &empty);
+      if (size == 0) return line_does_not_fit();
+      terminal::write_text({line.data(), size});
     }
-    noted = true;
+    const bool csv = chart.form == ChartForm::csv;
+    bool noted = false;
+    for (const BoreError error : {BoreError::no_jaw, BoreError::zero_sides, BoreError::no_finite}) {
+      if (!empty.has(error)) continue;
+      const std::string_view note =
+          empty_cells_note(error, chart.slot, measure_of(chart.unit).length, message);
+      if (csv) {
+        terminal::write_error_line(note);
+      } else {
+        terminal::write_texts({noted ? "" : "\n", note, "\n"});
+      }
+      noted = true;
+    }
   }
   return final_status(kExitResult);
 }

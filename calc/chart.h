@@ -118,11 +118,12 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
 // What is wrong with any of the chart's jobs that are computed all the same.
 JobFaults chart_faults(const Chart& chart) noexcept;
 
-// Writes the whole chart to standard output, a row at a time, and returns the run's
-// exit status. A warning for jobs that are computed though no stock and collet can be
-// so goes to standard error first. Below a text chart with empty cells, after an
-// empty line, one note for each reason says why they are empty; a CSV chart stays a
-// table for a spreadsheet, its notes going to standard error.
+// Writes the whole chart to standard output, made a row at a time and written in
+// large writes, and returns the run's exit status. A warning for jobs that are
+// computed though no stock and collet can be so goes to standard error first. Below a
+// text chart with empty cells, after an empty line, one note for each reason says why
+// they are empty; a CSV chart stays a table for a spreadsheet, its notes going to
+// standard error.
 int write_chart(const Chart& chart);
 
 }  // namespace calc

@@ -21,7 +21,7 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 // to the infinity of its sign, as rounding to nearest does, and the finiteness check
 // then reports it.
 double to_double(Extended value) noexcept {
-  return numtext::nearest<double>(value);
+  return numtext::narrowed<double>(value);
 }
 
 double angle_in_radians(double half_angle) noexcept {

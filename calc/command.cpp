@@ -313,7 +313,7 @@ int run_job(char* const* values, Unit unit) {
   return answer_job(job, unit);
 }
 
-int write_text(std::string_view text) {
+int answer_with_text(std::string_view text) {
   terminal::write_text(text);
   return final_status(kExitResult);
 }
@@ -355,9 +355,9 @@ int run_command(int argc, char** argv) {
     if (code == -1) break;
     switch (code) {
       case kHelp:
-        return write_text(kUsage);
+        return answer_with_text(kUsage);
       case kVersionOption:
-        return write_text(kVersion);
+        return answer_with_text(kVersion);
       case kMm:
         unit = Unit::millimetre;
         break;

@@ -23,6 +23,9 @@ inline constexpr int kExitOutputLost = 2;
 // a line longer than the line reader takes, ended it) and the questions still to come
 // took their defaults.
 inline constexpr int kExitInputLost = 3;
+// 70: the program's own fault: a text it made did not fit the buffer sized for it
+// (cannot happen; never reported as success, nor as a job without a diameter).
+inline constexpr int kExitInternalFault = 70;
 // 64: the command line asks for nothing this program does (an unknown option, a bad
 // option value, an argument that gives no value, the wrong number of arguments).
 inline constexpr int kExitUsage = 64;

@@ -1,9 +1,11 @@
+// cf: a format's type code, from every letter it holds, literal words included.
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "dialog/dialog.h"
 #include "dialog/kit_support.h"
+#include "numtext/value_types.h"
 #include "terminal/output.h"
 
 namespace dialog {
@@ -61,16 +63,21 @@ std::int8_t type_code(std::string_view format) noexcept {
   }
   const auto holds = [held](unsigned letters) { return (held & letters) != 0; };
 
-  if (holds(kS)) return kText;
-
-  int code = -1;
-  if (holds(kDI)) code = kInt;
-  if (holds(kU)) code = kUnsigned;
-  if (holds(kReal)) code = kFloat;
-  if (holds(kH)) code -= 2;
-  if (holds(kLOrCapitalL)) code += code == kFloat ? 1 : 2;
-
-  return static_cast<std::int8_t>(code);
+  // The strongest letter held names the type, the size prefixes held its width.
+  using numtext::LetterClass;
+  using numtext::SizeClass;
+  const LetterClass letter = holds(kS)      ? LetterClass::text
+                             : holds(kReal) ? LetterClass::real
+                             : holds(kU)    ? LetterClass::unsigned_integer
+                             : holds(kDI)   ? LetterClass::signed_integer
+                                            : LetterClass::none;
+  const bool h = holds(kH);
+  const bool l = holds(kLOrCapitalL);
+  const SizeClass size = h && l ? SizeClass::h_and_l
+                         : h    ? SizeClass::h
+                         : l    ? SizeClass::l
+                                : SizeClass::none;
+  return numtext::type_named(letter, size);
 }
 
 std::int8_t classify(std::string_view format) {

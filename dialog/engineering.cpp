@@ -1,3 +1,5 @@
+// The engineering rewrite of a real's text: a mantissa from 1 to below 1000 and an
+// exponent that is a multiple of 3.
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -12,7 +14,7 @@ namespace {
 // 10 to the 308th is the largest power of ten a double holds. A subnormal double
 // needs more than that to reach a mantissa of 1 or above, so it is scaled in two
 // steps, neither of which overflows.
-constexpr int kLargestPowerOfTen = 308;
+constexpr int kLargestDoublePowerOfTen = 308;
 
 template <class Real>
 Engineering<Real> scale(Real value) noexcept {
@@ -28,9 +30,9 @@ Engineering<Real> scale(Real value) noexcept {
   // significand of real expressions and rounded to the value's type.
   const int negated = -exponent;
   long double scaled = static_cast<long double>(magnitude);
-  if (negated > kLargestPowerOfTen) {
-    scaled *= std::pow(10.0, kLargestPowerOfTen);
-    scaled *= std::pow(10.0, negated - kLargestPowerOfTen);
+  if (negated > kLargestDoublePowerOfTen) {
+    scaled *= std::pow(10.0, kLargestDoublePowerOfTen);
+    scaled *= std::pow(10.0, negated - kLargestDoublePowerOfTen);
   } else {
     scaled *= std::pow(10.0, negated);
   }
@@ -100,15 +102,9 @@ void rewrite_in_engineering(std::span<char> out_text, std::int8_t code, const vo
   if (!is_real(code) || !has_exponent) return;
 
   // The rewrite works from the stored value, not from the first text.
-  if (code == kFloat) {
-    float real;
-    std::memcpy(&real, value, sizeof real);
+  with_real_variable(code, value, [&](auto real) {
     if (std::isfinite(real)) text = write_engineering(out_text, real, trailing);
-    return;
-  }
-  double real;
-  std::memcpy(&real, value, sizeof real);
-  if (std::isfinite(real)) text = write_engineering(out_text, real, trailing);
+  });
 }
 
 }  // namespace dialog::detail

@@ -3,17 +3,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
 #include "dialog/dialog.h"
 #include "numtext/characters.h"
 #include "numtext/rule_check.h"
+#include "numtext/value_types.h"
 
 namespace dialog {
-
-// The conversion letters of a real; the first of them in a format is its conversion.
-using numtext::kRealLetters;
 
 // Where a real's conversion letter stands in `format`: its first real letter, literal
 // words included. npos when it holds none; a format of code 8 or 9 always holds one.
@@ -57,32 +56,100 @@ constexpr bool is_real(std::int8_t code) noexcept {
   return code == kFloat || code == kDouble;
 }
 
+// The kit's type codes are the number texts' own: the table of what a size prefix and
+// a letter name (numtext/value_types.h) gives them.
+static_assert(kCharacter == numtext::type_code::kCharacter && kText == numtext::type_code::kText &&
+              kShort == numtext::type_code::kShort &&
+              kUnsignedShort == numtext::type_code::kUnsignedShort &&
+              kInt == numtext::type_code::kInt && kUnsigned == numtext::type_code::kUnsigned &&
+              kLong == numtext::type_code::kLong &&
+              kUnsignedLong == numtext::type_code::kUnsignedLong &&
+              kFloat == numtext::type_code::kFloat && kDouble == numtext::type_code::kDouble);
+
+namespace detail {
+// The C++ type of a variable of a kind and width in the table.
+template <numtext::ArgKind kind, std::size_t bytes>
+struct TypeOf;
+template <>
+struct TypeOf<numtext::ArgKind::character, 1> : std::type_identity<char> {};
+template <>
+struct TypeOf<numtext::ArgKind::text, 0> : std::type_identity<char*> {};
+template <>
+struct TypeOf<numtext::ArgKind::int16, 2> : std::type_identity<std::int16_t> {};
+template <>
+struct TypeOf<numtext::ArgKind::uint16, 2> : std::type_identity<std::uint16_t> {};
+template <>
+struct TypeOf<numtext::ArgKind::int32, 4> : std::type_identity<std::int32_t> {};
+template <>
+struct TypeOf<numtext::ArgKind::uint32, 4> : std::type_identity<std::uint32_t> {};
+template <>
+struct TypeOf<numtext::ArgKind::real, 4> : std::type_identity<float> {};
+template <>
+struct TypeOf<numtext::ArgKind::real, 8> : std::type_identity<double> {};
+
+template <std::int8_t code>
+using VariableTypeOf =
+    typename TypeOf<numtext::kVariableTypes[code].kind, numtext::kVariableTypes[code].bytes>::type;
+}  // namespace detail
+
 // Calls `action` with std::type_identity<T> for the type T of a variable of `code`
-// (0 to 9): char, char* for a text, the integers in their fixed widths, float, double.
-// The one place where a type code becomes a C++ type.
+// (0 to 9), as the table gives its kind and width: char, char* for a text, the
+// integers in their fixed widths, float, double. The one place where a type code
+// becomes a C++ type.
 template <class Action>
 constexpr decltype(auto) with_variable_type(std::int8_t code, Action&& action) {
   COLLET_RULE(names_a_type(code));
+  using detail::VariableTypeOf;
   switch (code) {
     case kCharacter:
-      return action(std::type_identity<char>{});
+      return action(std::type_identity<VariableTypeOf<kCharacter>>{});
     case kText:
-      return action(std::type_identity<char*>{});
+      return action(std::type_identity<VariableTypeOf<kText>>{});
     case kShort:
-    case kInt:
-      return action(std::type_identity<std::int16_t>{});
+      return action(std::type_identity<VariableTypeOf<kShort>>{});
     case kUnsignedShort:
+      return action(std::type_identity<VariableTypeOf<kUnsignedShort>>{});
+    case kInt:
+      return action(std::type_identity<VariableTypeOf<kInt>>{});
     case kUnsigned:
-      return action(std::type_identity<std::uint16_t>{});
+      return action(std::type_identity<VariableTypeOf<kUnsigned>>{});
     case kLong:
-      return action(std::type_identity<std::int32_t>{});
+      return action(std::type_identity<VariableTypeOf<kLong>>{});
     case kUnsignedLong:
-      return action(std::type_identity<std::uint32_t>{});
+      return action(std::type_identity<VariableTypeOf<kUnsignedLong>>{});
     case kFloat:
-      return action(std::type_identity<float>{});
+      return action(std::type_identity<VariableTypeOf<kFloat>>{});
     default:
-      return action(std::type_identity<double>{});
+      return action(std::type_identity<VariableTypeOf<kDouble>>{});
   }
+}
+
+// Reads the caller's variable in its exact width.
+template <class T>
+T load(const void* value) noexcept {
+  T loaded;
+  std::memcpy(&loaded, value, sizeof loaded);
+  return loaded;
+}
+
+// Calls `action` with the value of the variable of `code` at `value`, loaded in its
+// own type (a text as the address of its characters). The one loader of a variable.
+template <class Action>
+decltype(auto) with_variable(std::int8_t code, const void* value, Action&& action) {
+  return with_variable_type(code, [&]<class T>(std::type_identity<T>) -> decltype(auto) {
+    if constexpr (std::is_same_v<T, char*>) {
+      return action(static_cast<const char*>(value));
+    } else {
+      return action(load<T>(value));
+    }
+  });
+}
+
+// The same for a real as ndp reads it: a float for code 8, a double for any other.
+template <class Action>
+decltype(auto) with_real_variable(std::int8_t code, const void* value, Action&& action) {
+  if (code == kFloat) return action(load<float>(value));
+  return action(load<double>(value));
 }
 
 // ndp's search for a variable of `code` (a float for kFloat, else a double) and a

@@ -1,3 +1,4 @@
+// ndp: the fewest decimals with which a real is written and read back within 1e-9.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -23,9 +24,9 @@ constexpr double kTolerance = 1e-9;
 // a product or quotient of two of them is the correctly rounded value of the
 // decimal, as reading its text would give.
 constexpr std::uint64_t kLargestExactInteger = std::uint64_t{1} << 53;
-constexpr int kLargestExactPowerOfTen = 22;
+constexpr int kLargestExactDoublePowerOfTen = 22;
 constexpr auto kExactPowersOfTen = [] {
-  std::array<double, kLargestExactPowerOfTen + 1> powers{1.0};
+  std::array<double, kLargestExactDoublePowerOfTen + 1> powers{1.0};
   for (std::size_t i = 1; i < powers.size(); ++i)
     powers[i] = powers[i - 1] * 10.0;
   return powers;
@@ -58,8 +59,8 @@ using Decimal = numtext::KeptDigits;
 }
 
 bool fits_exactly(const Decimal& trial) noexcept {
-  return trial.digits <= kLargestExactInteger && trial.exponent >= -kLargestExactPowerOfTen &&
-         trial.exponent <= kLargestExactPowerOfTen;
+  return trial.digits <= kLargestExactInteger && trial.exponent >= -kLargestExactDoublePowerOfTen &&
+         trial.exponent <= kLargestExactDoublePowerOfTen;
 }
 
 // The number a trial's text reads back as, from its decimal rather than from the
@@ -89,22 +90,6 @@ double read_back_difference(Real value, double number) noexcept {
     return std::fabs(static_cast<double>(value) - static_cast<double>(nearest_float(number)));
   } else {
     return std::fabs(value - number);
-  }
-}
-
-// How many significant digits a trial with `decimals` keeps of a value whose
-// leading digit stands at 10^exponent: decimals after the point for f, after the
-// mantissa's point for e, significant digits for g (a precision of 0 being 1).
-int kept_digits(char letter, int decimals, int exponent) noexcept {
-  switch (letter) {
-    case 'f':
-    case 'F':
-      return exponent + 1 + decimals;
-    case 'e':
-    case 'E':
-      return decimals + 1;
-    default:
-      return decimals == 0 ? 1 : decimals;
   }
 }
 
@@ -145,7 +130,8 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
   bool tried = false;
   bool last_passed = false;
   for (std::int16_t decimals = 0; decimals <= kMostDecimals; ++decimals) {
-    const int kept = kept_digits(letter, decimals, first.exponent);
+    // The digits the formatter keeps for the letter, as the trial's text shows them.
+    const int kept = numtext::kept_digits(letter, decimals, first.exponent);
     const Decimal trial = numtext::keep_digits(first, kept);
     if (!tried || trial.digits != last.digits || trial.exponent != last.exponent) {
       double number = 0;
@@ -165,14 +151,8 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
 
 std::int16_t fewest_decimals(std::int8_t code, const void* value, char letter) noexcept {
   if (value == nullptr || !numtext::is_real_letter(letter)) return 0;
-  if (code == kFloat) {
-    float real;
-    std::memcpy(&real, value, sizeof real);
-    return search_decimals(real, letter);
-  }
-  double real;
-  std::memcpy(&real, value, sizeof real);
-  return search_decimals(real, letter);
+  return with_real_variable(code, value,
+                            [letter](auto real) { return search_decimals(real, letter); });
 }
 
 std::int16_t fewest_decimals(float value, char letter) noexcept {

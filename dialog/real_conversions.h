@@ -13,7 +13,7 @@ namespace dialog {
 // The nearest float, rounding to nearest; beyond the float range (from halfway past
 // the largest float on) an infinity of the same sign.
 inline float nearest_float(double value) noexcept {
-  return numtext::nearest<float>(value);
+  return numtext::narrowed<float>(value);
 }
 
 // Truncation toward zero to a 64-bit signed integer, saturating at its ends; a NaN

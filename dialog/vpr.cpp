@@ -1,3 +1,4 @@
+// vpr: one value's display, its first text and the stages after it.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -12,14 +13,6 @@
 namespace dialog {
 namespace {
 
-// Reads the caller's variable in its exact width.
-template <class T>
-T load(const void* value) noexcept {
-  T loaded;
-  std::memcpy(&loaded, value, sizeof loaded);
-  return loaded;
-}
-
 // The first text of the value: the caller's format when it holds "%"; otherwise
 // "%" before its letters, and for a real the decimals ndp finds, as "%.4lf" for
 // "lf" or "Lf" (what a bare real format holds before its conversion letter is not
@@ -28,13 +21,8 @@ T load(const void* value) noexcept {
 numtext::FormatResult first_text(std::span<char> out_text, std::int8_t code, const void* value,
                                  std::string_view format) noexcept {
   constexpr numtext::FormatResult kTooLong{.error = numtext::FormatError::too_long};
-  const numtext::Arg variable = with_variable_type(code, [value]<class T>(std::type_identity<T>) {
-    if constexpr (std::is_same_v<T, char*>) {
-      return numtext::make_arg(static_cast<const char*>(value));
-    } else {
-      return numtext::make_arg(load<T>(value));
-    }
-  });
+  const numtext::Arg variable =
+      with_variable(code, value, [](auto loaded) { return numtext::make_arg(loaded); });
   if (format_holds(format, '%')) {
     if (format.size() > detail::kLongestWorkFormat) return kTooLong;
     return numtext::format_to(out_text, format, std::span(&variable, 1));

@@ -2,13 +2,9 @@
 // set written once.
 #pragma once
 
-#include <string_view>
-
 namespace numtext {
 
-// The conversion letters of a real, in format texts and scan formats alike.
-inline constexpr std::string_view kRealLetters = "eEfFgG";
-
+// Whether `c` is a conversion letter of a real, in format texts and scan formats alike.
 constexpr bool is_real_letter(char c) noexcept {
   switch (c) {
     case 'e':
@@ -22,8 +18,6 @@ constexpr bool is_real_letter(char c) noexcept {
       return false;
   }
 }
-static_assert(is_real_letter(kRealLetters[0]) && is_real_letter(kRealLetters[5]) &&
-              kRealLetters.size() == 6);
 
 // A decimal digit, whatever the locale.
 constexpr bool is_digit(char c) noexcept {

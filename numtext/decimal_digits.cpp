@@ -1,3 +1,4 @@
+// The shop's two roundings of a real to its decimal digits, and the digits as characters.
 #include "numtext/decimal_digits.h"
 
 #include <bit>
@@ -22,15 +23,6 @@ using detail::Uint128;
 
 // A double's exact decimal expansion never has more significant digits than this.
 constexpr int kExactPrecision = 767;
-
-// floor(e * log10(2)) and floor(k * log2(10)) by integer products, exact over the
-// exponents of a double and the table (scripts/make_powers_of_ten.py checks both).
-constexpr int floor_log10_of_power_of_two(int e) noexcept {
-  return (e * 78913) >> 18;
-}
-constexpr int floor_log2_of_power_of_ten(int k) noexcept {
-  return (k * 1741647) >> 19;
-}
 
 Significant carried(std::uint64_t significand, int exponent) noexcept {
   // A rounding up from 9999999999999999 gives 10^16: one digit more, so one decade up.
@@ -80,7 +72,7 @@ std::optional<Significant> round_by_product(double magnitude) noexcept {
 
   const int width = static_cast<int>(std::bit_width(m));
   const int leading_bit = e + width - 1;  // 2^leading_bit <= x < 2^(leading_bit + 1)
-  const int decade = floor_log10_of_power_of_two(leading_bit);
+  const int decade = detail::floor_log10_of_power_of_two(leading_bit);
   const int k = kSignificantDigits - 1 - decade;
   COLLET_RULE(k >= detail::kSmallestPowerOfTen && k <= detail::kLargestPowerOfTen);
   const PowerOfTen& power = kPowersOfTen[k - detail::kSmallestPowerOfTen];
@@ -94,7 +86,7 @@ std::optional<Significant> round_by_product(double magnitude) noexcept {
   const auto bottom = static_cast<std::uint64_t>(low);
 
   // 2y = product * 2^(q + e2 - 62): the binary point stands `shift` bits into the top word.
-  const int shift = 62 - (floor_log2_of_power_of_ten(k) - 127) - leading_bit - 128;
+  const int shift = 62 - (detail::floor_log2_of_power_of_ten(k) - 127) - leading_bit - 128;
   COLLET_RULE(shift >= 4 && shift < 64);
   const std::uint64_t twice = top >> shift;  // floor(2y)
   const bool exact_power = k >= 0 && k <= detail::kLargestExactPowerOfTen;

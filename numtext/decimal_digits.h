@@ -73,6 +73,21 @@ constexpr int digits_to_last_nonzero(std::uint64_t significand) noexcept {
   return digits;
 }
 
+// How many significant digits a real conversion keeps of a value whose leading
+// digit stands at 10^exponent, by its letter in either case: f keeps the integer
+// digits and `precision` decimals, e the leading digit and `precision` decimals, g
+// `precision` significant digits, a precision of 0 being 1.
+constexpr int kept_digits(char letter, int precision, int exponent) noexcept {
+  switch (letter | 0x20) {
+    case 'f':
+      return exponent + 1 + precision;
+    case 'e':
+      return precision + 1;
+    default:
+      return precision == 0 ? 1 : precision;
+  }
+}
+
 namespace detail {
 
 __extension__ using Uint128 = unsigned __int128;
@@ -105,6 +120,17 @@ inline constexpr auto kReciprocalsOfPowersOfTen = [] {
   }
   return reciprocals;
 }();
+
+// floor(e * log10(2)) and floor(k * log2(10)) by integer products, exact over the
+// binary exponents of a double and the powers of the table: the table's script
+// checks both against exact integers, on the values this code prints
+// (tests/support/print_log_formulas.cpp).
+constexpr int floor_log10_of_power_of_two(int e) noexcept {
+  return (e * 78913) >> 18;
+}
+constexpr int floor_log2_of_power_of_ten(int k) noexcept {
+  return (k * 1741647) >> 19;
+}
 
 // significand / 10^j for j from 1 to 16.
 inline std::uint64_t divide_by_power_of_ten(std::uint64_t significand, int j) noexcept {

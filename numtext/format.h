@@ -21,11 +21,9 @@
 #include <span>
 #include <string_view>
 
-namespace numtext {
+#include "numtext/value_types.h"
 
-// The value kinds a conversion can consume. Integers keep the shop's widths: a
-// conversion without a size prefix, or with h, takes 16 bits; with l or L, 32 bits.
-enum class ArgKind : std::uint8_t { int16, uint16, int32, uint32, character, real, text };
+namespace numtext {
 
 struct Arg {
   ArgKind kind;

@@ -11,7 +11,7 @@ namespace numtext {
 // The nearest `To`, rounding to nearest; beyond the range of `To`, from halfway past
 // its largest finite value on, an infinity of the same sign, and a NaN stays a NaN.
 template <std::floating_point To, std::floating_point From>
-To nearest(From value) noexcept {
+To narrowed(From value) noexcept {
   using Limits = std::numeric_limits<To>;
   static_assert(std::numeric_limits<From>::max() >= Limits::max(), "a narrowing only");
   if (std::isnan(value)) return Limits::quiet_NaN();

@@ -103,7 +103,8 @@ awk -F, '
 per_call() { # benchmark filter, the function as callgrind_annotate names it
   local out
   out=$(mktemp)
-  valgrind --tool=callgrind --callgrind-out-file="$out" "$bin/collet_bench" \
+  # Symbols bound at start-up, so that no first call of a shared library pays for it.
+  LD_BIND_NOW=1 valgrind --tool=callgrind --callgrind-out-file="$out" "$bin/collet_bench" \
     --benchmark_filter="$1" --benchmark_min_time=0.01 >/dev/null 2>&1
   # Each function's block lists its callers (" < ", with their calls "(Nx)") before
   # the function itself (" * "); the library's calls of itself are not counted.
@@ -116,16 +117,34 @@ per_call() { # benchmark filter, the function as callgrind_annotate names it
     / \* / && index($0, fn) && calls > 0 { printf "%.0f", cost / calls; exit }'
   rm -f "$out"
 }
-format_to=':numtext::format_to(std::span<char, 18446744073709551615ul>, std::basic_string_view'
+format_text=':numtext::format_to(std::span<char, 18446744073709551615ul>, std::basic_string_view'
+format_parsed=':numtext::format_to(std::span<char, 18446744073709551615ul>, numtext::Conversion const&'
+to_chars_real=':std::to_chars(char*, char*, double, std::chars_format, int)'
+fmt_library=' fmt::v9::detail::vformat_to<char>(fmt::v9::detail::buffer<char>&'
 echo
-echo "== instructions per call (callgrind)"
-printf '%-10s %10s %10s %11s\n' "case" "ours" "to_chars" "to_chars/us"
-for c in '%.4f' '%.10lf' '%e' '%g'; do
-  ours=$(per_call "^format/$c\$" "$format_to")
-  theirs=$(per_call "^to_chars/$c\$" ':std::to_chars(char*, char*, double, std::chars_format, int)')
-  awk -v c="$c" -v o="$ours" -v t="$theirs" 'BEGIN { printf "%-10s %10d %10d %10.2fx\n", c, o, t, t / o }'
-done
-typical=$(per_call '^format/typical$' "$format_to")
+echo "== instructions per call (callgrind): ours from a format text and from a parsed conversion, the peers"
+printf '%-8s %8s %8s %8s %8s %8s %8s %11s\n' "case" "ours" "parsed" "to_chars" "{fmt}" "d-conv" "snprintf" "to_chars/us"
+peers() { # case, to_chars' function, double-conversion's function or ""
+  local c=$1 ours parsed theirs fmt dconv=0 c_library
+  ours=$(per_call "^format/$c\$" "$format_text")
+  parsed=$(per_call "^conversion/$c\$" "$format_parsed")
+  theirs=$(per_call "^to_chars/$c\$" "$2")
+  fmt=$(per_call "^fmt/$c\$" "$fmt_library")
+  [[ -z $3 ]] || dconv=$(per_call "^double_conversion/$c\$" "$3")
+  c_library=$(per_call "^snprintf/$c\$" ':snprintf')
+  awk -v c="$c" -v o="$ours" -v p="$parsed" -v t="$theirs" -v f="$fmt" -v d="$dconv" -v s="$c_library" \
+    'BEGIN { printf "%-8s %8d %8d %8d %8d %8s %8d %10.2fx\n", c, o, p, t, f, d ? d : "", s, t / o }'
+}
+peers '%.4f' "$to_chars_real" 'DoubleToStringConverter::ToFixed('
+peers '%.10lf' "$to_chars_real" 'DoubleToStringConverter::ToFixed('
+peers '%e' "$to_chars_real" 'DoubleToStringConverter::ToExponential('
+peers '%g' "$to_chars_real" 'DoubleToStringConverter::ToPrecision('
+peers '%d' ':integer_to_chars<short>(' ''
+peers '%ld' ':integer_to_chars<int>(' ''
+peers '%u' ':integer_to_chars<unsigned short>(' ''
+printf '%-8s %8d %8d %8s %8s %8s %8d\n' '%.70f' "$(per_call '^format/%.70f$' "$format_text")" \
+  "$(per_call '^conversion/%.70f$' "$format_parsed")" "" "" "" "$(per_call '^snprintf/%.70f$' ':snprintf')"
+typical=$(per_call '^format/typical$' "$format_text")
 printf '%-28s %8d\n' "format/typical" "$typical"
 for c in ndp/typical:':ndp ' ndp/worst:':ndp ' vpr_text/typical:'render_value(' \
   vpr_text/grouping_worst:'render_value('; do
@@ -171,11 +190,30 @@ printf '%s' "$answers" | strace -o "$strace_log" -e trace=write,writev -e signal
 echo "baseline_dialog_static: $(grep -cE '^writev?\(1,' "$strace_log") writes"
 rm -f "$strace_log"
 
-# The longest chart collet writes, 10,000 rows, as a whole process into a pipe and
-# into /dev/null.
+# The longest chart collet writes, 10,000 rows, as a whole process into /dev/null and
+# through a pipe, against the C program that prints the same chart with printf
+# (bench/baseline_chart.c), and the write system calls each makes.
 flats=1/64:10000/64:1/64
+collet=build/bench/calc/collet
 echo
-echo "== a 10,000-row bore chart, whole process"
-hyperfine --warmup 3 --style basic \
-  "build/bench/calc/collet --chart --flats $flats >/dev/null" \
-  "build/bench/calc/collet --chart --csv --flats $flats | cat >/dev/null"
+echo "== a 10,000-row bore chart, whole process, against printf"
+hyperfine --warmup 3 --style basic --export-csv build/bench/chart.csv \
+  "$collet --chart --flats $flats >/dev/null" \
+  "$bin/baseline_chart 10000 >/dev/null" \
+  "$collet --chart --flats $flats | cat >/dev/null" \
+  "$bin/baseline_chart 10000 | cat >/dev/null" \
+  "$collet --chart --csv --flats $flats >/dev/null" \
+  "$bin/baseline_chart --csv 10000 >/dev/null" \
+  "$collet --chart --csv --flats $flats | cat >/dev/null" \
+  "$bin/baseline_chart --csv 10000 | cat >/dev/null"
+# printf's time over ours, for each pair of lines: above 1 means ours is faster.
+awk -F, 'NR > 1 { mean[NR - 1] = $2; name[NR - 1] = $1 }
+  END { for (i = 1; i < NR; i += 2) printf "%-60s %6.2fx\n", name[i], mean[i + 1] / mean[i] }' \
+  build/bench/chart.csv
+strace_log=$(mktemp)
+strace -o "$strace_log" -e trace=write,writev -e signal=none \
+  $collet --chart --flats $flats >/dev/null
+echo "collet --chart: $(grep -cE '^writev?\(1,' "$strace_log") writes"
+strace -o "$strace_log" -e trace=write,writev -e signal=none "$bin/baseline_chart" 10000 >/dev/null
+echo "baseline_chart: $(grep -cE '^writev?\(1,' "$strace_log") writes"
+rm -f "$strace_log"

@@ -40,13 +40,21 @@ def floor_log10_pow2(e):
     return -len(str(2**-e))
 
 
-# The formatter's integer formulas (numtext/decimal_digits.cpp), checked below.
-def estimate_decade(e2):
-    return (e2 * 78913) >> 18
-
-
-def estimate_log2_pow10(k):
-    return (k * 1741647) >> 19
+def check_formulas(lines):
+    """The formatter's formulas, as it prints them, against the exact logarithms."""
+    seen = {"decade": set(), "log2": set()}
+    for line in lines:
+        kind, x, value = line.split()
+        x, value = int(x), int(value)
+        exact = floor_log10_pow2(x) if kind == "decade" else floor_log2_pow10(x)
+        if value != exact:
+            sys.exit(f"the formatter's {kind} formula gives {value} for {x}, not {exact}")
+        seen[kind].add(x)
+    decades = [floor_log10_pow2(e2) for e2 in range(SMALLEST_BIT, LARGEST_BIT + 1)]
+    ks = range(SIGNIFICANT_DIGITS - 1 - max(decades), SIGNIFICANT_DIGITS - 1 - min(decades) + 1)
+    if seen["decade"] != set(range(SMALLEST_BIT, LARGEST_BIT + 1)) or seen["log2"] != set(ks):
+        sys.exit("the formatter's formulas were not printed over the whole range")
+    print(f"{len(seen['decade'])} decades and {len(seen['log2'])} binary exponents agree")
 
 
 def entry(k):
@@ -67,16 +75,16 @@ def entry(k):
 
 
 def main():
-    decades = [estimate_decade(e2) for e2 in range(SMALLEST_BIT, LARGEST_BIT + 1)]
-    for e2, d in zip(range(SMALLEST_BIT, LARGEST_BIT + 1), decades):
-        assert d == floor_log10_pow2(e2), e2
+    if sys.argv[1:] == ["--check-formulas"]:
+        check_formulas(sys.stdin)
+        return
+    decades = [floor_log10_pow2(e2) for e2 in range(SMALLEST_BIT, LARGEST_BIT + 1)]
     smallest_k = SIGNIFICANT_DIGITS - 1 - max(decades)
     largest_k = SIGNIFICANT_DIGITS - 1 - min(decades)
 
     lines = []
     largest_exact = -1
     for k in range(smallest_k, largest_k + 1):
-        assert estimate_log2_pow10(k) == floor_log2_pow10(k), k
         t, exact = entry(k)
         if exact:
             assert k == largest_exact + 1, k  # the exact ones are 10^0 .. 10^n

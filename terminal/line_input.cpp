@@ -81,6 +81,7 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept {
 }
 
 LineRead read_line(std::span<char> buffer) noexcept {
+  flush_output();  // a gathered prompt is on the screen before its reply is read
   if (standard_input_lost) {
     std::fflush(stdout);
     if (!buffer.empty()) buffer[0] = '\0';
@@ -136,6 +137,7 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
     return read_line(buffer);
   }
   if (last_line > 0) write_text(prompt.substr(0, last_line));
+  flush_output();
 
   buffer[0] = '\0';
   const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line));

@@ -1,3 +1,4 @@
+// Console output: each text to standard output in one write, or gathered into large ones.
 #include "terminal/output.h"
 
 #include <algorithm>
@@ -52,14 +53,63 @@ void write_pieces(std::span<const std::string_view> pieces) noexcept {
   }
 }
 
-}  // namespace
+// Standard output's text while a gathering is on, in static storage: nothing is
+// allocated for it. Gathered text is handed to write_pieces whole.
+struct Gathering {
+  bool on = false;
+  std::size_t size = 0;
+  std::array<char, kGatheredSize> text;
+};
+Gathering gathering;
 
-void write_text(std::string_view text) noexcept {
+void write_gathered() noexcept {
+  if (gathering.size == 0) return;
+  const std::string_view text(gathering.text.data(), gathering.size);
+  gathering.size = 0;
   write_pieces(std::span(&text, 1));
 }
 
+// The pieces gathered, or written at once when no gathering is on. A piece that
+// does not fit the room left is written after what is gathered, gathered afresh
+// when it is shorter than the room, else written on its own.
+void put_pieces(std::span<const std::string_view> pieces) noexcept {
+  if (!gathering.on) return write_pieces(pieces);
+  for (const std::string_view piece : pieces) {
+    if (piece.size() > gathering.text.size() - gathering.size) {
+      write_gathered();
+      if (piece.size() >= gathering.text.size()) {
+        write_pieces(std::span(&piece, 1));
+        continue;
+      }
+    }
+    std::copy(piece.begin(), piece.end(),
+              gathering.text.begin() + static_cast<std::ptrdiff_t>(gathering.size));
+    gathering.size += piece.size();
+  }
+}
+
+}  // namespace
+
+GatheredOutput::GatheredOutput() noexcept : outermost_(!gathering.on) {
+  gathering.on = true;
+}
+
+GatheredOutput::~GatheredOutput() {
+  if (!outermost_) return;
+  write_gathered();
+  gathering.on = false;
+}
+
+void flush_output() noexcept {
+  write_gathered();
+}
+
+void write_text(std::string_view text) noexcept {
+  put_pieces(std::span(&text, 1));
+}
+
 void write_texts(std::initializer_list<std::string_view> pieces) noexcept {
-  write_pieces(std::span(pieces.begin(), pieces.size()));
+  put_pieces(std::span(pieces.begin(), pieces.size()));
 }
 
 void write_texts(std::span<const std::string_view> pieces) noexcept {
@@ -71,6 +121,7 @@ void write_line(std::string_view text) noexcept {
 }
 
 void write_error_texts(std::span<const std::string_view> pieces) noexcept {
+  write_gathered();
   std::array<char, kErrorTextSize> text;
   std::size_t size = 0;
   for (const std::string_view piece : pieces) {

@@ -12,6 +12,29 @@
 
 namespace terminal {
 
+// Gathers what the writing calls send to standard output, from its making to its
+// end, into writes of up to kGatheredSize bytes: for a long text made piece by
+// piece, such as a chart of thousands of rows, which would otherwise cost one system
+// call a piece. The gathered text is written whenever the room is full, before a
+// line is read (so that a prompt is on the screen before its reply is read), before
+// anything is written to standard error (so that the two keep their order on one
+// screen) and at the end of the gathering; only then can output_failed() tell
+// whether it arrived. Gatherings do not nest: an inner one leaves the outer one on.
+class GatheredOutput {
+ public:
+  GatheredOutput() noexcept;
+  ~GatheredOutput();
+  GatheredOutput(const GatheredOutput&) = delete;
+  GatheredOutput& operator=(const GatheredOutput&) = delete;
+
+ private:
+  bool outermost_;
+};
+inline constexpr std::size_t kGatheredSize = 64 * 1024;
+
+// Writes whatever is gathered now; nothing when nothing is.
+void flush_output() noexcept;
+
 // Writes the text as it stands; a '%' in it is never interpreted.
 void write_text(std::string_view text) noexcept;
 
@@ -52,9 +75,9 @@ struct QuotedText {
 
 QuotedText quoted(std::string_view text) noexcept;
 
-// Whether any text written so far failed to reach standard output or standard error
-// (a full disk, a broken device), so that a program never reports success for output
-// that was lost.
+// Whether any text written so far (gathered text once it is written) failed to reach standard
+// output or standard error (a full disk, a broken device), so that a program never reports success
+// for output that was lost.
 bool output_failed() noexcept;
 
 }  // namespace terminal

@@ -521,6 +521,7 @@ TEST(ColletOnAFullDisk, LostOutputWinsOverEveryOtherStatus) {
       {{"--help"}, full_stdout},
       {{"--version"}, full_stdout},
       {{"--chart"}, full_stdout},
+      {{"--chart", "--flats", "1/64:10000/64:1/64"}, full_stdout},  // many gathered writes
       {{"0", "1", "0"}, full_stderr},
       {{"--bogus"}, full_stderr},
       {{}, full_stderr},  // the dialog with 0 sides: its message is lost

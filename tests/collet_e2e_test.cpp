@@ -933,4 +933,30 @@ TEST(ColletOnPipes, WritesEachLineOfTheDialogInOneWrite) {
                      }));
 }
 
+TEST(ColletOnPipes, WritesALongChartInWritesOfUpTo64KiB) {
+  const std::string log = testing::TempDir() + "collet_chart." + std::to_string(getpid()) + ".log";
+  const std::string command = "strace -o '" + log +
+                              "' -e trace=write,writev -e signal=none -s 0 '" + kCollet +
+                              "' --chart --flats 1/64:10000/64:1/64 | wc -c > '" + log + ".size'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream calls(log);
+  std::size_t writes = 0;
+  std::size_t written = 0;
+  for (std::string line; std::getline(calls, line);) {
+    if (!line.starts_with("write(1, ") && !line.starts_with("writev(1, ")) continue;
+    const std::size_t bytes = std::stoul(line.substr(line.rfind("= ") + 2));
+    EXPECT_LE(bytes, 64u * 1024) << line;
+    ++writes;
+    written += bytes;
+  }
+  std::size_t size = 0;
+  std::ifstream(log + ".size") >> size;
+  std::remove(log.c_str());
+  std::remove((log + ".size").c_str());
+  EXPECT_EQ(written, size);
+  EXPECT_GT(size, 500000u);  // 10,002 lines of some 58 characters
+  // Each write but the last fills the 64 KiB but for less than a row of the chart.
+  EXPECT_LE(writes, size / (64 * 1024 - 100) + 1) << writes << " writes of " << size << " bytes";
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // from the exact binary values (quoted where they matter) and the rule's two steps.
 #include "numtext/format.h"
 
+#include "numtext/format_parts.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -353,12 +355,12 @@ TEST(Buffer, ExactFitAndOverflow) {
   EXPECT_EQ(format_to(std::span<char>(), "", {}).error, FormatError::too_long);
 }
 
-// A real conversion with no flags and no width is made straight in the buffer when
+// A real conversion with no flags and no width (the direct way) is made straight in the buffer when
 // the buffer has room to spare, else in a stage of its own; a '-' with no width to
 // pad in changes nothing in the text but takes the general way. In a buffer of any
 // size the first must give the second's text and digit range when the text and its
 // terminator fit, and refuse it as too long, leaving the empty text, when they do not.
-TEST(PlainReal, FitsOrIsRefusedAsTheGeneralWayWritesIt) {
+TEST(DirectReal, FitsOrIsRefusedAsTheGeneralWayWritesIt) {
   const double values[] = {0.1875, -0.5772, 0.0,   -0.0,  2.675,  9.9999995,
                            1.5e-5, 6.02e23, -1e16, 1e300, 5e-324, 123456789012345.6};
   const char* const formats[] = {"%.4f", "%.10lf", "%e",  "%.0e",  "%g",   "%.12G",
@@ -389,6 +391,82 @@ TEST(PlainReal, FitsOrIsRefusedAsTheGeneralWayWritesIt) {
       }
     }
   }
+}
+
+// The same for an integer conversion, which the direct way writes straight in a
+// buffer of more than 11 characters and from a local in a shorter one.
+TEST(DirectInteger, FitsOrIsRefusedAsTheGeneralWayWritesIt) {
+  const Arg values[] = {make_arg(std::int16_t{0}),
+                        make_arg(std::int16_t{-32768}),
+                        make_arg(std::int16_t{7}),
+                        make_arg(std::uint16_t{65535}),
+                        make_arg(std::int32_t{-2147483647 - 1}),
+                        make_arg(std::uint32_t{4294967295u}),
+                        make_arg(std::int32_t{120000})};
+  for (const Arg& value : values) {
+    for (const std::string fmt : {"%d", "%i", "%u", "%hd", "%hu", "%ld", "%Li", "%lu", "%Lu"}) {
+      const std::string general = "%-" + fmt.substr(1);
+      const Formatted expected = run(general, {value});
+      if (expected.result.error == FormatError::arg_mismatch) {
+        EXPECT_EQ(run(fmt, {value}).result.error, FormatError::arg_mismatch) << fmt;
+        continue;
+      }
+      ASSERT_EQ(expected.result.error, FormatError::none) << general;
+      const std::size_t size = expected.text.size();
+      for (std::size_t buffer_size = 1; buffer_size <= 13; ++buffer_size) {
+        std::vector<char> buffer(buffer_size, '#');
+        const FormatResult r = format_to(buffer, fmt, std::span(&value, 1));
+        SCOPED_TRACE(fmt + " of " + expected.text + " in " + std::to_string(buffer_size));
+        if (buffer_size > size) {
+          ASSERT_EQ(r.error, FormatError::none);
+          EXPECT_EQ(std::string(buffer.data()), expected.text);
+          EXPECT_EQ(r.size, size);
+          EXPECT_EQ(r.int_digits_begin, expected.result.int_digits_begin);
+          EXPECT_EQ(r.int_digits_end, expected.result.int_digits_end);
+        } else {
+          EXPECT_EQ(r.error, FormatError::too_long);
+          EXPECT_EQ(buffer[0], '\0');
+        }
+      }
+    }
+  }
+}
+
+// The commonest shape of a format text is recognised without the grammar: every
+// text of that length, '%' and up to five of the characters a conversion is made
+// of, reads as the grammar reads it, or is left to the grammar.
+TEST(ShortConversion, ReadsAsTheGrammarReads) {
+  const std::string_view parts = "%.0129hlLdiucseEfFgGxn-+ #*";
+  std::string text = "%";
+  std::size_t recognised = 0;
+  const auto check = [&](const std::string& fmt) {
+    const std::optional<Conversion> shortcut = detail::read_short_conversion(fmt);
+    if (!shortcut) return;
+    ++recognised;
+    std::size_t end = 1;
+    Conversion parsed;
+    ASSERT_TRUE(detail::parse_conversion(fmt, end, parsed)) << fmt;
+    EXPECT_EQ(end, fmt.size()) << fmt;
+    EXPECT_EQ(*shortcut, parsed) << fmt;
+  };
+  for (const char a : parts) {
+    check(text + a);
+    for (const char b : parts) {
+      check(text + a + b);
+      for (const char c : parts) {
+        check(text + a + b + c);
+        for (const char d : parts) {
+          check(text + a + b + c + d);
+          for (const char e : parts)
+            check(text + a + b + c + d + e);
+        }
+      }
+    }
+  }
+  // Counted by the rule: a precision of none, ".", one digit or two (1 + 1 + 4 + 16 =
+  // 22 choices) before d, i or u with any of 4 sizes (3 * 4 * 22), c bare (1), s with
+  // no size (22), a real letter with no size, l or L (6 * 3 * 22).
+  EXPECT_EQ(recognised, 3u * 4 * 22 + 1 + 22 + 6 * 3 * 22);
 }
 
 TEST(IntegerDigits, RangeOfTheFirstNumber) {

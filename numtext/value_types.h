@@ -1,0 +1,147 @@
+// What the size prefixes and the letter of a conversion name: the type of a value,
+// as the kit's type code, and the kind and width in which the formatter takes it.
+// The one table of the rule, read by the formatter, by the kit's classification of a
+// format and by the kit's variables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace numtext {
+
+// The value kinds a conversion can consume. Integers keep the shop's widths: a
+// conversion without a size prefix, or with h, takes 16 bits; with l or L, 32 bits.
+enum class ArgKind : std::uint8_t { int16, uint16, int32, uint32, character, real, text };
+
+// The type codes: 0 character, 1 text, 2 and 3 the integers named with h (signed,
+// unsigned), 4 and 5 the 16-bit integers, 6 and 7 the 32-bit ones, 8 float, 9
+// double. A negative code names no type.
+namespace type_code {
+inline constexpr std::int8_t kCharacter = 0;
+inline constexpr std::int8_t kText = 1;
+inline constexpr std::int8_t kShort = 2;
+inline constexpr std::int8_t kUnsignedShort = 3;
+inline constexpr std::int8_t kInt = 4;
+inline constexpr std::int8_t kUnsigned = 5;
+inline constexpr std::int8_t kLong = 6;
+inline constexpr std::int8_t kUnsignedLong = 7;
+inline constexpr std::int8_t kFloat = 8;
+inline constexpr std::int8_t kDouble = 9;
+inline constexpr std::int8_t kNone = -1;
+inline constexpr std::int8_t kOnlyH = -3;  // h is the only letter that names anything
+}  // namespace type_code
+
+// The conversion letters by what they name, and the size prefixes a format holds
+// (l standing for l or L).
+enum class LetterClass : std::uint8_t {
+  none,
+  character,
+  text,
+  signed_integer,
+  unsigned_integer,
+  real
+};
+enum class SizeClass : std::uint8_t { none, h, l, h_and_l };
+
+inline constexpr auto kLetterClasses = [] {
+  std::array<LetterClass, 256> classes{};
+  classes['c'] = LetterClass::character;
+  classes['s'] = LetterClass::text;
+  classes['d'] = classes['i'] = LetterClass::signed_integer;
+  classes['u'] = LetterClass::unsigned_integer;
+  for (const char c : std::string_view("eEfFgG"))
+    classes[static_cast<unsigned char>(c)] = LetterClass::real;
+  return classes;
+}();
+
+constexpr LetterClass letter_class(char letter) noexcept {
+  return kLetterClasses[static_cast<unsigned char>(letter)];
+}
+
+// The class of one size prefix: '\0' (none), 'h', 'l' or 'L'.
+constexpr SizeClass size_class(char size) noexcept {
+  return size == '\0' ? SizeClass::none : size == 'h' ? SizeClass::h : SizeClass::l;
+}
+
+// The type code that a letter with size prefixes names. Where a format holds
+// several letters, the classification takes the strongest: c, then s, then a real
+// letter, then u, then d or i.
+inline constexpr std::int8_t kTypeByLetters[6][4] = {
+    // none, h, l or L, h with l or L
+    {type_code::kNone, type_code::kOnlyH, type_code::kText, type_code::kNone},  // no letter
+    {0, 0, 0, 0},                                                               // c
+    {1, 1, 1, 1},                                                               // s
+    {type_code::kInt, type_code::kShort, type_code::kLong, type_code::kInt},    // d i
+    {type_code::kUnsigned, type_code::kUnsignedShort, type_code::kUnsignedLong,
+     type_code::kUnsigned},                                                        // u
+    {type_code::kFloat, type_code::kLong, type_code::kDouble, type_code::kFloat},  // e E f F g G
+};
+
+constexpr std::int8_t type_named(LetterClass letter, SizeClass size) noexcept {
+  return kTypeByLetters[static_cast<std::size_t>(letter)][static_cast<std::size_t>(size)];
+}
+
+// The kind and width of a value of each type code from 0 to 9: what the formatter
+// takes it as, and how many bytes a variable of it holds (a text is the address of
+// its characters, of no width of its own). A float is formatted as the double it
+// widens to.
+struct VariableType {
+  ArgKind kind;
+  std::uint8_t bytes;
+};
+inline constexpr VariableType kVariableTypes[10] = {
+    {ArgKind::character, 1}, {ArgKind::text, 0},   {ArgKind::int16, 2}, {ArgKind::uint16, 2},
+    {ArgKind::int16, 2},     {ArgKind::uint16, 2}, {ArgKind::int32, 4}, {ArgKind::uint32, 4},
+    {ArgKind::real, 4},      {ArgKind::real, 8},
+};
+
+constexpr bool names_a_type(std::int8_t code) noexcept {
+  return code >= type_code::kCharacter && code <= type_code::kDouble;
+}
+
+// The kind of value a letter with size prefixes names, from the two tables above
+// in one lookup; nothing (std::nullopt) where they name no type.
+inline constexpr auto kKindsByLetters = [] {
+  std::array<std::array<std::optional<ArgKind>, 4>, 6> kinds{};
+  for (std::size_t letter = 0; letter < kinds.size(); ++letter) {
+    for (std::size_t size = 0; size < kinds[letter].size(); ++size) {
+      const std::int8_t code = kTypeByLetters[letter][size];
+      if (names_a_type(code)) kinds[letter][size] = kVariableTypes[code].kind;
+    }
+  }
+  return kinds;
+}();
+
+constexpr std::optional<ArgKind> kind_named(LetterClass letter, SizeClass size) noexcept {
+  return kKindsByLetters[static_cast<std::size_t>(letter)][static_cast<std::size_t>(size)];
+}
+
+// The type that the size prefixes at the start of `format` and the letter after
+// them name: "lf in" (l and f) a double, "hu" code 3, "d sides" code 4; negative
+// when what follows the prefixes is no conversion letter.
+constexpr std::int8_t type_of_leading_letters(std::string_view format) noexcept {
+  bool h = false;
+  bool l = false;
+  std::size_t at = 0;
+  for (; at < format.size(); ++at) {
+    if (format[at] == 'h') {
+      h = true;
+    } else if (format[at] == 'l' || format[at] == 'L') {
+      l = true;
+    } else {
+      break;
+    }
+  }
+  const LetterClass letter = at < format.size() ? letter_class(format[at]) : LetterClass::none;
+  if (letter == LetterClass::none) return type_code::kNone;
+  const SizeClass size = h && l ? SizeClass::h_and_l
+                         : h    ? SizeClass::h
+                         : l    ? SizeClass::l
+                                : SizeClass::none;
+  return type_named(letter, size);
+}
+
+}  // namespace numtext
