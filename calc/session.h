@@ -40,7 +40,8 @@ inline constexpr dialog::vin_name kSidesNames[] = {
     {"hexagon", 6},  {"octagon", 8}, {"oct", 8},
 };
 
-// The unit of every dimension: a length in another unit is converted into it.
+// The unit of every dimension of a run in inches: a length in another unit is converted
+// into it.
 inline constexpr const char* kDimensionUnit = "in";
 
 // A run in millimetres (--mm) asks the same questions with these defaults, the inch
