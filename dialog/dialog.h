@@ -122,10 +122,16 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // The caller's side: a text variable holds a terminated text in at least 40 bytes,
 // and takes replies of up to 39 characters (a longer one keeps the old text). Every
 // letter of a format counts for its type, literal words included: "d sides" names a
-// text and "d deg" a float, so give the unit in `unit`. A format with "%" must also
-// have a conversion that takes the type it names: "%d sides" (a text, converted as an
-// integer) and "%lf cm" (a character) are refused. Refused, with no line read and the
-// variable untouched: such a format (the prompt and " [", then a newline and "VIN ERROR"
+// text and "d deg" a float, so give the unit in `unit`. A format must also convert
+// the type it names: one with "%" by its first conversion, a bare one by its leading
+// size prefix and conversion letter, read as after a "%" ("d" a 16-bit integer, "ld" a
+// 32-bit one, "lf" a double, "s" a text, "c" a character). So "%d sides" and "d sides"
+// (texts, converted as an integer), "d deg" (a float), "lf lbs" (a text), "%lf cm" (a
+// character) and "hf" (a 32-bit integer, spelled as a real with a prefix no real
+// takes) are refused; a bare format whose leading letters reach no conversion letter,
+// such as "l" (a text), names its type by cf's reading alone. cf and vpr read every
+// format as cf does. Refused, with no line read and the variable untouched: such a
+// format (the prompt and " [", then a newline and "VIN ERROR"
 // on a line of its own), a format that names no type (the prompt and " [", "cf ERROR"
 // and a newline, then "VIN ERROR" on a line of its own) and a null `value` (the prompt,
 // " [" and "VIN ERROR" on one line). A null `prompt`, `fmt` or `unit` is the empty text.
