@@ -15,6 +15,7 @@
 #include "support/closed_form_bore.h"
 #include "support/run_program.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -386,6 +387,103 @@ INSTANTIATE_TEST_SUITE_P(
                     EditedCase{keys({"99", "\x15", "5"}), "5", 5},                     // Ctrl-U
                     EditedCase{keys({"7 9", "\x17"}), "7", 7},                         // Ctrl-W
                     EditedCase{keys({"12", kLeft, "\x04"}), "1", 1}));                 // Ctrl-D
+
+// Keys that are not characters, as xterm, the Linux console, VT220 and rxvt send them:
+// each is read whole and changes nothing, so that a reply typed around it reads as typed.
+struct KeySequence {
+  const char* key;
+  std::string_view sequence;
+};
+
+void PrintTo(const KeySequence& c, std::ostream* os) {
+  *os << c.key;
+}
+
+class ColletIgnoredKeys : public testing::TestWithParam<KeySequence> {};
+
+TEST_P(ColletIgnoredKeys, LeaveTheReplyAsTyped) {
+  // 3/3, the key, 2: the flats reply as typed is 3/32.
+  const Outcome run =
+      converse(start_on_editing_terminal(), {"", keys({"3/3", GetParam().sequence, "2"}), ""});
+  EXPECT_EQ(shown_on_screen(run), screen_lines({
+                                      "Number of stock polygon sides [6] ? ",
+                                      "Stock across flats dimension [0.1875 in] ? 3/32",
+                                      "Collet slot width [0.045 in] ? ",
+                                      "",
+                                      result_line(6, 3.0 / 32, 0.045),
+                                  }));
+  EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ColletIgnoredKeys,
+    testing::Values(
+        // xterm
+        KeySequence{"xterm Shift-Up", "\x1b[1;2A"}, KeySequence{"xterm Shift-Down", "\x1b[1;2B"},
+        KeySequence{"xterm Shift-Left", "\x1b[1;2D"}, KeySequence{"xterm Ctrl-Up", "\x1b[1;5A"},
+        KeySequence{"xterm Alt-Down", "\x1b[1;3B"}, KeySequence{"xterm F1", "\x1bOP"},
+        KeySequence{"xterm F4", "\x1bOS"}, KeySequence{"xterm F5", "\x1b[15~"},
+        KeySequence{"xterm F9", "\x1b[20~"}, KeySequence{"xterm F12", "\x1b[24~"},
+        KeySequence{"xterm Shift-F1", "\x1b[1;2P"}, KeySequence{"xterm Ctrl-F5", "\x1b[15;5~"},
+        KeySequence{"xterm Page Up", "\x1b[5~"}, KeySequence{"xterm Page Down", "\x1b[6~"},
+        KeySequence{"xterm Insert", "\x1b[2~"}, KeySequence{"xterm Shift-Tab", "\x1b[Z"},
+        KeySequence{"xterm Alt-X", "\x1bx"},
+        KeySequence{"xterm Alt-5",
+                    "\x1b"
+                    "5"},
+        KeySequence{"xterm Alt-Shift-F",
+                    "\x1b"
+                    "F"},
+        // the Linux console
+        KeySequence{"Linux F1", "\x1b[[A"}, KeySequence{"Linux F5", "\x1b[[E"},
+        KeySequence{"Linux F6", "\x1b[17~"},
+        // VT220
+        KeySequence{"VT220 F10", "\x1b[21~"}, KeySequence{"VT220 F11", "\x1b[23~"},
+        KeySequence{"VT220 Help", "\x1b[28~"},
+        // rxvt
+        KeySequence{"rxvt F1", "\x1b[11~"}, KeySequence{"rxvt Shift-Up", "\x1b[a"},
+        KeySequence{"rxvt Shift-Right", "\x1b[c"}, KeySequence{"rxvt Ctrl-Up", "\x1bOa"},
+        KeySequence{"rxvt Ctrl-Down", "\x1bOb"}, KeySequence{"rxvt Alt-Up", "\x1b\x1b[A"},
+        KeySequence{"rxvt Shift-Insert", "\x1b[2$"}, KeySequence{"rxvt Ctrl-F1", "\x1b[11^"},
+        KeySequence{"rxvt Ctrl-Shift-F2", "\x1b[24@"}),
+    [](const testing::TestParamInfo<KeySequence>& info) {
+      std::string name;
+      for (const char c : std::string_view(info.param.key))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      return name;
+    });
+
+// Ctrl or Alt with Left and Right, and Alt-B and Alt-F, move by words: 5/3 with the
+// cursor twice a word to the left, at its start, then twice a word to the right,
+// past 3, where a 2 makes it 5/32. Moved by characters or not at all, the 2 would
+// stand elsewhere.
+TEST(ColletOnAnEditingTerminal, CtrlAndAltWithLeftAndRightMoveByWords) {
+  struct WordKeys {
+    const char* terminal;
+    std::string_view left;
+    std::string_view right;
+  };
+  for (const WordKeys& c :
+       {WordKeys{"xterm Ctrl", "\x1b[1;5D", "\x1b[1;5C"},
+        WordKeys{"xterm Alt", "\x1b[1;3D", "\x1b[1;3C"}, WordKeys{"rxvt Ctrl", "\x1bOd", "\x1bOc"},
+        WordKeys{"rxvt Alt", "\x1b\x1b[D", "\x1b\x1b[C"},
+        WordKeys{"Alt-B and Alt-F",
+                 "\x1b"
+                 "b",
+                 "\x1b"
+                 "f"}}) {
+    SCOPED_TRACE(c.terminal);
+    const Outcome run = converse(start_on_editing_terminal(),
+                                 {"", keys({"5/3", c.left, c.left, c.right, c.right, "2"}), ""});
+    EXPECT_EQ(shown_on_screen(run), screen_lines({
+                                        "Number of stock polygon sides [6] ? ",
+                                        "Stock across flats dimension [0.1875 in] ? 5/32",
+                                        "Collet slot width [0.045 in] ? ",
+                                        "",
+                                        result_line(6, 5.0 / 32, 0.045),
+                                    }));
+  }
+}
 
 TEST(ColletOnAnEditingTerminal, AnEditedRealReadsAsItsDigitsShow) {
   // .2, then 1 typed one place to the left: .12; then a slot typed as 45 and given
