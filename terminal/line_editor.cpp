@@ -17,9 +17,6 @@
 namespace terminal::detail {
 namespace {
 
-// Earlier replies kept for recall; a session asks a handful of questions.
-constexpr int kHistoryEntries = 100;
-
 struct Editor {
   EditLine* line = nullptr;
   History* history = nullptr;
@@ -357,7 +354,7 @@ bool editor_input_ended() noexcept {
   return editor.input_ended;
 }
 
-EditedLine edit_line(std::string_view prompt) noexcept {
+EditedLine edit_line(std::string_view prompt, std::size_t longest_reply) noexcept {
   // The input may also have ended at a question read without the editor.
   if (editor.line == nullptr || editor.input_ended || std::feof(stdin)) {
     write_text(prompt);  // asked all the same, and answered by the end of the input
@@ -373,7 +370,8 @@ EditedLine edit_line(std::string_view prompt) noexcept {
     }
     editor.last.assign(text, static_cast<std::size_t>(count));
     if (editor.last.ends_with('\n')) editor.last.pop_back();
-    if (!editor.last.empty()) {
+    // A reply too long to be used is not offered again.
+    if (!editor.last.empty() && editor.last.size() <= longest_reply) {
       HistEvent event;
       history(editor.history, &event, H_ENTER, editor.last.c_str());
     }

@@ -138,7 +138,7 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
   if (last_line > 0) write_text(prompt.substr(0, last_line));
 
   buffer[0] = '\0';
-  const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line));
+  const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line), buffer.size() - 1);
   if (!edited.got_line) {
     standard_input_lost = standard_input_lost || edited.error;
     return {.lost = edited.error};

@@ -43,7 +43,8 @@ LineRead read_line(std::span<char> buffer) noexcept;
 // standard input into `buffer` as read_line(buffer) does. When standard input and output are
 // a terminal that the line editor drives, the line is read through the editor
 // instead, with the prompt's last line as the editor's prompt: the arrow keys and the
-// usual control keys edit the reply, Up and Down recall the replies of this run, and
+// usual control keys edit the reply, Up and Down recall the replies of this run that
+// fitted their buffers, and
 // Ctrl-D on an empty line ends the input. A line longer than the buffer keeps what
 // fits and is marked cut, and one longer than kLongestLine loses the input, as
 // read_line does.

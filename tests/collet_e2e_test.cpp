@@ -514,9 +514,16 @@ TEST(ColletOnAnEditingTerminal, UpRecallsAnEarlierReply) {
 }
 
 TEST(ColletOnAnEditingTerminal, AReplyLongerThanTheLimitKeepsTheDefault) {
-  const Outcome run = converse(start_on_editing_terminal(), {std::string(300, '7'), "", ""});
+  // Nor is it kept for recall: Up at the next question finds nothing, and the 1
+  // typed after it is the whole reply.
+  const Outcome run =
+      converse(start_on_editing_terminal(), {std::string(300, '7'), keys({kUp, "1"}), ""});
   const std::string screen = shown_on_screen(run);
-  EXPECT_TRUE(screen.ends_with("\n\n" + result_line(6, 0.1875, 0.045))) << screen;
+  EXPECT_TRUE(
+      screen.ends_with("Stock across flats dimension [0.1875 in] ? 1\n"
+                       "Collet slot width [0.045 in] ?\n\n" +
+                       result_line(6, 1, 0.045)))
+      << screen;
   EXPECT_EQ(run.status, 0);
 }
 
