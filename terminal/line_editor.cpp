@@ -174,6 +174,7 @@ bool read_sequence(EditLine* line, Sequence& sequence) {
       return true;
     }
     if (is_parameter(c) && !intermediate) {
+      if (held == kLongestSequence) return false;  // its terminator keeps the last place
       sequence.parameters[held++] = static_cast<char>(c);
     } else if (is_intermediate(c)) {
       intermediate = true;
@@ -216,14 +217,10 @@ unsigned char act_on(EditLine* line, Key key) {
       command_key = "\x05";  // Ctrl-E
       break;
     case Key::word_left:
-      command_key =
-          "\x1b"
-          "b";  // Alt-B
+      command_key = "\033b";  // Alt-B
       break;
     case Key::word_right:
-      command_key =
-          "\x1b"
-          "f";  // Alt-F
+      command_key = "\033f";  // Alt-F
       break;
   }
   el_push(line, command_key);
