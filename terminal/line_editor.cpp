@@ -3,10 +3,14 @@
 #include "terminal/output.h"
 
 #include <histedit.h>
+#include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <new>
 #include <string>
 #include <string_view>
@@ -255,6 +259,78 @@ unsigned char ring_the_bell(EditLine*, int) {
   return CC_ERROR;
 }
 
+// The signals the editor catches while it reads a line, to give the terminal back in
+// its normal mode and to draw the line again. Its handler hands each one caught on to
+// the program's own handling of it, and the editor catches it again only once it
+// reads the next line.
+constexpr int kEditorSignals[] = {SIGINT, SIGTSTP, SIGQUIT, SIGHUP, SIGTERM, SIGCONT, SIGWINCH};
+
+using SignalHandler = void (*)(int);
+
+SignalHandler handler_of(int signal_number) {
+  struct sigaction action {};
+  sigaction(signal_number, nullptr, &action);
+  return action.sa_handler;
+}
+
+// Whether one of the editor's signals has been caught since `editors` was its handler.
+bool editor_caught_a_signal(SignalHandler editors) {
+  for (const int signal_number : kEditorSignals) {
+    if (handler_of(signal_number) != editors) return true;
+  }
+  return false;
+}
+
+// The editor's reading of one character from the terminal, in the environment's
+// character handling, as its own reading does (a byte that begins no character is
+// dropped). A read that another signal interrupts is made again, and one that would
+// block waits: neither ends the input. After one of the editor's own signals the
+// read fails as interrupted, so that the line is read afresh (see edit_line).
+int read_character(EditLine*, wchar_t* character) {
+  const SignalHandler editors = handler_of(SIGWINCH);
+  std::mbstate_t state{};
+  for (;;) {
+    char byte = 0;
+    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    if (got == 1) {
+      wchar_t decoded = L'\0';
+      const std::size_t size = std::mbrtowc(&decoded, &byte, 1, &state);
+      if (size == static_cast<std::size_t>(-2)) continue;  // more of the character to come
+      if (size == static_cast<std::size_t>(-1)) {
+        state = {};
+        continue;
+      }
+      *character = decoded;
+      return 1;
+    }
+    if (got == 0) return 0;
+    const int error = errno;
+    if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK) return -1;
+    if (editor_caught_a_signal(editors)) {
+      errno = EINTR;
+      return -1;
+    }
+    if (error != EINTR) {
+      pollfd waiting{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+      ::poll(&waiting, 1, -1);
+    }
+  }
+}
+
+// Pushes the line read so far back to the editor as typed, for a line read afresh:
+// its characters (control characters quoted with Ctrl-V, so that they stand as
+// they stood), then Ctrl-B back to where the cursor was.
+void type_again(EditLine* line) {
+  const LineInfoW* info = el_wline(line);
+  std::wstring typed;
+  for (const wchar_t* at = info->buffer; at < info->lastchar; ++at) {
+    if (*at < L' ' || *at == L'\x7f') typed += L'\x16';
+    typed += *at;
+  }
+  typed.append(static_cast<std::size_t>(info->lastchar - info->cursor), L'\x02');
+  if (!typed.empty()) el_wpush(line, typed.c_str());
+}
+
 void close_editor() {
   if (editor.line != nullptr) el_end(editor.line);
   if (editor.history != nullptr) history_end(editor.history);
@@ -264,25 +340,20 @@ void close_editor() {
 
 // Keys bound beyond the editor's defaults: Ctrl-D as above; Ctrl-W deletes the word
 // before the cursor, as a terminal's own line discipline does; the control keys the
-// escape sequences are handed to as their commands (bound here, so that they mean
-// what act_on takes them for); and every escape sequence, through the functions
+// escape sequences are handed to as their commands, and Ctrl-V, with which a line
+// read afresh quotes its control characters (bound here, so that they mean what
+// act_on and type_again take them for); and every escape sequence, through the functions
 // above: the whole of ESC [ and ESC O, ESC ESC, and Alt-B and Alt-F, which move by
 // words. Every other key held with Alt, ESC and a printable character, rings the bell
 // (bound in open_editor).
 constexpr const char* kBindings[][2] = {
-    {"^D", "dialog-delete-or-end"},
-    {"^W", "ed-delete-prev-word"},
-    {"^P", "ed-prev-history"},
-    {"^N", "ed-next-history"},
-    {"^B", "ed-prev-char"},
-    {"^F", "ed-next-char"},
-    {"^A", "ed-move-to-beg"},
-    {"^E", "ed-move-to-end"},
-    {"\\e[", "dialog-control-sequence"},
-    {"\\eO", "dialog-single-shift"},
-    {"\\e\\e", "dialog-escape-twice"},
-    {"\\eb", "ed-prev-word"},
-    {"\\ef", "em-next-word"},
+    {"^D", "dialog-delete-or-end"},  {"^W", "ed-delete-prev-word"},
+    {"^P", "ed-prev-history"},       {"^N", "ed-next-history"},
+    {"^B", "ed-prev-char"},          {"^F", "ed-next-char"},
+    {"^A", "ed-move-to-beg"},        {"^E", "ed-move-to-end"},
+    {"^V", "ed-quoted-insert"},      {"\\e[", "dialog-control-sequence"},
+    {"\\eO", "dialog-single-shift"}, {"\\e\\e", "dialog-escape-twice"},
+    {"\\eb", "ed-prev-word"},        {"\\ef", "em-next-word"},
 };
 
 // Alt with a printable key other than those bound above: ESC and the character.
@@ -312,6 +383,7 @@ bool open_editor() {
   el_set(editor.line, EL_SIGNAL, 1);
   el_set(editor.line, EL_HIST, history, editor.history);
   el_set(editor.line, EL_PROMPT, editor_prompt);
+  el_set(editor.line, EL_GETCFN, read_character);
   // Through the wide interface, which keeps the names as given: the narrow one copies
   // them and never frees the copies.
   el_wset(editor.line, EL_ADDFN, L"dialog-delete-or-end", L"Delete a character, or end the input",
@@ -361,6 +433,14 @@ EditedLine edit_line(std::string_view prompt, std::size_t longest_reply) noexcep
     editor.prompt.assign(prompt);
     int count = 0;
     const char* text = el_gets(editor.line, &count);
+    // One of the editor's own signals interrupted the line (a resized window, the run
+    // continued after Ctrl-Z): the line is read afresh from what was typed, drawn again
+    // from the start of its row.
+    while (text == nullptr && count < 0 && errno == EINTR) {
+      type_again(editor.line);
+      write_text("\r");
+      text = el_gets(editor.line, &count);
+    }
     if (text == nullptr || count <= 0) {
       editor.input_ended = true;
       return {.got_line = false, .error = count < 0, .text = {}};

@@ -590,6 +590,28 @@ TEST(KitOnAnEditingTerminal, TheEndOfTheInputHoldsForEveryWayOfReading) {
   EXPECT_EQ(run.status, 0);
 }
 
+// A program with a signal of its own, which interrupts every read that waits for the
+// next key: the reply typed key by key is read whole, with the editor and without it.
+TEST(KitOnATerminal, ASignalOfTheProgramsOwnLosesNoKey) {
+  for (const bool editing : {true, false}) {
+    SCOPED_TRACE(editing ? "editing" : "dumb");
+    Child child = start_on_terminal(editing ? kEditingTerminal : "dumb", SIGNALLED_DIALOG_EXE);
+    child.editor = editing;
+    ASSERT_TRUE(prompted(child, 1));
+    // With the editor, Left puts the 5 before the 2.
+    const std::string_view typed = editing ? "3.2\x1b[D5\n" : "3.25\n";
+    for (const char key : typed) {
+      write_all(child.to_child, std::string_view(&key, 1));
+      usleep(30000);  // three signals between two keys
+    }
+    const bool ended = read_to_end(child);
+    const Outcome run = finish(child, ended);
+    const std::string screen = shown_on_screen(run);
+    EXPECT_TRUE(screen.ends_with(editing ? "depth = 3.52" : "depth = 3.25")) << screen;
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
 TEST(ColletOnAnEditingTerminal, ANarrowedWindowIsDrawnAtItsNewWidth) {
   // The window goes from 80 to 40 columns while the first question waits. The second
   // prompt then takes two rows, and an edit at the start of its reply has to reach
