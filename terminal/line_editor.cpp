@@ -273,10 +273,14 @@ SignalHandler handler_of(int signal_number) {
   return action.sa_handler;
 }
 
-// Whether one of the editor's signals has been caught since `editors` was its handler.
-bool editor_caught_a_signal(SignalHandler editors) {
+// The editor's handler, the same for each of its signals: as found on the first read
+// of a line, when the editor has just set it.
+SignalHandler editors_handler = nullptr;
+
+// Whether one of the editor's signals has been caught since it set them for the line.
+bool editor_caught_a_signal() {
   for (const int signal_number : kEditorSignals) {
-    if (handler_of(signal_number) != editors) return true;
+    if (handler_of(signal_number) != editors_handler) return true;
   }
   return false;
 }
@@ -287,7 +291,7 @@ bool editor_caught_a_signal(SignalHandler editors) {
 // block waits: neither ends the input. After one of the editor's own signals the
 // read fails as interrupted, so that the line is read afresh (see edit_line).
 int read_character(EditLine*, wchar_t* character) {
-  const SignalHandler editors = handler_of(SIGWINCH);
+  if (editors_handler == nullptr) editors_handler = handler_of(SIGWINCH);
   std::mbstate_t state{};
   for (;;) {
     char byte = 0;
@@ -306,7 +310,7 @@ int read_character(EditLine*, wchar_t* character) {
     if (got == 0) return 0;
     const int error = errno;
     if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK) return -1;
-    if (editor_caught_a_signal(editors)) {
+    if (editor_caught_a_signal()) {
       errno = EINTR;
       return -1;
     }
