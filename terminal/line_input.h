@@ -31,9 +31,10 @@ struct LineRead {
 //
 // A read that a signal interrupts is made again, and an input left non-blocking is
 // waited for: neither is a read error. The end of the input and a read error both
-// give no line; a read error is told apart as `lost`. So is a line longer than kLongestLine, which is read only up to
-// the character past the bound: the stream is left there, and the caller reads no
-// more from it. When no line is given, the buffer holds the empty text.
+// give no line; a read error is told apart as `lost`. So is a line longer than
+// kLongestLine, which is read only up to the character past the bound: the stream is
+// left there, and the caller reads no more from it. When no line is given, the buffer
+// holds the empty text.
 LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept;
 
 // The same for standard input, which stays lost once a read has lost it: from then on
