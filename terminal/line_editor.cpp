@@ -259,11 +259,14 @@ unsigned char ring_the_bell(EditLine*, int) {
   return CC_ERROR;
 }
 
-// The signals the editor catches while it reads a line, to give the terminal back in
-// its normal mode and to draw the line again. Its handler hands each one caught on to
-// the program's own handling of it, and the editor catches it again only once it
-// reads the next line.
-constexpr int kEditorSignals[] = {SIGINT, SIGTSTP, SIGQUIT, SIGHUP, SIGTERM, SIGCONT, SIGWINCH};
+// The signals the editor catches while it reads a line to give the terminal back in
+// its normal mode, and to put it in the editor's mode again after Ctrl-Z. Its handler
+// hands each one caught on to the program's own handling of it, and the editor
+// catches it again only once it reads the next line. (It also catches a resized
+// window, SIGWINCH, and takes the new width at once; after one, the line is read on,
+// as the editor's own reading does, and a second resize within the same line is
+// drawn from the next line on.)
+constexpr int kEditorSignals[] = {SIGINT, SIGTSTP, SIGQUIT, SIGHUP, SIGTERM, SIGCONT};
 
 using SignalHandler = void (*)(int);
 
@@ -274,7 +277,8 @@ SignalHandler handler_of(int signal_number) {
 }
 
 // The editor's handler, the same for each of its signals: as found on the first read
-// of a line, when the editor has just set it.
+// of a line, when the editor has just set it, for Ctrl-\, which a person at a
+// terminal has least likely pressed by then.
 SignalHandler editors_handler = nullptr;
 
 // Whether one of the editor's signals has been caught since it set them for the line.
@@ -291,7 +295,7 @@ bool editor_caught_a_signal() {
 // block waits: neither ends the input. After one of the editor's own signals the
 // read fails as interrupted, so that the line is read afresh (see edit_line).
 int read_character(EditLine*, wchar_t* character) {
-  if (editors_handler == nullptr) editors_handler = handler_of(SIGWINCH);
+  if (editors_handler == nullptr) editors_handler = handler_of(SIGQUIT);
   std::mbstate_t state{};
   for (;;) {
     char byte = 0;
@@ -437,9 +441,9 @@ EditedLine edit_line(std::string_view prompt, std::size_t longest_reply) noexcep
     editor.prompt.assign(prompt);
     int count = 0;
     const char* text = el_gets(editor.line, &count);
-    // One of the editor's own signals interrupted the line (a resized window, the run
-    // continued after Ctrl-Z): the line is read afresh from what was typed, drawn again
-    // from the start of its row.
+    // One of the editor's own signals interrupted the line (the run continued after
+    // Ctrl-Z): the line is read afresh from what was typed, which sets the editor's
+    // signals again, drawn again from the start of its row.
     while (text == nullptr && count < 0 && errno == EINTR) {
       type_again(editor.line);
       write_text("\r");
