@@ -118,6 +118,19 @@ std::string_view format_slot_width(double inches, std::span<char, kChartNumberSi
   return {out.data(), made.size};
 }
 
+namespace {
+
+// The finest difference of two sizes that the chart shows (see count_rows).
+double printed_resolution(const SizeRange& range) noexcept {
+  constexpr double kFourDecimals = 0.0001;
+  const double largest = std::fmax(std::fabs(range.from), std::fabs(range.to));
+  if (largest == 0) return kFourDecimals;
+  const double sixteenth_digit = std::pow(10.0, std::floor(std::log10(largest)) - 15);
+  return std::fmax(kFourDecimals, sixteenth_digit);
+}
+
+}  // namespace
+
 RowCount count_rows(const SizeRange& range) noexcept {
   if (!std::isfinite(range.from) || !std::isfinite(range.to) || !std::isfinite(range.step)) {
     return {0, RangeError::not_finite};
@@ -126,6 +139,9 @@ RowCount count_rows(const SizeRange& range) noexcept {
   // Steps from the first size to the last; infinite when the span overflows.
   const double steps = (range.to - range.from) / range.step + kRowTolerance;
   if (steps < 0) return {0, RangeError::empty};
+  if (steps >= 1 && std::fabs(range.step) < printed_resolution(range)) {
+    return {0, RangeError::step_too_fine};
+  }
   if (steps >= static_cast<double>(kChartRowsMax)) return {0, RangeError::too_many_rows};
   return {static_cast<std::size_t>(steps) + 1, RangeError::none};
 }

@@ -203,6 +203,9 @@ std::string_view range_fault(RangeError error) noexcept {
       return "a step of 0 never reaches TO";
     case RangeError::empty:
       return "the step leads away from TO: no sizes";
+    case RangeError::step_too_fine:
+      return "a step finer than the chart shows sizes (0.0001 in, or the 16th significant "
+             "digit) gives rows that look the same";
     case RangeError::too_many_rows:
       return "more than 10000 rows";
     case RangeError::none:
