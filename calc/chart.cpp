@@ -157,7 +157,21 @@ double inches_to_millimetres(double inches) noexcept {
   return numtext::narrowed<double>(Extended{inches} * 127 / 5);
 }
 
-RowCount count_rows(const SizeRange& range) noexcept {
+namespace {
+
+// The finest difference of two sizes that the chart shows (see count_rows).
+double printed_resolution(const SizeRange& range, const LengthUnit& unit) noexcept {
+  // 10 to a small power is exact, and the quotient then the double nearest 10^-decimals.
+  const double last_decimal = 1 / std::pow(10.0, unit.decimals);
+  const double largest = std::fmax(std::fabs(range.from), std::fabs(range.to));
+  if (largest == 0) return last_decimal;
+  const double sixteenth_digit = std::pow(10.0, std::floor(std::log10(largest)) - 15);
+  return std::fmax(last_decimal, sixteenth_digit);
+}
+
+}  // namespace
+
+RowCount count_rows(const SizeRange& range, const LengthUnit& unit) noexcept {
   if (!std::isfinite(range.from) || !std::isfinite(range.to) || !std::isfinite(range.step)) {
     return {0, RangeError::not_finite};
   }
@@ -165,6 +179,9 @@ RowCount count_rows(const SizeRange& range) noexcept {
   // Steps from the first size to the last; infinite when the span overflows.
   const double steps = (range.to - range.from) / range.step + kRowTolerance;
   if (steps < 0) return {0, RangeError::empty};
+  if (steps >= 1 && std::fabs(range.step) < printed_resolution(range, unit)) {
+    return {0, RangeError::step_too_fine};
+  }
   if (steps >= static_cast<double>(kChartRowsMax)) return {0, RangeError::too_many_rows};
   return {static_cast<std::size_t>(steps) + 1, RangeError::none};
 }

@@ -34,6 +34,7 @@ enum class RangeError : std::uint8_t {
   not_finite,     // a bound or the step is infinite or not a number
   zero_step,      // a step of 0 never reaches the end
   empty,          // the step leads away from `to`
+  step_too_fine,  // two sizes a step apart would be shown alike (see count_rows)
   too_many_rows,  // more than kChartRowsMax sizes
 };
 
@@ -44,8 +45,13 @@ struct RowCount {
 
 // How many sizes the range holds. The last size counts when it lies within a
 // billionth of a step of `to`, so that decimal steps such as 0.1 reach their end
-// although their sum in binary falls just short of it.
-RowCount count_rows(const SizeRange& range) noexcept;
+// although their sum in binary falls just short of it. A range of more than one size
+// needs a step no finer than the chart shows sizes in `unit`, so that no two rows
+// look alike in their size column: the last of its decimals (0.0001 in, the fractions
+// in 128ths being coarser; 0.001 mm), or, for sizes from 1e12 on, the place of the
+// sixteenth significant digit of the larger bound, past which every number text holds
+// zeros.
+RowCount count_rows(const SizeRange& range, const LengthUnit& unit = kInch) noexcept;
 
 // The size of row `row`, formed afresh from `from` with one rounding, so that no
 // error builds up over a long chart.

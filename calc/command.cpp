@@ -228,7 +228,7 @@ int read_sides_list(std::string_view list, Chart& chart) {
   return kExitResult;
 }
 
-std::string_view range_fault(RangeError error) noexcept {
+std::string_view range_fault(RangeError error, Unit unit) noexcept {
   switch (error) {
     case RangeError::not_finite:
       return "the sizes and the step must be finite";
@@ -236,6 +236,12 @@ std::string_view range_fault(RangeError error) noexcept {
       return "a step of 0 never reaches TO";
     case RangeError::empty:
       return "the step leads away from TO: no sizes";
+    case RangeError::step_too_fine:
+      return unit == Unit::millimetre
+                 ? "a step finer than the chart shows sizes (0.001 mm, or the 16th significant "
+                   "digit) gives rows that look the same"
+                 : "a step finer than the chart shows sizes (0.0001 in, or the 16th significant "
+                   "digit) gives rows that look the same";
     case RangeError::too_many_rows:
       return "more than 10000 rows";
     case RangeError::none:
@@ -257,9 +263,10 @@ int read_flats_range(std::string_view text, Chart& chart) {
                          " gives no size: ", why_not(reading));
     }
   }
-  const RowCount count = count_rows(chart.flats);
+  const RowCount count = count_rows(chart.flats, measure_of(chart.unit).length);
   if (count.error != RangeError::none) {
-    return usage_error("--flats ", terminal::quoted(text), ": ", range_fault(count.error));
+    return usage_error("--flats ", terminal::quoted(text), ": ",
+                       range_fault(count.error, chart.unit));
   }
   chart.rows = count.rows;
   return kExitResult;
@@ -288,7 +295,7 @@ Chart default_chart(Unit unit) noexcept {
   chart.unit = unit;
   chart.flats =
       unit == Unit::millimetre ? SizeRange{2, 25, 0.5} : SizeRange{1.0 / 16, 1.0, 1.0 / 16};
-  chart.rows = count_rows(chart.flats).rows;
+  chart.rows = count_rows(chart.flats, measure_of(unit).length).rows;
   chart.slot = measure_of(unit).slot;
   return chart;
 }

@@ -6,7 +6,15 @@
 // and size prefixes ("d", "lu", "lf", "%8.3lf", "s" ...); `cf` turns it into one of
 // the type codes below, on which every routine switches. Every routine writes to
 // standard output, and what it writes is on the console when it returns. Nothing is
-// allocated, and nothing is kept from one call to the next but what vin_reply() tells.
+// kept from one call to the next but what vin_reply() tells, and the routines' working texts are
+// fixed arrays of their own. What is allocated is the input's: the C library gives standard input
+// its stream buffer (a few KiB) on the first read. At a terminal, where vin reads the
+// reply through a line editor, the editor also holds, from the first question on and
+// for the run: its state and the terminal's description (tens of KiB, more on a
+// larger window), the C library's buffer of standard output, which it draws through,
+// the line as long as it is typed (a line of more than 1 MiB, once
+// entered, is no reply and ends the input), and a history of at most 100 earlier
+// replies of at most 255 characters each (a longer reply is not kept).
 //
 // The header serves C++ (17 and later) and C (99 and later) alike. The routines have
 // C linkage in both; C++ finds them and the type codes in namespace dialog, C finds
@@ -90,7 +98,8 @@ COLLET_DIALOG_API int8_t cf(const char* fmt);
 // code) at `value` is written under `fmt`'s real conversion letter and read back
 // within 1e-9; 10 when none does. For the letters e and g the count is of mantissa
 // decimals and of significant digits. Values that are not finite, a null `value`
-// and a format with no real letter give 0.
+// and a format with no real letter give 0; for a format that names no type, ndp
+// classifies it as cf does and so writes "cf ERROR" on a line of its own first.
 COLLET_DIALOG_API int16_t ndp(const void* value, const char* fmt);
 
 // Displays the variable at `value` (for a text, the text itself), preceded by
@@ -103,9 +112,11 @@ COLLET_DIALOG_API int16_t ndp(const void* value, const char* fmt);
 //
 // Refused with "vpr ERROR" on a line of its own, and nothing else of the display
 // written: a format that names no type (after "cf ERROR"), a format whose conversion
-// does not take the variable's type ("%lf cm" is code 0), a completed format longer
-// than 63 characters, a text longer than 511 characters (commas included), and a
-// null `value`. A null `name` or `fmt` is the empty text.
+// does not take the variable's type ("%lf cm" is code 0), a format with "%" that
+// converts nothing ("%%d" is the text "%d"), a completed format (the caller's with
+// "%", else "%" and the letters, for a real "%.4lf" and what follows its letter)
+// longer than 63 characters, a text longer than 511 characters (commas included), and
+// a null `value`. A null `name` or `fmt` is the empty text.
 COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt);
 
 // Asks for one value: writes `prompt`, the default in brackets with its `unit` and
@@ -164,13 +175,22 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // The caller's side: a text variable holds a terminated text in at least 40 bytes,
 // and takes replies of up to 39 characters. Every
 // letter of a format counts for its type, literal words included: "d sides" names a
-// text and "d deg" a float, so give the unit in `unit`. A format with "%" must also
-// have a conversion that takes the type it names: "%d sides" (a text, converted as an
-// integer) and "%lf cm" (a character) are refused. Refused, with no line read and the
-// variable untouched: such a format (the prompt and " [", then a newline and "VIN ERROR"
-// on a line of its own), a format that names no type (the prompt and " [", "cf ERROR"
-// and a newline, then "VIN ERROR" on a line of its own) and a null `value` (the prompt,
-// " [" and "VIN ERROR" on one line). A null `prompt`, `fmt` or `unit` is the empty text.
+// text and "d deg" a float, so give the unit in `unit`. A format must also convert
+// the type it names: one with "%" by its first conversion, a bare one by its leading
+// size prefix and conversion letter, read as after a "%" ("d" a 16-bit integer, "ld" a
+// 32-bit one, "lf" a double, "s" a text, "c" a character). So "%d sides" and "d sides"
+// (texts, converted as an integer), "d deg" (a float), "lf lbs" (a text), "%lf cm" (a
+// character) and "hf" (a 32-bit integer, spelled as a real with a prefix no real
+// takes) are refused; a bare format whose leading letters reach no conversion letter,
+// such as "l" (a text), names its type by cf's reading alone. Refused, with no line
+// read and the variable untouched: such a format (the prompt and " [", then a newline
+// and "VIN ERROR" on a line of its own), a format that names no type (the prompt and
+// " [", "cf ERROR" and a newline, then "VIN ERROR" on a line of its own) and a null
+// `value` (the prompt, " [" and "VIN ERROR" on one line). A null `prompt`, `fmt` or
+// `unit` is the empty text.
+// A default that vpr would refuse to show (its text longer than a display holds, as
+// with "%4000d") is asked all the same, with "vpr ERROR" in its place on the one
+// prompt line ("Q [vpr ERROR in] ? ").
 //
 // A lost input (a read error, or a line longer than 1 MiB, which ends the input)
 // leaves every default, and vin_reply() tells it.

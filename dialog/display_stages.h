@@ -13,11 +13,12 @@
 
 namespace dialog::detail {
 
-// The limits of one display, terminator included: the format a display stands for
-// (the caller's, or its completion such as "%.4lf in", or the engineering rewrite's
-// "%.6lf E%-d in"; none is written out, but a longer one is refused as it always
-// was), and the text. With these sizes every value shown with a bare-letter format
-// fits, even the largest double in fixed form with ten decimals and its commas.
+// The limits of one display, terminator included: the completed format (the
+// caller's, or its completion such as "%.4lf in"; it is not written out, but a longer
+// one is refused as it always was), and the text. The engineering rewrite is bounded
+// by the text alone, so that a format shown for one value is shown for every other.
+// With these sizes every value shown with a bare-letter format fits, even the
+// largest double in fixed form with ten decimals and its commas.
 inline constexpr std::size_t kWorkFormatSize = 64;
 inline constexpr std::size_t kOutTextSize = 512;
 // The longest format a display may stand for, its terminator aside.
@@ -62,8 +63,7 @@ Engineering<float> to_engineering(float value) noexcept;
 // is finite: the mantissa with the decimals `ndp` finds, " E", the exponent, then
 // `trailing`, the caller's text after its conversion letter. `text` then describes
 // the text now in `out_text`: as it was when nothing was rewritten, an error when the
-// format the rewrite stands for ("%.6lf E%-d" and the trailing text) would not fit
-// kWorkFormatSize or the text does not fit `out_text`. (Updated in place: a copy of
+// text does not fit `out_text`. (Updated in place: a copy of
 // a result just written field by field would wait for the fields to reach memory.)
 void rewrite_in_engineering(std::span<char> out_text, std::int8_t code, const void* value,
                             std::string_view trailing, numtext::FormatResult& text) noexcept;

@@ -58,12 +58,6 @@ numtext::FormatResult write_engineering(std::span<char> out_text, Real value,
   const Engineering<Real> engineering = scale(value);
   const std::int16_t decimals = fewest_decimals(engineering.mantissa, 'f');
 
-  // The format the rewrite stands for, "%.6lf E%-d in" for a double: "%." and the
-  // count, "lf" or "f", " E%-d", the trailing text.
-  const std::size_t format_size =
-      precision_prefix_size(decimals, kDoubleValue) + 1 + 5 + trailing.size();
-  if (format_size > kLongestWorkFormat) return {.error = numtext::FormatError::too_long};
-
   // The mantissa with its decimals and " E"; then the exponent with no sign for
   // positive values and no padding, and the caller's trailing text.
   const numtext::Conversion mantissa{

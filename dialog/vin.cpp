@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -433,7 +434,7 @@ void ask_value(const Question& question, void* variable, T converted_default,
     if (rendered.shown) {
       ask(question, asked.shown, rendered.newline ? "\n" : "", reply);
     } else {
-      ask(question, detail::kRefusal, "\n", reply);
+      ask(question, detail::kRefusal, "", reply);  // in place of the default, on the one line
     }
     if (!reply.got_line) {
       return store(converted_default, reply.lost ? kReplyInputLost
@@ -504,13 +505,22 @@ numtext::ArgKind value_kind(std::int8_t code) noexcept {
   });
 }
 
-// A format with "%" says by its conversion what it converts, while its literal words
-// may make `cf` name another type ("%d sides" is a text): the reply is then read only
-// when the conversion takes the type the variable is given, never into a variable of
-// another width.
+// A format says by its conversion what it converts, while its literal words may make
+// `cf` name another type ("%d sides" and "d sides" are texts, "d deg" a float): the
+// reply is then read only when the conversion takes the type the variable is given,
+// never into a variable of another width. A format with "%" converts by its first
+// conversion; a bare one by its leading letters, read as after a "%" ("d" a 16-bit
+// integer, "lf" a double). A bare format whose leading letters reach no conversion
+// letter ("l", "lbs") names its type by cf's reading alone.
 bool conversion_fits(std::string_view format, std::int8_t code) noexcept {
-  return format.find('%') == std::string_view::npos ||
-         numtext::first_conversion_takes(format, value_kind(code));
+  if (format.find('%') != std::string_view::npos) {
+    return numtext::first_conversion_takes(format, value_kind(code));
+  }
+  std::size_t end = 0;
+  if (const std::optional<numtext::Conversion> leading = numtext::read_conversion(format, end)) {
+    return numtext::takes(*leading, value_kind(code));
+  }
+  return !numtext::spells_conversion(format);
 }
 
 // vin and vin_names: asks the question of a variable whose type `fmt` names.

@@ -25,6 +25,11 @@ numtext::FormatResult first_text(std::span<char> out_text, std::int8_t code, con
       with_variable(code, value, [](auto loaded) { return numtext::make_arg(loaded); });
   if (format_holds(format, '%')) {
     if (format.size() > detail::kLongestWorkFormat) return kTooLong;
+    // A format that converts nothing ("%%d" is the text "%d") would show no value.
+    if (!numtext::first_conversion(format)) {
+      out_text[0] = '\0';
+      return {.error = numtext::FormatError::bad_format};
+    }
     return numtext::format_to(out_text, format, std::span(&variable, 1));
   }
   if (!is_real(code)) {

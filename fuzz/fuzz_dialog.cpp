@@ -157,6 +157,9 @@ void every_type_code() {
   dialog::vin("Sides", variable<std::int16_t>().get(), "%d sides", 6.0, "");
   dialog::vin("Angle", variable<std::uint16_t>().get(), "%u deg", 90.0, "");
   dialog::vin("Length", variable<double>().get(), "%lf cm", 2.5, "");
+  dialog::vin("Sides", variable<std::int16_t>().get(), "d sides", 6.0, "");
+  dialog::vin("Angle", variable<std::int16_t>().get(), "d deg", 90.0, "");
+  dialog::vin("Weight", variable<double>().get(), "lf lbs", 2.5, "");
 }
 
 }  // namespace

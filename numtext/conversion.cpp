@@ -33,6 +33,27 @@ std::optional<Conversion> first_conversion(std::string_view fmt) noexcept {
   return std::nullopt;
 }
 
+bool spells_conversion(std::string_view spec) noexcept {
+  Conversion flags;
+  std::size_t at = 0;
+  const auto skip_digits = [&] {
+    while (at < spec.size() && is_digit(spec[at]))
+      ++at;
+  };
+  while (at < spec.size() && detail::set_flag(flags, spec[at]))
+    ++at;
+  skip_digits();
+  if (at < spec.size() && spec[at] == '.') {
+    ++at;
+    skip_digits();
+  }
+  if (at < spec.size() && (spec[at] == 'h' || spec[at] == 'l' || spec[at] == 'L')) ++at;
+  if (at == spec.size()) return false;
+  const char letter = spec[at];
+  return letter == 'd' || letter == 'i' || letter == 'u' || letter == 'c' || letter == 's' ||
+         is_real_letter(letter);
+}
+
 bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept {
   const std::optional<Conversion> conv = first_conversion(fmt);
   return conv && takes(*conv, kind);

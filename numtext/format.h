@@ -151,6 +151,12 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
 // when it is not one the formatter serves.
 std::optional<Conversion> read_conversion(std::string_view spec, std::size_t& end) noexcept;
 
+// Whether `spec` reaches a conversion letter (d i u c s e E f F g G) from its start,
+// past flags, a width, a precision and a size prefix, as after a '%', whether or not
+// the formatter serves that conversion: true for "d sides", "hf" and "5000d", false
+// for "l", "lbs" and "".
+bool spells_conversion(std::string_view spec) noexcept;
+
 // The first conversion of `fmt`, past its literal text and any "%%", as the
 // formatter parses it; nothing for a format that holds none or whose first
 // conversion is not served.

@@ -3,6 +3,7 @@
 // the console layer, which asks through it only when the console is such a terminal.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace terminal::detail {
@@ -21,10 +22,17 @@ struct EditedLine {
 bool editing_terminal() noexcept;
 
 // Reads one line through the editor with `prompt`, printable ASCII only, as the text
-// shown before it on the line. Non-empty lines join the run's history, in memory
-// only. Once the input has ended, here or at standard input's own stream, every later
-// call writes its prompt and ends at once, as a stream at its end does. Allocates.
-EditedLine edit_line(std::string_view prompt) noexcept;
+// shown before it on the line. Lines that are not empty and hold at most
+// `longest_reply` characters (the longest reply the caller can use) join the run's
+// history, in memory only: up to kHistoryEntries of them, the oldest dropped first.
+// Once the input has ended, here or at standard input's own stream, every later call
+// writes its prompt and ends at once, as a stream at its end does. Allocates: the
+// editor's state on the first call, for the run, the line as long as it is typed,
+// and the history.
+EditedLine edit_line(std::string_view prompt, std::size_t longest_reply) noexcept;
+
+// Earlier replies kept for recall; a session asks a handful of questions.
+inline constexpr int kHistoryEntries = 100;
 
 // Whether the input has ended at the editor, so that a question asked without it
 // ends at once too.

@@ -1,5 +1,10 @@
 #include "terminal/line_input.h"
 
+#include <poll.h>
+
+#include <cerrno>
+
+#include "terminal/descriptor.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
 
@@ -45,6 +50,20 @@ class LineCollector {
   std::size_t length_ = 0;
 };
 
+// The next character of `in`, or EOF at its end or on a read error. A read that a
+// signal interrupted is made again, and one that would block waits for input: neither
+// is an error of the input.
+int next_char(std::FILE* in) noexcept {
+  for (;;) {
+    errno = 0;
+    const int c = std::getc(in);
+    if (c != EOF || !std::ferror(in)) return c;
+    const int error = errno;
+    if (error == 0 || !detail::retry_after(error, ::fileno(in), POLLIN)) return EOF;
+    std::clearerr(in);
+  }
+}
+
 }  // namespace
 
 LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept {
@@ -59,7 +78,7 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept {
   // half of a DOS line end or a character of the line.
   bool held_cr = false;
   for (;;) {
-    const int c = std::getc(in);
+    const int c = next_char(in);
     if (c == EOF) {
       if (std::ferror(in) || !read_anything) {
         buffer[0] = '\0';  // no line: the buffer holds an empty text
@@ -140,7 +159,7 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
   flush_output();
 
   buffer[0] = '\0';
-  const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line));
+  const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line), buffer.size() - 1);
   if (!edited.got_line) {
     standard_input_lost = standard_input_lost || edited.error;
     return {.lost = edited.error};

@@ -29,10 +29,12 @@ struct LineRead {
 // or a null `in`, reads nothing and gives no line. A NUL byte in the line is kept like
 // any other byte; `size` counts it.
 //
-// The end of the input and a read error both give no line; a read error is told
-// apart as `lost`. So is a line longer than kLongestLine, which is read only up to
-// the character past the bound: the stream is left there, and the caller reads no
-// more from it. When no line is given, the buffer holds the empty text.
+// A read that a signal interrupts is made again, and an input left non-blocking is
+// waited for: neither is a read error. The end of the input and a read error both
+// give no line; a read error is told apart as `lost`. So is a line longer than
+// kLongestLine, which is read only up to the character past the bound: the stream is
+// left there, and the caller reads no more from it. When no line is given, the buffer
+// holds the empty text.
 LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept;
 
 // The same for standard input, which stays lost once a read has lost it: from then on
@@ -43,7 +45,8 @@ LineRead read_line(std::span<char> buffer) noexcept;
 // standard input into `buffer` as read_line(buffer) does. When standard input and output are
 // a terminal that the line editor drives, the line is read through the editor
 // instead, with the prompt's last line as the editor's prompt: the arrow keys and the
-// usual control keys edit the reply, Up and Down recall the replies of this run, and
+// usual control keys edit the reply, Up and Down recall the replies of this run that
+// fitted their buffers, and
 // Ctrl-D on an empty line ends the input. A line longer than the buffer keeps what
 // fits and is marked cut, and one longer than kLongestLine loses the input, as
 // read_line does.

@@ -1,29 +1,33 @@
 // Console output: each text to standard output in one write, or gathered into large ones.
 #include "terminal/output.h"
 
-#include <algorithm>
+#include "terminal/descriptor.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
 
+#include <poll.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 namespace terminal {
 namespace {
 
-// Whether a text for standard output failed to reach it, for the rest of the
-// process, as a stream's error indicator would be.
+// Whether a text for standard output or standard error failed to reach it, for the
+// rest of the process, as a stream's error indicator would be.
 bool standard_output_failed = false;
+bool standard_error_failed = false;
 
-// Hands the pieces to the system as one text: one writev, repeated only for what a
-// partial write or a signal leaves. Standard output is written directly, not
-// through the C library's stream, so that nothing waits in a buffer and no buffer
-// is set up for a run of a few lines. What a calling program printed through that
-// stream before is flushed first, so that its text and ours keep their order (a
-// flush of an empty buffer makes no system call).
-void write_pieces(std::span<const std::string_view> pieces) noexcept {
-  if (std::fflush(stdout) != 0) standard_output_failed = true;
+// Hands the pieces to the system as one text: one writev on `fd`, repeated only for
+// what a partial write, a signal or a descriptor that is not ready leaves (a
+// non-blocking one is waited for). Standard output and error are written directly,
+// not through the C library's streams, so that nothing waits in a buffer and no
+// buffer is set up for a run of a few lines. What a calling program printed through
+// the stream before is flushed first, so that its text and ours keep their order (a
+// flush of an empty buffer makes no system call). False when the text was lost.
+bool write_pieces(std::FILE* stream, int fd, std::span<const std::string_view> pieces) noexcept {
+  bool written_whole = std::fflush(stream) == 0;
   constexpr std::size_t kPiecesAtOnce = 16;
   while (!pieces.empty()) {
     std::array<iovec, kPiecesAtOnce> vector;
@@ -35,11 +39,10 @@ void write_pieces(std::span<const std::string_view> pieces) noexcept {
     iovec* next = vector.data();
     std::size_t left = count;
     while (left > 0) {
-      const ssize_t written = ::writev(STDOUT_FILENO, next, static_cast<int>(left));
+      const ssize_t written = ::writev(fd, next, static_cast<int>(left));
       if (written < 0) {
-        if (errno == EINTR) continue;
-        standard_output_failed = true;
-        return;
+        if (detail::retry_after(errno, fd, POLLOUT)) continue;
+        return false;
       }
       // Past what was written: whole pieces, then the start of the next one.
       auto done = static_cast<std::size_t>(written);
@@ -51,6 +54,11 @@ void write_pieces(std::span<const std::string_view> pieces) noexcept {
       }
     }
   }
+  return written_whole;
+}
+
+void write_pieces(std::span<const std::string_view> pieces) noexcept {
+  if (!write_pieces(stdout, STDOUT_FILENO, pieces)) standard_output_failed = true;
 }
 
 // Standard output's text while a gathering is on, in static storage: nothing is
@@ -122,18 +130,7 @@ void write_line(std::string_view text) noexcept {
 
 void write_error_texts(std::span<const std::string_view> pieces) noexcept {
   write_gathered();
-  std::array<char, kErrorTextSize> text;
-  std::size_t size = 0;
-  for (const std::string_view piece : pieces) {
-    if (piece.size() > text.size() - size) {
-      for (const std::string_view each : pieces)
-        std::fwrite(each.data(), 1, each.size(), stderr);
-      return;
-    }
-    std::copy(piece.begin(), piece.end(), text.begin() + static_cast<std::ptrdiff_t>(size));
-    size += piece.size();
-  }
-  std::fwrite(text.data(), 1, size, stderr);
+  if (!write_pieces(stderr, STDERR_FILENO, pieces)) standard_error_failed = true;
 }
 
 void write_error_line(std::string_view text) noexcept {
@@ -142,7 +139,7 @@ void write_error_line(std::string_view text) noexcept {
 }
 
 bool output_failed() noexcept {
-  return standard_output_failed || std::ferror(stderr) != 0;
+  return standard_output_failed || standard_error_failed || std::ferror(stderr) != 0;
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // so a prompt without a newline is visible before the reply is read, also when the
 // program is driven through pipes. A call hands the system its whole text at once,
 // in one write, never piece by piece; text that the calling program left in the C
-// library's standard output buffer is written before it, in its order.
+// library's standard output buffer is written before it, in its order. A write that a
+// signal interrupts is made again, and a descriptor left non-blocking is waited for
+// until it takes the text: neither loses any of it.
 #pragma once
 
 #include <cstddef>
@@ -48,11 +50,9 @@ void write_texts(std::span<const std::string_view> pieces) noexcept;
 void write_line(std::string_view text) noexcept;
 
 // Writes the pieces one after another, as one text, to standard error: messages and
-// errors, kept out of what a script reads from standard output. Standard error has
-// no buffer of its own, so a text of up to kErrorTextSize characters is gathered
-// first and written at once; a longer one is written whole, piece by piece.
+// errors, kept out of what a script reads from standard output. Written at once, as
+// texts for standard output are.
 void write_error_texts(std::span<const std::string_view> pieces) noexcept;
-inline constexpr std::size_t kErrorTextSize = 1024;
 
 // Writes the text, then a newline, to standard error.
 void write_error_line(std::string_view text) noexcept;

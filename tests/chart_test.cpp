@@ -33,8 +33,21 @@ TEST(ChartRows, CountTheSizesFromFirstToLast) {
       {{1, 0, -0.25}, 5, RangeError::none},  // a range may run downwards
       {{0, 9999, 1}, 10000, RangeError::none},
       {{0, 10000, 1}, 0, RangeError::too_many_rows},
-      {{0, 1, 1e-300}, 0, RangeError::too_many_rows},
-      {{-1.7e308, 1.7e308, 1}, 0, RangeError::too_many_rows},  // the span overflows
+      {{0, 1, 0.0001}, 0, RangeError::too_many_rows},
+      {{-1.7e308, 1.7e308, 1e300}, 0, RangeError::too_many_rows},  // the span overflows
+      // Steps finer than four decimals, or than the 16th significant digit of the
+      // larger bound (1 at 1e15, 100 at -1e17), give rows that print alike; a range of
+      // one size takes any step.
+      {{0, 1, 1e-300}, 0, RangeError::step_too_fine},
+      {{1e-300, 1e-299, 1e-300}, 0, RangeError::step_too_fine},
+      {{0, 0.001, 0.00009}, 0, RangeError::step_too_fine},
+      {{0.001, 0, -0.00009}, 0, RangeError::step_too_fine},
+      {{0, 0.001, 0.0001}, 11, RangeError::none},
+      {{1e15, 1e15 + 10, 0.5}, 0, RangeError::step_too_fine},
+      {{1e15, 1e15 + 10, 1}, 11, RangeError::none},
+      {{-1e17, -1e17 + 1600, 99}, 0, RangeError::step_too_fine},
+      {{-1e17, -1e17 + 1600, 100}, 17, RangeError::none},
+      {{1, 1, 1e-9}, 1, RangeError::none},
       {{0, 1, 0}, 0, RangeError::zero_step},
       {{1, 0, 0.25}, 0, RangeError::empty},
       {{0, 1, -0.25}, 0, RangeError::empty},
@@ -43,6 +56,31 @@ TEST(ChartRows, CountTheSizesFromFirstToLast) {
   };
   for (const Row& row : rows) {
     const calc::RowCount count = calc::count_rows(row.range);
+    EXPECT_EQ(count.rows, row.rows)
+        << row.range.from << ":" << row.range.to << ":" << row.range.step;
+    EXPECT_EQ(count.error, row.error)
+        << row.range.from << ":" << row.range.to << ":" << row.range.step;
+  }
+}
+
+// A millimetre chart shows its sizes to three decimals: a step under 0.001 mm gives
+// rows that print alike.
+TEST(ChartRows, AMillimetreChartsStepIsAThousandthOrMore) {
+  struct Row {
+    calc::SizeRange range;
+    std::size_t rows;
+    RangeError error;
+  };
+  const Row rows[] = {
+      {{2, 25, 0.5}, 47, RangeError::none},
+      {{0, 0.01, 0.001}, 11, RangeError::none},
+      {{0, 0.01, 0.0009}, 0, RangeError::step_too_fine},
+      {{0, 0.001, 0.0001}, 0, RangeError::step_too_fine},  // fine in inches
+      {{1e15, 1e15 + 10, 1}, 11, RangeError::none},
+      {{1e15, 1e15 + 10, 0.5}, 0, RangeError::step_too_fine},
+  };
+  for (const Row& row : rows) {
+    const calc::RowCount count = calc::count_rows(row.range, calc::kMillimetre);
     EXPECT_EQ(count.rows, row.rows)
         << row.range.from << ":" << row.range.to << ":" << row.range.step;
     EXPECT_EQ(count.error, row.error)

@@ -176,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--chart", "--flats", "0:1:0"}, "step of 0"},
                     UsageCase{{"--chart", "--flats", "0:10000:1"}, "10000 rows"},
                     UsageCase{{"--chart", "--flats", "0:1:inf"}, "finite"},
+                    UsageCase{{"--chart", "--flats", "1e-300:1e-299:1e-300"},
+                              "'1e-300:1e-299:1e-300': a step finer than the chart shows sizes "
+                              "(0.0001 in"},
+                    UsageCase{{"--chart", "--flats", "1:1.001:0.00005"}, "0.0001 in"},
                     UsageCase{{"--chart", "--slot", "wide"}, "'wide'"},
                     UsageCase{{"--chart", "--slot", "nan"}, "finite"},
                     // Read whole, or not at all.

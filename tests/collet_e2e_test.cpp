@@ -15,6 +15,7 @@
 #include "support/closed_form_bore.h"
 #include "support/run_program.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -430,6 +431,103 @@ INSTANTIATE_TEST_SUITE_P(
                     EditedCase{keys({"7 9", "\x17"}), "7", 7},                         // Ctrl-W
                     EditedCase{keys({"32", kLeft, "\x04"}), "3", 3}));                 // Ctrl-D
 
+// Keys that are not characters, as xterm, the Linux console, VT220 and rxvt send them:
+// each is read whole and changes nothing, so that a reply typed around it reads as typed.
+struct KeySequence {
+  const char* key;
+  std::string_view sequence;
+};
+
+void PrintTo(const KeySequence& c, std::ostream* os) {
+  *os << c.key;
+}
+
+class ColletIgnoredKeys : public testing::TestWithParam<KeySequence> {};
+
+TEST_P(ColletIgnoredKeys, LeaveTheReplyAsTyped) {
+  // 3/3, the key, 2: the flats reply as typed is 3/32.
+  const Outcome run =
+      converse(start_on_editing_terminal(), {"", keys({"3/3", GetParam().sequence, "2"}), ""});
+  EXPECT_EQ(shown_on_screen(run), screen_lines({
+                                      "Number of stock polygon sides [6] ? ",
+                                      "Stock across flats dimension [0.1875 in] ? 3/32",
+                                      "Collet slot width [0.045 in] ? ",
+                                      "",
+                                      result_line(6, 3.0 / 32, 0.045),
+                                  }));
+  EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ColletIgnoredKeys,
+    testing::Values(
+        // xterm
+        KeySequence{"xterm Shift-Up", "\x1b[1;2A"}, KeySequence{"xterm Shift-Down", "\x1b[1;2B"},
+        KeySequence{"xterm Shift-Left", "\x1b[1;2D"}, KeySequence{"xterm Ctrl-Up", "\x1b[1;5A"},
+        KeySequence{"xterm Alt-Down", "\x1b[1;3B"}, KeySequence{"xterm F1", "\x1bOP"},
+        KeySequence{"xterm F4", "\x1bOS"}, KeySequence{"xterm F5", "\x1b[15~"},
+        KeySequence{"xterm F9", "\x1b[20~"}, KeySequence{"xterm F12", "\x1b[24~"},
+        KeySequence{"xterm Shift-F1", "\x1b[1;2P"}, KeySequence{"xterm Ctrl-F5", "\x1b[15;5~"},
+        KeySequence{"xterm Page Up", "\x1b[5~"}, KeySequence{"xterm Page Down", "\x1b[6~"},
+        KeySequence{"xterm Insert", "\x1b[2~"}, KeySequence{"xterm Shift-Tab", "\x1b[Z"},
+        KeySequence{"xterm Alt-X", "\x1bx"},
+        KeySequence{"xterm Alt-5",
+                    "\x1b"
+                    "5"},
+        KeySequence{"xterm Alt-Shift-F",
+                    "\x1b"
+                    "F"},
+        // the Linux console
+        KeySequence{"Linux F1", "\x1b[[A"}, KeySequence{"Linux F5", "\x1b[[E"},
+        KeySequence{"Linux F6", "\x1b[17~"},
+        // VT220
+        KeySequence{"VT220 F10", "\x1b[21~"}, KeySequence{"VT220 F11", "\x1b[23~"},
+        KeySequence{"VT220 Help", "\x1b[28~"},
+        // rxvt
+        KeySequence{"rxvt F1", "\x1b[11~"}, KeySequence{"rxvt Shift-Up", "\x1b[a"},
+        KeySequence{"rxvt Shift-Right", "\x1b[c"}, KeySequence{"rxvt Ctrl-Up", "\x1bOa"},
+        KeySequence{"rxvt Ctrl-Down", "\x1bOb"}, KeySequence{"rxvt Alt-Up", "\x1b\x1b[A"},
+        KeySequence{"rxvt Shift-Insert", "\x1b[2$"}, KeySequence{"rxvt Ctrl-F1", "\x1b[11^"},
+        KeySequence{"rxvt Ctrl-Shift-F2", "\x1b[24@"}),
+    [](const testing::TestParamInfo<KeySequence>& info) {
+      std::string name;
+      for (const char c : std::string_view(info.param.key))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      return name;
+    });
+
+// Ctrl or Alt with Left and Right, and Alt-B and Alt-F, move by words: 5/3 with the
+// cursor twice a word to the left, at its start, then twice a word to the right,
+// past 3, where a 2 makes it 5/32. Moved by characters or not at all, the 2 would
+// stand elsewhere.
+TEST(ColletOnAnEditingTerminal, CtrlAndAltWithLeftAndRightMoveByWords) {
+  struct WordKeys {
+    const char* terminal;
+    std::string_view left;
+    std::string_view right;
+  };
+  for (const WordKeys& c :
+       {WordKeys{"xterm Ctrl", "\x1b[1;5D", "\x1b[1;5C"},
+        WordKeys{"xterm Alt", "\x1b[1;3D", "\x1b[1;3C"}, WordKeys{"rxvt Ctrl", "\x1bOd", "\x1bOc"},
+        WordKeys{"rxvt Alt", "\x1b\x1b[D", "\x1b\x1b[C"},
+        WordKeys{"Alt-B and Alt-F",
+                 "\x1b"
+                 "b",
+                 "\x1b"
+                 "f"}}) {
+    SCOPED_TRACE(c.terminal);
+    const Outcome run = converse(start_on_editing_terminal(),
+                                 {"", keys({"5/3", c.left, c.left, c.right, c.right, "2"}), ""});
+    EXPECT_EQ(shown_on_screen(run), screen_lines({
+                                        "Number of stock polygon sides [6] ? ",
+                                        "Stock across flats dimension [0.1875 in] ? 5/32",
+                                        "Collet slot width [0.045 in] ? ",
+                                        "",
+                                        result_line(6, 5.0 / 32, 0.045),
+                                    }));
+  }
+}
+
 TEST(ColletOnAnEditingTerminal, AnEditedRealReadsAsItsDigitsShow) {
   // .2, then 1 typed one place to the left: .12; then a slot typed as 45 and given
   // its ".0" in front.
@@ -463,7 +561,10 @@ TEST(ColletOnAnEditingTerminal, UpRecallsAnEarlierReply) {
 }
 
 TEST(ColletOnAnEditingTerminal, AReplyLongerThanTheLimitIsAskedAgain) {
-  const Outcome run = converse(start_on_editing_terminal(), {std::string(300, '7'), "5", "", ""});
+  // Nor is it kept for recall: Up at the question asked again finds nothing, and the 5
+  // typed after it is the whole reply.
+  const Outcome run =
+      converse(start_on_editing_terminal(), {std::string(300, '7'), keys({kUp, "5"}), "", ""});
   const std::string screen = shown_on_screen(run);
   EXPECT_NE(screen.find("' is too long: type a shorter one\nNumber of stock polygon sides [6] ? 5"),
             std::string::npos)
@@ -623,6 +724,28 @@ TEST(KitOnAnEditingTerminal, TheEndOfTheInputHoldsForEveryWayOfReading) {
                         "Width [1.5 " + std::string(kMicrons) + "] ? Name [part] ? depth = 3",
                         "width = 1.5", "name = part"}));
   EXPECT_EQ(run.status, 0);
+}
+
+// A program with a signal of its own, which interrupts every read that waits for the
+// next key: the reply typed key by key is read whole, with the editor and without it.
+TEST(KitOnATerminal, ASignalOfTheProgramsOwnLosesNoKey) {
+  for (const bool editing : {true, false}) {
+    SCOPED_TRACE(editing ? "editing" : "dumb");
+    Child child = start_on_terminal(editing ? kEditingTerminal : "dumb", SIGNALLED_DIALOG_EXE);
+    child.editor = editing;
+    ASSERT_TRUE(prompted(child, 1));
+    // With the editor, Left puts the 5 before the 2.
+    const std::string_view typed = editing ? "3.2\x1b[D5\n" : "3.25\n";
+    for (const char key : typed) {
+      write_all(child.to_child, std::string_view(&key, 1));
+      usleep(30000);  // three signals between two keys
+    }
+    const bool ended = read_to_end(child);
+    const Outcome run = finish(child, ended);
+    const std::string screen = shown_on_screen(run);
+    EXPECT_TRUE(screen.ends_with(editing ? "depth = 3.52" : "depth = 3.25")) << screen;
+    EXPECT_EQ(run.status, 0);
+  }
 }
 
 TEST(ColletOnAnEditingTerminal, ANarrowedWindowIsDrawnAtItsNewWidth) {

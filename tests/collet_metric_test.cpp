@@ -157,6 +157,11 @@ TEST(MetricDialog, TheMessagesAndStatusesStand) {
   // --mm is no chart option: alone it is the dialog, and chart options still need
   // --chart.
   EXPECT_EQ(collet({"--mm", "--csv"}).status, 64);
+  // A chart in millimetres shows three decimals: a finer step repeats its sizes.
+  const ProgramRun fine = collet({"--chart", "--flats", "1:2:0.0005", "--mm"});
+  EXPECT_EQ(fine.status, 64);
+  EXPECT_NE(fine.err.find("a step finer than the chart shows sizes (0.001 mm"), std::string::npos)
+      << fine.err;
 }
 
 // Nobody means 3/16 mm: from a pipe the reply is used as it reads, in millimetres, as

@@ -95,14 +95,14 @@ TEST(Vin, APromptLineLongerThanItsBufferIsWrittenWhole) {
 }
 
 TEST(Vin, ARefusedDefaultShowsTheRefusalInsideThePrompt) {
-  // "lf cm" names a character (the c of "cm"), whose display the real conversion it
-  // is completed to refuses; the reply is still read as a character. (With "%" the
-  // format itself would be refused: see below.)
-  feed_stdin("z\n");
-  char letter = 0;
-  EXPECT_EQ(capture_stdout([&] { dialog::vin("Q", &letter, "lf cm", 65.0, "in"); }),
-            "Q [vpr ERROR\n in] ? ");
-  EXPECT_EQ(letter, 'z');
+  // "%4000d" names a 16-bit integer and converts one, but its text does not fit a
+  // display: the refusal stands where the default would, on the one prompt line, and
+  // the reply is still read.
+  feed_stdin("42\n");
+  std::int16_t value = 0;
+  EXPECT_EQ(capture_stdout([&] { dialog::vin("Q", &value, "%4000d", 6.0, "in"); }),
+            "Q [vpr ERROR in] ? ");
+  EXPECT_EQ(value, 42);
 }
 
 TEST(Vin, SixteenBitIntegers) {
@@ -232,13 +232,16 @@ TEST(Vin, AFormatNamingNoTypeReadsNothing) {
   EXPECT_EQ(capture_stdout([&] { dialog::vin("Q", nullptr, "d", 1.0, ""); }), "Q [VIN ERROR\n");
 }
 
-// A format with "%" whose literal words make cf name another type than its conversion
-// converts: "%d sides" is a text, "%d deg" and "%u deg" floats, "%lf cm" a character.
-// The variable, in a heap block of exactly each width a caller may give, is never
-// touched and the reply line is left for the next question.
+// A format whose literal words make cf name another type than its conversion
+// converts: "%d sides" and "d sides" are texts, "%d deg", "d deg" and "%u deg" floats,
+// "%lf cm" and "lf cm" characters, "lf lbs" a text; "hf" (code 6, a 32-bit integer)
+// spells a real conversion with a prefix no real takes. The variable, in a heap block
+// of exactly each width a caller may give, is never touched and the reply line is
+// left for the next question.
 TEST(Vin, RefusesAConversionThatDoesNotTakeTheNamedType) {
   constexpr unsigned char kPattern = 0xa5;
-  for (const char* fmt : {"%d sides", "%d deg", "%lf cm", "%u deg"}) {
+  for (const char* fmt : {"%d sides", "%d deg", "%lf cm", "%u deg", "d sides", "d deg", "lf cm",
+                          "lf lbs", "ld ft", "hf", "5.2d sides"}) {
     for (const std::size_t width : {1, 2, 4, 8, 40}) {
       SCOPED_TRACE(std::string("fmt '") + fmt + "', width " + std::to_string(width));
       feed_stdin("123\n");
@@ -253,6 +256,19 @@ TEST(Vin, RefusesAConversionThatDoesNotTakeTheNamedType) {
       capture_stdout([&] { dialog::vin("Q", &next, "d", 1.0, ""); });
       EXPECT_EQ(next, 123);
     }
+  }
+}
+
+// A bare format whose leading letters reach no conversion letter names its type by
+// cf's reading alone: "l" and "lbs" are texts, as they always were.
+TEST(Vin, ABareFormatWithNoLeadingConversionKeepsCfsType) {
+  for (const char* fmt : {"l", "lbs"}) {
+    SCOPED_TRACE(fmt);
+    feed_stdin("xyz\n");
+    const std::unique_ptr<char[]> text(new char[40]{'a', 'b', 'c'});
+    const std::string written = capture_stdout([&] { dialog::vin("Q", text.get(), fmt, 0.0, ""); });
+    EXPECT_EQ(written, "Q [abc] ? ");
+    EXPECT_STREQ(text.get(), "xyz");
   }
 }
 

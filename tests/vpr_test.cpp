@@ -108,6 +108,8 @@ TEST(Vpr, RefusesWhatItCannotShowExactly) {
       {std::string("abc"), "l", refused},  // code 1, but "%l" converts nothing
       {i16(6), "\nd", refused},            // "%\nd" is no conversion
       {0.1875, "%lf %d", refused},         // asks for a second value
+      {i16(6), "%%d", refused},            // the text "%d": converts nothing, shows no value
+      {i16(6), "%% of d", refused},
   });
 
   // The completed format has room for 63 characters: "%d" and 61 blanks fit, 62 do not.
@@ -265,13 +267,20 @@ TEST(Vpr, ZeroAndValuesThatAreNotFinite) {
   });
 }
 
-TEST(Vpr, RefusesAnEngineeringFormatTooLongForTheWorkingFormat) {
-  // The rewrite's format "%.1lf E%-d" holds 10 characters before the trailing text,
-  // so 53 characters of it fit and 54 do not.
-  const std::string fits = "lf e" + std::string(51, '.');
-  const std::string too_long = fits + '.';
-  expect_shown({{0.1875, fits.c_str(), "187.5 E-3 e" + std::string(51, '.')},
-                {0.1875, too_long.c_str(), "vpr ERROR\n"}});
+TEST(Vpr, AnEngineeringFormHasTheRoomOfTheCompletedFormat) {
+  // "lf e" and 56 more characters complete to "%.4lf e" and them, 63 characters: the
+  // engineering form of the value is shown with all of them; one more, and the
+  // completed format is refused. With "%" the caller's format is the completed one:
+  // "%le" and 60 characters fit, 61 do not.
+  const std::string dots(60, '.');
+  const std::string bare = "lf e" + dots.substr(4);
+  const std::string bare_too_long = bare + '.';
+  const std::string whole = "%le" + dots;
+  const std::string whole_too_long = whole + '.';
+  expect_shown({{0.1875, bare.c_str(), "187.5 E-3 e" + dots.substr(4)},
+                {0.1875, bare_too_long.c_str(), "vpr ERROR\n"},
+                {0.1875, whole.c_str(), "187.5 E-3" + dots},
+                {0.1875, whole_too_long.c_str(), "vpr ERROR\n"}});
 }
 
 TEST(Vpr, ReadsTheVariableInItsOwnWidth) {

@@ -1,0 +1,24 @@
+#include "terminal/descriptor.h"
+
+#include <poll.h>
+
+#include <cerrno>
+
+namespace terminal::detail {
+
+bool wait_until_ready(int fd, short events) noexcept {
+  pollfd waiting{.fd = fd, .events = events, .revents = 0};
+  for (;;) {
+    const int ready = ::poll(&waiting, 1, -1);
+    if (ready > 0) return (waiting.revents & POLLNVAL) == 0;
+    if (ready < 0 && errno != EINTR) return false;
+  }
+}
+
+bool retry_after(int error, int fd, short events) noexcept {
+  if (error == EINTR) return true;
+  if (error == EAGAIN || error == EWOULDBLOCK) return wait_until_ready(fd, events);
+  return false;
+}
+
+}  // namespace terminal::detail
