@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "calc/session.h"
 #include "dialog/dialog.h"
 #include "numtext/format.h"
+#include "numtext/narrowing.h"
 #include "terminal/output.h"
 
 namespace calc {
@@ -21,19 +23,44 @@ namespace {
 // rounding of a double quotient of a few thousand steps.
 constexpr double kRowTolerance = 1e-9;
 
-// The text chart's columns: the fraction left in 10 characters, the decimal size
-// right in 10, the bores right in 12 each. A blank opens every column after the
-// first, so that a number too long for its column still stands apart. The
-// conversions of a row are made once, not read from a format text in every row:
-// "%-10s", then " %9.4lf", and " %11.4lf" for each bore.
+// The text chart's columns: in inches the fraction left in 10 characters, the decimal
+// size right in 10 and the size in millimetres right in 10; in millimetres the size
+// right in 17, under its heading; then the bores right in 12 each. A blank opens every
+// column after the first, so that a number too long for its column still stands
+// apart. The conversions of a row are made once, not read from a format text in every
+// row.
 constexpr numtext::Conversion kTextFraction{.left = true, .width = 10, .letter = 's'};
-constexpr numtext::Conversion kTextSize{.width = 9, .precision = 4, .size = 'l', .letter = 'f'};
-constexpr numtext::Conversion kTextBore{.width = 11, .precision = 4, .size = 'l', .letter = 'f'};
 constexpr std::string_view kTextNoBore = "            ";  // " %11s" of nothing
 constexpr std::string_view kTextSides = " %5d sides";
 constexpr std::string_view kTextOneSide = " %6d side";
-// The bore as the result line writes it, four decimals: "%.4lf".
-constexpr numtext::Conversion kCsvNumber{.precision = 4, .size = 'l', .letter = 'f'};
+// The inch chart's size in millimetres: " %9.3lf".
+constexpr numtext::Conversion kTextSizeInMm{.width = 9, .precision = 3, .size = 'l', .letter = 'f'};
+
+// What differs between an inch chart and a millimetre chart: the decimals of an inch
+// are four, those of a millimetre three, as in the result line.
+struct ChartFormats {
+  std::string_view size_heading;   // heads the columns of the size
+  numtext::Conversion text_size;   // the size: " %9.4lf" after a blank, "%17.3lf"
+  numtext::Conversion text_bore;   // a bore after a blank: " %11.4lf", " %11.3lf"
+  numtext::Conversion csv_number;  // a size or a bore in a CSV record: "%.4lf", "%.3lf"
+};
+constexpr ChartFormats kInchFormats{
+    "Across flats (in)           mm",
+    {.width = 9, .precision = 4, .size = 'l', .letter = 'f'},
+    {.width = 11, .precision = 4, .size = 'l', .letter = 'f'},
+    {.precision = 4, .size = 'l', .letter = 'f'},
+};
+constexpr ChartFormats kMillimetreFormats{
+    "Across flats (mm)",
+    {.width = 17, .precision = 3, .size = 'l', .letter = 'f'},
+    {.width = 11, .precision = 3, .size = 'l', .letter = 'f'},
+    {.precision = 3, .size = 'l', .letter = 'f'},
+};
+static_assert(kInchFormats.size_heading.size() == 30, "the heading spans the three size columns");
+
+const ChartFormats& formats_of(Unit unit) noexcept {
+  return unit == Unit::millimetre ? kMillimetreFormats : kInchFormats;
+}
 
 // Room for a fraction: a 32-bit whole number, a blank and "127/128".
 constexpr std::size_t kFractionSize = 24;
@@ -111,27 +138,40 @@ std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
 
 }  // namespace
 
-std::string_view format_slot_width(double inches, std::span<char, kChartNumberSize> out) noexcept {
+std::string_view format_slot_width(double width, std::span<char, kChartNumberSize> out) noexcept {
   const numtext::Conversion fewest{
-      .precision = dialog::ndp(&inches, "lf"), .size = 'l', .letter = 'f'};
-  const numtext::FormatResult made = numtext::format_to(out, fewest, numtext::make_arg(inches));
+      .precision = dialog::ndp(&width, "lf"), .size = 'l', .letter = 'f'};
+  const numtext::FormatResult made = numtext::format_to(out, fewest, numtext::make_arg(width));
   return {out.data(), made.size};
+}
+
+double inches_to_millimetres(double inches) noexcept {
+  // 25.4 is 127 / 5. A double times 127 is exact with a 64-bit significand. The
+  // quotient by 5 is rounded to that significand and then to double, which is the
+  // correct rounding unless the first lands halfway between two doubles: a one and
+  // ten zeros (or a zero and ten ones) in bits 54 to 64. A quotient that is not exact
+  // has at least the last six of those in the binary fraction of a fifth, whose
+  // digits repeat 0011 and never run three alike.
+  using Extended = long double;
+  static_assert(std::numeric_limits<Extended>::digits >= 64, "a double times 127 is exact");
+  return numtext::narrowed<double>(Extended{inches} * 127 / 5);
 }
 
 namespace {
 
 // The finest difference of two sizes that the chart shows (see count_rows).
-double printed_resolution(const SizeRange& range) noexcept {
-  constexpr double kFourDecimals = 0.0001;
+double printed_resolution(const SizeRange& range, const LengthUnit& unit) noexcept {
+  // 10 to a small power is exact, and the quotient then the double nearest 10^-decimals.
+  const double last_decimal = 1 / std::pow(10.0, unit.decimals);
   const double largest = std::fmax(std::fabs(range.from), std::fabs(range.to));
-  if (largest == 0) return kFourDecimals;
+  if (largest == 0) return last_decimal;
   const double sixteenth_digit = std::pow(10.0, std::floor(std::log10(largest)) - 15);
-  return std::fmax(kFourDecimals, sixteenth_digit);
+  return std::fmax(last_decimal, sixteenth_digit);
 }
 
 }  // namespace
 
-RowCount count_rows(const SizeRange& range) noexcept {
+RowCount count_rows(const SizeRange& range, const LengthUnit& unit) noexcept {
   if (!std::isfinite(range.from) || !std::isfinite(range.to) || !std::isfinite(range.step)) {
     return {0, RangeError::not_finite};
   }
@@ -139,7 +179,7 @@ RowCount count_rows(const SizeRange& range) noexcept {
   // Steps from the first size to the last; infinite when the span overflows.
   const double steps = (range.to - range.from) / range.step + kRowTolerance;
   if (steps < 0) return {0, RangeError::empty};
-  if (steps >= 1 && std::fabs(range.step) < printed_resolution(range)) {
+  if (steps >= 1 && std::fabs(range.step) < printed_resolution(range, unit)) {
     return {0, RangeError::step_too_fine};
   }
   if (steps >= static_cast<double>(kChartRowsMax)) return {0, RangeError::too_many_rows};
@@ -176,17 +216,25 @@ std::size_t format_fraction(double inches, std::span<char> out) noexcept {
 
 std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
                                 std::span<char> out) noexcept {
+  const Measure& measure = measure_of(chart.unit);
+  const std::string_view unit = measure.length.name;
   Line line(out);
   if (chart.form == ChartForm::csv) {
-    line.add("Across flats,Across flats (in),Slot (in)");
+    if (chart.unit == Unit::inch) {
+      line.add("Across flats,Across flats (in),Across flats (mm),");
+    } else {
+      line.add("Across flats (mm),");
+    }
+    line.add("Slot (%s)", unit);
     for (const std::int16_t sides : columns_of(chart)) {
-      line.add(",Bore %d %s (in)", sides, side_word(sides));
+      line.add(",Bore %d %s (%s)", sides, side_word(sides), unit);
     }
     line.add("\r\n");
     return line.size();
   }
-  line.add("Collet bore diameter in inches for a slot width of %s in\n", slot_width);
-  line.add("%-20s", "Across flats (in)");
+  line.add("Collet bore diameter in %s for a slot width of %s %s\n", measure.name, slot_width,
+           unit);
+  line.add("%s", formats_of(chart.unit).size_heading);
   for (const std::int16_t sides : columns_of(chart)) {
     line.add(side_word(sides) == "side" ? kTextOneSide : kTextSides, sides);
   }
@@ -197,21 +245,33 @@ std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
 std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, std::size_t row,
                              std::span<char> out, EmptyCells* empty) noexcept {
   const double flats = size_at(chart.flats, row);
-  std::array<char, kFractionSize> fraction;
-  format_fraction(flats, fraction);
+  const ChartFormats& formats = formats_of(chart.unit);
+  const bool inches = chart.unit == Unit::inch;
   const bool csv = chart.form == ChartForm::csv;
+  std::array<char, kFractionSize> fraction;
+  if (inches) format_fraction(flats, fraction);
 
   Line line(out);
   if (csv) {
-    line.add_text(fraction.data());
-    line.add_text(",");
-    line.add(kCsvNumber, flats);
+    if (inches) {
+      line.add_text(fraction.data());
+      line.add_text(",");
+      line.add(kInchFormats.csv_number, flats);
+      line.add_text(",");
+      line.add(kMillimetreFormats.csv_number, inches_to_millimetres(flats));
+    } else {
+      line.add(kMillimetreFormats.csv_number, flats);
+    }
     line.add_text(",");
     line.add_text(slot_width);
-  } else {
+  } else if (inches) {
     line.add(kTextFraction, fraction.data());
     line.add_text(" ");
-    line.add(kTextSize, flats);
+    line.add(formats.text_size, flats);
+    line.add_text(" ");
+    line.add(kTextSizeInMm, inches_to_millimetres(flats));
+  } else {
+    line.add(formats.text_size, flats);
   }
   for (const std::int16_t sides : columns_of(chart)) {
     const BoreResult bore = collet_bore({sides, flats, chart.slot});
@@ -219,10 +279,10 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     if (!has_bore && empty != nullptr) empty->add(bore.error);
     if (csv) {
       line.add_text(",");
-      if (has_bore) line.add(kCsvNumber, bore.bore.diameter);
+      if (has_bore) line.add(formats.csv_number, bore.bore.diameter);
     } else if (has_bore) {
       line.add_text(" ");
-      line.add(kTextBore, bore.bore.diameter);
+      line.add(formats.text_bore, bore.bore.diameter);
     } else {
       line.add_text(kTextNoBore);
     }
@@ -273,7 +333,8 @@ int write_chart(const Chart& chart) {
     bool noted = false;
     for (const BoreError error : {BoreError::no_jaw, BoreError::zero_sides, BoreError::no_finite}) {
       if (!empty.has(error)) continue;
-      const std::string_view note = empty_cells_note(error, chart.slot, kInch, message);
+      const std::string_view note =
+          empty_cells_note(error, chart.slot, measure_of(chart.unit).length, message);
       if (csv) {
         terminal::write_error_line(note);
       } else {

@@ -1,5 +1,6 @@
 // A bore chart for a set of collets: one row per across-flats size, one column per
-// number of sides, each cell the bore to four decimals as the result line writes it.
+// number of sides, each cell the bore as the result line writes it (four decimals of
+// an inch, three of a millimetre).
 // Rows are made one at a time into a fixed buffer, so a chart of any length takes
 // the same memory.
 #pragma once
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "calc/collet.h"
+#include "calc/session.h"
 
 namespace calc {
 
@@ -44,11 +46,12 @@ struct RowCount {
 // How many sizes the range holds. The last size counts when it lies within a
 // billionth of a step of `to`, so that decimal steps such as 0.1 reach their end
 // although their sum in binary falls just short of it. A range of more than one size
-// needs a step no finer than the chart shows sizes, so that no two rows look alike:
-// 0.0001 in, the last of the four decimals of the size column (its fraction column,
-// in 128ths, is coarser), or, for sizes from 1e12 in on, the place of the sixteenth
-// significant digit of the larger bound, past which every number text holds zeros.
-RowCount count_rows(const SizeRange& range) noexcept;
+// needs a step no finer than the chart shows sizes in `unit`, so that no two rows
+// look alike in their size column: the last of its decimals (0.0001 in, the fractions
+// in 128ths being coarser; 0.001 mm), or, for sizes from 1e12 on, the place of the
+// sixteenth significant digit of the larger bound, past which every number text holds
+// zeros.
+RowCount count_rows(const SizeRange& range, const LengthUnit& unit = kInch) noexcept;
 
 // The size of row `row`, formed afresh from `from` with one rounding, so that no
 // error builds up over a long chart.
@@ -71,18 +74,27 @@ struct Chart {
   std::size_t rows = 0;  // as count_rows gives it for `flats`
   double slot = 0;
   ChartForm form = ChartForm::text;
+  // The unit of the sizes, the slot and the bores. An inch chart also shows each size
+  // in millimetres; a millimetre chart has no fractions of an inch.
+  Unit unit = Unit::inch;
 };
 
 // Room for one number of a chart: the largest double with all its integer digits
 // and ten decimals.
 inline constexpr std::size_t kChartNumberSize = 336;
-// Room for the longest line a chart can have: every number in it may be that long.
-inline constexpr std::size_t kChartLineSize = (kChartColumnsMax + 3) * kChartNumberSize;
+// Room for the longest line a chart can have: every number in it may be that long
+// (a CSV record: the fraction, the size in inches and in millimetres, the slot and
+// the bores).
+inline constexpr std::size_t kChartLineSize = (kChartColumnsMax + 4) * kChartNumberSize;
+
+// The length `inches` in millimetres, as a chart shows it beside the size in inches:
+// the exact product with 25.4, rounded once to a double.
+double inches_to_millimetres(double inches) noexcept;
 
 // The slot width as a chart shows it, made in `out`: with the fewest decimals that
 // read back, as the dialog shows a default. A chart makes it once, for its header
 // and for every CSV record, which repeats it.
-std::string_view format_slot_width(double inches, std::span<char, kChartNumberSize> out) noexcept;
+std::string_view format_slot_width(double width, std::span<char, kChartNumberSize> out) noexcept;
 
 // The chart's header: for text, a line naming the slot width `slot_width` (as
 // format_slot_width makes it) and the unit, then the column headings; for CSV, the

@@ -65,9 +65,9 @@ double widest_slot(long double limit, const LengthUnit& unit) noexcept {
   // and of the quotient may put the rounded-down width a unit off either way; then a
   // unit down (or a double down, where a unit is below the double's resolution) until
   // the slot leaves a jaw.
-  Extended units = std::floor(limit * Extended{unit.per_inch} * scale) + 1;
+  Extended units = std::floor(limit * scale) + 1;
   double width = to_double(units / scale);
-  while (width >= 0 && !leaves_jaw(to_double(Extended{width} / Extended{unit.per_inch}), limit)) {
+  while (width >= 0 && !leaves_jaw(width, limit)) {
     units -= 1;
     const double lower = to_double(units / scale);
     width = lower < width ? lower : std::nextafter(width, -1.0);

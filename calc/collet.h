@@ -10,8 +10,8 @@ namespace calc {
 
 struct Job {
   std::int16_t sides;  // number of sides of the stock polygon
-  double flats;        // across-flats dimension, inch
-  double slot;         // width of one collet slot, inch
+  double flats;        // across-flats dimension, inch or millimetre
+  double slot;         // width of one collet slot, in the same unit
 };
 
 // Every quantity of one calculation, in the order the steps produce them, each as the
@@ -27,7 +27,7 @@ struct Bore {
   double along_slot;         // distance along the slot's centre line to where a flat
                              // crosses the slot's edge
   double radicand;           // half_slot_squared + along_slot^2, as passed to sqrt
-  double diameter;           // required collet bore diameter, inch
+  double diameter;           // required collet bore diameter, in the job's unit
 };
 
 enum class BoreError : std::uint8_t {
@@ -70,22 +70,25 @@ bool is_collet_job(const Job& job) noexcept;
 // jaw. For 3 sides or more and finite, non-negative flats.
 long double slot_limit(std::int16_t sides, double flats) noexcept;
 
-// Whether a slot `slot` inches wide leaves a jaw under `limit` (as slot_limit gives
-// it): a slot that reaches the limit leaves none.
+// Whether a slot `slot` wide leaves a jaw under `limit` (as slot_limit gives it, in
+// the same unit): a slot that reaches the limit leaves none.
 bool leaves_jaw(double slot, long double limit) noexcept;
 
-// A unit that lengths are written in for the shop: its name, how many of it make an
-// inch, and the decimals a length in it is written with.
+// A unit that the lengths of a job are in and are written in for the shop: its name,
+// the decimals a length in it is written with, and whether a length that is a whole
+// number of 128ths is written as that fraction (of an inch). The formula holds in any
+// one unit, so a job is worked out in the unit it is given in.
 struct LengthUnit {
   std::string_view name;
-  double per_inch;
   int decimals;
+  bool fractions;
 };
-inline constexpr LengthUnit kInch{"in", 1.0, 4};
+inline constexpr LengthUnit kInch{"in", 4, true};
+inline constexpr LengthUnit kMillimetre{"mm", 3, false};
 
-// The widest slot, in `unit` and with its decimals, that still leaves a jaw under
-// `limit` inches: the limit rounded down to those decimals, one unit lower where that
-// reaches the limit itself. 0 when only slots narrower than one unit of the last
+// The widest slot, with the unit's decimals, that still leaves a jaw under `limit`
+// (in the same unit): the limit rounded down to those decimals, one unit lower where
+// that reaches the limit itself. 0 when only slots narrower than one unit of the last
 // decimal leave a jaw; negative when none does (a limit of 0).
 double widest_slot(long double limit, const LengthUnit& unit) noexcept;
 

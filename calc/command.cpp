@@ -24,16 +24,18 @@ namespace calc {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: collet\n"
-    "       collet SIDES FLATS SLOT\n"
-    "       collet --chart [--sides LIST] [--flats FROM:TO:STEP] [--slot WIDTH] [--csv]\n"
+    "Usage: collet [--mm]\n"
+    "       collet [--mm] SIDES FLATS SLOT\n"
+    "       collet [--mm] --chart [--sides LIST] [--flats FROM:TO:STEP]\n"
+    "                     [--slot WIDTH] [--csv]\n"
     "\n"
     "Works out the bore a slotted collet needs to hold bar stock of regular polygon\n"
     "section. Without arguments it asks for the number of sides, the across-flats\n"
     "dimension and the slot width, each with its default; with three arguments it\n"
-    "writes the result line of that job alone. Dimensions are in inches, read as the\n"
-    "dialog reads a reply: 0.1875, 3/16, 1 1/2, 0,045, 4.76 mm, 45 thou; sides also by\n"
-    "name (square, hex, oct). Each value must be read whole.\n"
+    "writes the result line of that job alone. Dimensions are in inches (with --mm in\n"
+    "millimetres), read as the dialog reads a reply: 0.1875, 3/16, 1 1/2, 0,045,\n"
+    "4.76 mm, 45 thou; sides also by name (square, hex, oct). Each value must be read\n"
+    "whole.\n"
     "\n"
     "Across flats is twice the distance from the centre to a flat. For 3, 5, 7 ...\n"
     "sides it is 2h / (1 + 1/cos(180/N degrees)) for N sides, h being the height\n"
@@ -42,14 +44,37 @@ constexpr std::string_view kUsage =
     "bore: 1/16 in hex stock takes slots up to 0.0312 in. Fewer than 3 sides and\n"
     "negative dimensions are computed as they stand, with a warning.\n"
     "\n"
+    "  -m, --mm              millimetres throughout: the questions and defaults, a\n"
+    "                        dimension given without a unit (a fraction needs one:\n"
+    "                        3/16 in), the result to three decimals, and the chart\n"
     "  --chart               write a chart of bores: a row per across-flats size,\n"
     "                        a column per number of sides\n"
     "  --sides LIST          numbers of sides, comma-separated (default 4,6,8)\n"
-    "  --flats FROM:TO:STEP  across-flats sizes (default 1/16:1:1/16)\n"
-    "  --slot WIDTH          slot width (default 0.045)\n"
+    "  --flats FROM:TO:STEP  across-flats sizes (default 1/16:1:1/16; with --mm\n"
+    "                        2:25:0.5)\n"
+    "  --slot WIDTH          slot width (default 0.045; with --mm 1.143)\n"
     "  --csv                 write the chart as CSV (RFC 4180)\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
+    "\n"
+    "In millimetres: a dialog, the same job as arguments, and a chart.\n"
+    "  $ collet --mm\n"
+    "\n"
+    "  CYLINDRICAL COLLETS FOR POLYGONAL STOCK\n"
+    "\n"
+    "  Number of stock polygon sides [6] ? 6\n"
+    "  Stock across flats dimension [4.7625 mm] ? 8\n"
+    "  Collet slot width [1.143 mm] ? 1.2\n"
+    "\n"
+    "  Required collet bore diameter = 8.629 mm\n"
+    "  $ collet --mm 6 8 1.2\n"
+    "  Required collet bore diameter = 8.629 mm\n"
+    "  $ collet --mm --chart --sides 6,8 --flats 6:8:1 --slot 1.2\n"
+    "  Collet bore diameter in millimetres for a slot width of 1.2 mm\n"
+    "  Across flats (mm)     6 sides     8 sides\n"
+    "              6.000       6.350       6.116\n"
+    "              7.000       7.487       7.181\n"
+    "              8.000       8.629       8.250\n"
     "\n"
     "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 the job may not be\n"
     "the one given (a reply not read whole, or the input lost; see standard error),\n"
@@ -61,6 +86,7 @@ constexpr std::string_view kVersion = "collet " COLLET_VERSION "\n";
 enum Option : int {
   kHelp = 'h',
   kVersionOption = 'V',
+  kMm = 'm',
   kChart = 256,
   kSides,
   kFlats,
@@ -71,6 +97,7 @@ enum Option : int {
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersionOption},
+    {"mm", no_argument, nullptr, kMm},
     {"chart", no_argument, nullptr, kChart},
     {"sides", required_argument, nullptr, kSides},
     {"flats", required_argument, nullptr, kFlats},
@@ -81,7 +108,7 @@ constexpr option kOptions[] = {
 
 // "+": options come before the job, so that the job's values are never taken for
 // options; ":": a missing option value is told apart from an unknown option.
-constexpr const char* kShortOptions = "+:hV";
+constexpr const char* kShortOptions = "+:hVm";
 
 std::string_view name_of(int code) noexcept {
   for (const option& o : kOptions) {
@@ -111,7 +138,8 @@ int usage_error(const Pieces&... pieces) {
 
 // Arguments are read by the dialog's own reply rule, and must be read whole, as a
 // reply typed at a terminal must: the number of sides as its question reads it (a
-// number, or a shape's name), dimensions as its inch questions do ("0,045", "4.76 mm").
+// number, or a shape's name), dimensions as its questions in the run's unit do
+// ("0,045", "4.76 mm", and with --mm "3/16 in").
 numtext::Reading read_sides(std::string_view text, std::int16_t& sides) noexcept {
   for (const dialog::vin_name& name : kSidesNames) {
     if (numtext::is_name(text, name.name)) {
@@ -127,9 +155,9 @@ numtext::Reading read_sides(std::string_view text, std::int16_t& sides) noexcept
   return numtext::scan_reply(text, "%d", numtext::scan_target(&sides));
 }
 
-numtext::Reading read_inches(std::string_view text, double& inches) noexcept {
-  return numtext::scan_reply(text, "%lf", numtext::scan_target(&inches),
-                             {.unit = kDimensionUnit, .shown = {}});
+numtext::Reading read_length(std::string_view text, double& length, Unit unit) noexcept {
+  return numtext::scan_reply(text, "%lf", numtext::scan_target(&length),
+                             {.unit = unit_name(measure_of(unit)), .shown = {}});
 }
 
 // Why an argument gives no value, for the end of its message: "it is not a number",
@@ -148,6 +176,11 @@ WhyNot why_not(const numtext::Reading& reading) noexcept {
     const std::string_view after = reading.part.substr(reading.comma + 1);
     written =
         numtext::join_texts(why.text, {"it could be ", before, after, " or ", before, ".", after});
+  }
+  if (reading.unread == numtext::Unread::inch_fraction) {
+    // Only a run in millimetres asks in a metric unit.
+    written = numtext::join_texts(why.text, {"it is a fraction with no unit: write ", reading.part,
+                                             " in, or the millimetres as a decimal"});
   }
   if (!written)
     written = numtext::join_texts(why.text, {"it ", numtext::unread_phrase(reading.unread)});
@@ -195,7 +228,7 @@ int read_sides_list(std::string_view list, Chart& chart) {
   return kExitResult;
 }
 
-std::string_view range_fault(RangeError error) noexcept {
+std::string_view range_fault(RangeError error, Unit unit) noexcept {
   switch (error) {
     case RangeError::not_finite:
       return "the sizes and the step must be finite";
@@ -204,8 +237,11 @@ std::string_view range_fault(RangeError error) noexcept {
     case RangeError::empty:
       return "the step leads away from TO: no sizes";
     case RangeError::step_too_fine:
-      return "a step finer than the chart shows sizes (0.0001 in, or the 16th significant "
-             "digit) gives rows that look the same";
+      return unit == Unit::millimetre
+                 ? "a step finer than the chart shows sizes (0.001 mm, or the 16th significant "
+                   "digit) gives rows that look the same"
+                 : "a step finer than the chart shows sizes (0.0001 in, or the 16th significant "
+                   "digit) gives rows that look the same";
     case RangeError::too_many_rows:
       return "more than 10000 rows";
     case RangeError::none:
@@ -221,52 +257,67 @@ int read_flats_range(std::string_view text, Chart& chart) {
   }
   double* const bounds[] = {&chart.flats.from, &chart.flats.to, &chart.flats.step};
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const numtext::Reading reading = read_inches(pieces[i], *bounds[i]);
+    const numtext::Reading reading = read_length(pieces[i], *bounds[i], chart.unit);
     if (!reading.whole()) {
       return usage_error("--flats ", terminal::quoted(text), ": ", terminal::quoted(pieces[i]),
                          " gives no size: ", why_not(reading));
     }
   }
-  const RowCount count = count_rows(chart.flats);
+  const RowCount count = count_rows(chart.flats, measure_of(chart.unit).length);
   if (count.error != RangeError::none) {
-    return usage_error("--flats ", terminal::quoted(text), ": ", range_fault(count.error));
+    return usage_error("--flats ", terminal::quoted(text), ": ",
+                       range_fault(count.error, chart.unit));
   }
   chart.rows = count.rows;
   return kExitResult;
 }
 
-// The chart a plain --chart writes: 4, 6 and 8 sides, 1/16 to 1 in by 1/16, the
-// dialog's default slot.
-Chart default_chart() noexcept {
+int read_slot_width(std::string_view text, Chart& chart) {
+  const numtext::Reading slot = read_length(text, chart.slot, chart.unit);
+  if (!slot.whole()) {
+    return usage_error("--slot ", terminal::quoted(text), " gives no slot width: ", why_not(slot));
+  }
+  if (!std::isfinite(chart.slot)) {
+    // As for the sizes: a chart of nothing but empty cells answers no job.
+    return usage_error("--slot ", terminal::quoted(text), ": the slot width must be finite");
+  }
+  return kExitResult;
+}
+
+// The chart a plain --chart writes: 4, 6 and 8 sides, the dialog's default slot, and
+// 1/16 to 1 in by 1/16, or 2 to 25 mm by 0.5 in millimetres.
+Chart default_chart(Unit unit) noexcept {
   Chart chart;
   chart.sides[0] = 4;
   chart.sides[1] = 6;
   chart.sides[2] = 8;
   chart.columns = 3;
-  chart.flats = {1.0 / 16, 1.0, 1.0 / 16};
-  chart.rows = count_rows(chart.flats).rows;
-  chart.slot = kDefaultSlot;
+  chart.unit = unit;
+  chart.flats =
+      unit == Unit::millimetre ? SizeRange{2, 25, 0.5} : SizeRange{1.0 / 16, 1.0, 1.0 / 16};
+  chart.rows = count_rows(chart.flats, measure_of(unit).length).rows;
+  chart.slot = measure_of(unit).slot;
   return chart;
 }
 
 // A job given as three arguments; each must give a value, since in a script a typo
 // must not quietly become the default.
-int run_job(char* const* values) {
+int run_job(char* const* values, Unit unit) {
   Job job{};
   const numtext::Reading sides = read_sides(values[0], job.sides);
   if (!sides.whole()) {
     return usage_error(terminal::quoted(values[0]), " gives no number of sides: ", why_not(sides));
   }
-  const numtext::Reading flats = read_inches(values[1], job.flats);
+  const numtext::Reading flats = read_length(values[1], job.flats, unit);
   if (!flats.whole()) {
     return usage_error(terminal::quoted(values[1]),
                        " gives no across-flats dimension: ", why_not(flats));
   }
-  const numtext::Reading slot = read_inches(values[2], job.slot);
+  const numtext::Reading slot = read_length(values[2], job.slot, unit);
   if (!slot.whole()) {
     return usage_error(terminal::quoted(values[2]), " gives no slot width: ", why_not(slot));
   }
-  return answer_job(job);
+  return answer_job(job, unit);
 }
 
 int answer_with_text(std::string_view text) {
@@ -295,51 +346,49 @@ int refused_option(char* const* argv, bool missing_value) {
 int run_command(int argc, char** argv) {
   if (argc <= 1) return run_session();
 
-  Chart chart = default_chart();
+  Unit unit = Unit::inch;
   bool charting = false;
   int chart_option = 0;  // one chart option given, for the message when --chart is not
-  opterr = 0;            // every message is our own, one line with the hint
-  optind = 1;            // from the first argument, also when called again
+  // The chart's lengths are read once every option is known, in the run's unit
+  // wherever --mm stands.
+  const char* sides_list = nullptr;
+  const char* flats_range = nullptr;
+  const char* slot_width = nullptr;
+  bool csv = false;
+  opterr = 0;  // every message is our own, one line with the hint
+  optind = 1;  // from the first argument, also when called again
   while (optind < argc && !starts_a_negative_number(argv[optind])) {
     const int code = getopt_long(argc, argv, kShortOptions, kOptions, nullptr);
     if (code == -1) break;
-    int status = kExitResult;
     switch (code) {
       case kHelp:
         return answer_with_text(kUsage);
       case kVersionOption:
         return answer_with_text(kVersion);
+      case kMm:
+        unit = Unit::millimetre;
+        break;
       case kChart:
         charting = true;
         break;
       case kSides:
-        status = read_sides_list(optarg, chart);
+        sides_list = optarg;
         break;
       case kFlats:
-        status = read_flats_range(optarg, chart);
+        flats_range = optarg;
         break;
-      case kSlot: {
-        const numtext::Reading slot = read_inches(optarg, chart.slot);
-        if (!slot.whole()) {
-          status = usage_error("--slot ", terminal::quoted(optarg),
-                               " gives no slot width: ", why_not(slot));
-        } else if (!std::isfinite(chart.slot)) {
-          // As for the sizes: a chart of nothing but empty cells answers no job.
-          status =
-              usage_error("--slot ", terminal::quoted(optarg), ": the slot width must be finite");
-        }
+      case kSlot:
+        slot_width = optarg;
         break;
-      }
       case kCsv:
-        chart.form = ChartForm::csv;
+        csv = true;
         break;
       case ':':
         return refused_option(argv, true);
       default:
         return refused_option(argv, false);
     }
-    if (status != kExitResult) return status;
-    if (code != kChart) chart_option = code;
+    if (code != kChart && code != kMm) chart_option = code;
   }
 
   const int values = argc - optind;
@@ -347,12 +396,23 @@ int run_command(int argc, char** argv) {
     if (values != 0) {
       return usage_error("a chart takes no job values: ", terminal::quoted(argv[optind]));
     }
+    Chart chart = default_chart(unit);
+    if (csv) chart.form = ChartForm::csv;
+    int status = kExitResult;
+    if (sides_list != nullptr) status = read_sides_list(sides_list, chart);
+    if (status == kExitResult && flats_range != nullptr) {
+      status = read_flats_range(flats_range, chart);
+    }
+    if (status == kExitResult && slot_width != nullptr) {
+      status = read_slot_width(slot_width, chart);
+    }
+    if (status != kExitResult) return status;
     return write_chart(chart);
   }
   if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
-  if (values == 0) return run_session();
+  if (values == 0) return run_session(unit);
   if (values != 3) return usage_error("a job is three values: SIDES FLATS SLOT");
-  return run_job(argv + optind);
+  return run_job(argv + optind, unit);
 }
 
 }  // namespace calc

@@ -13,12 +13,12 @@ using Number = std::array<char, kChartNumberSize>;
 
 // A length as the chart shows its sizes: in the inch, the reduced fraction where it is
 // a whole number of 128ths; else with the fewest decimals that read back.
-std::string_view length_text(double inches, const LengthUnit& unit, Number& out) noexcept {
-  if (unit.per_inch == 1.0) {
-    const std::size_t size = format_fraction(inches, out);
+std::string_view length_text(double length, const LengthUnit& unit, Number& out) noexcept {
+  if (unit.fractions) {
+    const std::size_t size = format_fraction(length, out);
     if (size != 0) return {out.data(), size};
   }
-  return format_slot_width(inches * unit.per_inch, out);
+  return format_slot_width(length, out);
 }
 
 // A width in the unit, with the unit's decimals, as the result line writes a diameter.

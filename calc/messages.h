@@ -30,7 +30,7 @@ std::string_view warning_message(const JobFaults& faults,
                                  std::span<char, kMessageSize> out) noexcept;
 
 // The line below a chart that says why its cells are empty where collet_bore gave
-// `error` for them; `slot` is the chart's slot width in inches.
+// `error` for them; `slot` is the chart's slot width, in `unit`.
 std::string_view empty_cells_note(BoreError error, double slot, const LengthUnit& unit,
                                   std::span<char, kMessageSize> out) noexcept;
 

@@ -18,10 +18,10 @@ namespace {
 
 // The job, for the whole run: the three answers, then what the calculation makes of them.
 std::int16_t sides;  // number of sides of the stock polygon
-double flats;        // across-flats dimension of the stock, inch
-double slot;         // width of one collet slot, inch
+double flats;        // across-flats dimension of the stock, in the run's unit
+double slot;         // width of one collet slot, in the run's unit
 double half_angle;   // 180 / sides, degree
-double bore;         // required collet bore diameter, inch
+double bore;         // required collet bore diameter, in the run's unit
 
 // Whether a question of this run kept a default for a lost input or used a reply that
 // was not read whole: the job may then not be the one the input meant to give.
@@ -35,10 +35,6 @@ void ask(const char* prompt, void* value, const char* fmt, double dflt, const ch
   job_in_doubt = job_in_doubt || reply == dialog::kReplyInputLost ||
                  reply == dialog::kReplyNotWholeUsed || reply == dialog::kReplyNotWholeRefused;
 }
-
-// The result line opens with the empty line that separates it from the dialog; a job
-// given on the command line writes it without that line.
-constexpr std::string_view kResultFormat = "\nRequired collet bore diameter = %.4lf in\n";
 
 // A diameter of the largest double has 309 integer digits: the result line with four
 // decimals stays well inside this.
@@ -58,17 +54,19 @@ int no_diameter(std::string_view why, Place place) {
   return calc::final_status(calc::kExitNoDiameter);
 }
 
-int answer(const calc::Job& job, Place place) {
+// The result line opens with the empty line that separates it from the dialog; a job
+// given on the command line writes it without that line.
+int answer(const calc::Job& job, const calc::Measure& measure, Place place) {
   const calc::BoreResult result = calc::collet_bore(job);
   std::array<char, calc::kMessageSize> message;
   if (result.error != calc::BoreError::none) {
-    return no_diameter(calc::no_bore_message(job, result.error, calc::kInch, message), place);
+    return no_diameter(calc::no_bore_message(job, result.error, measure.length, message), place);
   }
   half_angle = result.bore.half_angle;
   bore = result.bore.diameter;
 
   std::array<char, kResultLineSize> line;
-  const numtext::FormatResult written = numtext::format(line, kResultFormat, bore);
+  const numtext::FormatResult written = numtext::format(line, measure.result, bore);
   if (!written) {
     // Cannot happen for a finite diameter; never end silently with a status of success.
     return no_diameter("No bore diameter: the result does not fit the result line.", place);
@@ -100,22 +98,23 @@ int final_status(int status) noexcept {
   return status;
 }
 
-int run_session() {
+int run_session(Unit unit) {
+  const Measure& measure = measure_of(unit);
   terminal::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
 
   job_in_doubt = false;
   ask("Number of stock polygon sides", &sides, "d", kDefaultSides, "", kSidesNames);
-  ask("Stock across flats dimension", &flats, "lf", kDefaultFlats, kDimensionUnit);
-  ask("Collet slot width", &slot, "lf", kDefaultSlot, kDimensionUnit);
+  ask("Stock across flats dimension", &flats, "lf", measure.flats, unit_name(measure));
+  ask("Collet slot width", &slot, "lf", measure.slot, unit_name(measure));
 
-  return answer({sides, flats, slot}, Place::after_dialog);
+  return answer({sides, flats, slot}, measure, Place::after_dialog);
 }
 
-int answer_job(const Job& job) {
+int answer_job(const Job& job, Unit unit) {
   sides = job.sides;
   flats = job.flats;
   slot = job.slot;
-  return answer(job, Place::alone);
+  return answer(job, measure_of(unit), Place::alone);
 }
 
 }  // namespace calc

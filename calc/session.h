@@ -2,6 +2,9 @@
 // calculation and the result line; and the answer to a job given on the command line.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "calc/collet.h"
 #include "dialog/dialog.h"
 
@@ -37,8 +40,49 @@ inline constexpr dialog::vin_name kSidesNames[] = {
     {"hexagon", 6},  {"octagon", 8}, {"oct", 8},
 };
 
-// The unit of every dimension: a length in another unit is converted into it.
+// The unit of every dimension of a run in inches: a length in another unit is converted
+// into it.
 inline constexpr const char* kDimensionUnit = "in";
+
+// A run in millimetres (--mm) asks the same questions with these defaults, the inch
+// defaults converted exactly (0.1875 in is 4.7625 mm, 0.045 in is 1.143 mm).
+inline constexpr double kDefaultFlatsMm = 4.7625;
+inline constexpr double kDefaultSlotMm = 1.143;
+
+// The unit a whole run measures in: its questions, defaults, result line and chart.
+enum class Unit : std::uint8_t { inch, millimetre };
+
+// What a run in one unit asks and writes with. The bore's formula holds in any one
+// unit of length (each of its terms is a length, or a length squared under the root),
+// so a job in millimetres is worked in millimetres by the same steps: no conversion
+// in or out adds a rounding.
+struct Measure {
+  LengthUnit length;        // every dimension's unit, as the questions name it
+  std::string_view name;    // "inches", "millimetres"
+  double flats;             // the dialog's default across-flats dimension
+  double slot;              // the dialog's default slot width, also a chart's
+  std::string_view result;  // the result line, after the empty line that opens it
+};
+
+inline constexpr Measure kInches{kInch, "inches", kDefaultFlats, kDefaultSlot,
+                                 "\nRequired collet bore diameter = %.4lf in\n"};
+// A metric shop's figures are to the thousandth of a millimetre, finer than the
+// inch result's ten-thousandth of an inch (0.00254 mm).
+inline constexpr Measure kMillimetres{kMillimetre, "millimetres", kDefaultFlatsMm, kDefaultSlotMm,
+                                      "\nRequired collet bore diameter = %.3lf mm\n"};
+
+constexpr const Measure& measure_of(Unit unit) noexcept {
+  return unit == Unit::millimetre ? kMillimetres : kInches;
+}
+
+// The unit's name as the kit's questions and the reply rule take it, a terminated
+// text: the names are literals.
+constexpr const char* unit_name(const Measure& measure) noexcept {
+  return measure.length.name.data();
+}
+static_assert(kInch.name == kDimensionUnit && kInch.name.data()[kInch.name.size()] == '\0' &&
+                  kMillimetre.name.data()[kMillimetre.name.size()] == '\0',
+              "unit names are terminated texts");
 
 // The status a run ends with, given the one it means to end with: output that was
 // lost wins over every other outcome, since nobody got the answer; then a job in
@@ -46,14 +90,14 @@ inline constexpr const char* kDimensionUnit = "in";
 // input did not give.
 int final_status(int status) noexcept;
 
-// Holds the whole dialog on standard input and output and returns the run's exit
-// status.
-int run_session();
+// Holds the whole dialog on standard input and output, in `unit`, and returns the
+// run's exit status.
+int run_session(Unit unit = Unit::inch);
 
-// Works out one job given on the command line: writes the result line alone (no
-// heading, no empty line before it), with a warning on standard error above it for
-// a job no stock and collet can be, or the message why there is no diameter, on
-// standard error, and returns the run's exit status.
-int answer_job(const Job& job);
+// Works out one job given on the command line, its dimensions in `unit`: writes the
+// result line alone (no heading, no empty line before it), with a warning on standard
+// error above it for a job no stock and collet can be, or the message why there is no
+// diameter, on standard error, and returns the run's exit status.
+int answer_job(const Job& job, Unit unit = Unit::inch);
 
 }  // namespace calc

@@ -151,6 +151,10 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // three digits, with no point or second group ("1,125"), is a thousands group or a
 // decimal comma, and is read whole (as the group) only when the reply is the default
 // exactly as shown: every default shown, typed back at its question, is read whole.
+// A fraction with no unit ("3/16", "1 1/2", "¾") to a question whose unit is metric
+// (mm, cm, m, µm) is not read whole either: a fraction is one of an inch, and it could
+// be that or the metric unit ("  '3/16' could be 3/16 in (4.7625 mm) or 0.1875 mm: give
+// its unit, or the length as a decimal"); "3/16 in" is read whole.
 //
 // When standard input is a terminal, a reply not read whole is not stored: one line on
 // standard output quotes it, says why and what would be read ("  'o.5' is not a number:

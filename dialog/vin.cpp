@@ -131,6 +131,7 @@ struct Asked {
   std::string_view shown;  // the default as the prompt shows it; empty when refused
   bool integer = false;    // an integer variable
   bool length = false;     // a real variable whose unit is a length
+  bool metric = false;     // a length in a metric unit, to which a bare fraction is none
   std::int64_t least = 0;  // an integer variable's range
   std::int64_t most = 0;
 };
@@ -141,6 +142,32 @@ void add_readings(Message& message, const numtext::Reading& reading) noexcept {
   const std::string_view after = reading.part.substr(reading.comma + 1);
   for (const std::string_view piece :
        {before, after, std::string_view(" or "), before, std::string_view("."), after}) {
+    message.add(piece);
+  }
+}
+
+// What a fraction with no unit to a metric question could be: that fraction of an inch,
+// converted into the question's unit ("3/16 in (4.7625 mm)"), or the fraction read in
+// the question's unit ("0.1875 mm"), each as the question shows a value.
+struct FractionReadings {
+  std::string_view in_inches;  // the inches converted, as shown; empty when none
+  std::string_view as_given;
+};
+
+// "3/16 in (4.7625 mm) or 0.1875 mm"
+void add_readings(Message& message, const numtext::Reading& reading, const Asked& asked,
+                  const FractionReadings& fraction) noexcept {
+  message.add(reading.part);
+  message.add(" in");
+  if (!fraction.in_inches.empty()) {
+    for (const std::string_view piece :
+         {std::string_view(" ("), fraction.in_inches, std::string_view(" "), asked.question.unit}) {
+      message.add(piece);
+    }
+    message.add(")");
+  }
+  for (const std::string_view piece :
+       {std::string_view(" or "), fraction.as_given, std::string_view(" "), asked.question.unit}) {
     message.add(piece);
   }
 }
@@ -160,13 +187,14 @@ void add_examples(Message& message, const Asked& asked) noexcept {
     message.add(one_line(asked.shown));
     message.add(asked.length ? ", " : " or ");
   }
-  message.add(asked.length ? "3/16 or 4.76 mm" : "3/16");
+  message.add(asked.metric ? "4.76 or 3/16 in" : asked.length ? "3/16 or 4.76 mm" : "3/16");
 }
 
 // The line that tells, at a terminal, why a reply is not used and what would be; the
 // question is then asked again.
 void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, const Asked& asked,
-                      const IntegerText& least, const IntegerText& most) noexcept {
+                      const IntegerText& least, const IntegerText& most,
+                      const FractionReadings& fraction) noexcept {
   using numtext::Unread;
   const terminal::QuotedText quoted_reply = terminal::quoted(reply);
   const terminal::QuotedText quoted_part = terminal::quoted(reading.part);
@@ -181,6 +209,11 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
       line.add(" could be ");
       add_readings(line, reading);
       line.add(": write it with a point, or without the comma");
+      break;
+    case Unread::inch_fraction:
+      line.add(" could be ");
+      add_readings(line, reading, asked, fraction);
+      line.add(": give its unit, or the length as a decimal");
       break;
     case Unread::unknown_unit:
       line.add(": ");
@@ -220,7 +253,7 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
       }
       break;
     case Unread::zero_divisor:
-      line.add("give a fraction such as 3/16");
+      line.add(asked.metric ? "give a fraction such as 3/16 in" : "give a fraction such as 3/16");
       break;
     case Unread::too_long:
       line.add("type a shorter one");
@@ -235,7 +268,7 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
 // The line that tells, on standard error, that a reply from a pipe or a file was not
 // read whole: its line number, the reply, the question, why, and the value used.
 void tell_in_log(std::string_view reply, const numtext::Reading& reading, const Asked& asked,
-                 std::string_view used) noexcept {
+                 std::string_view used, const FractionReadings& fraction = {}) noexcept {
   const IntegerText line_number = integer_text(static_cast<std::int64_t>(terminal::lines_read()));
   const terminal::QuotedText quoted_prompt = terminal::quoted(asked.question.prompt);
   const terminal::QuotedText quoted_reply = terminal::quoted(reply);
@@ -248,6 +281,9 @@ void tell_in_log(std::string_view reply, const numtext::Reading& reading, const 
   if (reading.unread == numtext::Unread::ambiguous_comma) {
     line.add(" could be ");
     add_readings(line, reading);
+  } else if (reading.unread == numtext::Unread::inch_fraction) {
+    line.add(" could be ");
+    add_readings(line, reading, asked, fraction);
   } else {
     line.add(" ");
     line.add(numtext::unread_phrase(reading.unread));
@@ -265,7 +301,7 @@ void tell_in_log(std::string_view reply, const numtext::Reading& reading, const 
 // A text variable: its current text is the default, and a reply that fits it
 // replaces it whole, terminator included. A longer one is not read whole.
 void ask_text(const Question& question, char* variable) noexcept {
-  const Asked asked{question, {}, false, false, 0, 0};
+  const Asked asked{question, {}, false, false, false, 0, 0};
   for (bool refused = false;;) {
     Reply reply;
     ask(question, variable, "", reply);
@@ -298,6 +334,37 @@ void ask_text(const Question& question, char* variable) noexcept {
                            " characters\n"});
     refused = true;
   }
+}
+
+// A value as the question shows it, on one line, in a buffer of its own.
+struct ShownValue {
+  char text[detail::kOutTextSize];
+};
+
+template <class T>
+std::string_view show(const Question& question, const T& value, ShownValue& out) noexcept {
+  const detail::RenderedValue shown =
+      detail::render_value(out.text, question.code, &value, question.fmt);
+  return shown.shown ? one_line(std::string_view(out.text, shown.size)) : detail::kRefusal;
+}
+
+// The two readings of a fraction with no unit to a metric question: the fraction with
+// " in" after it, as the question reads that, and `as_given`, what the reply read as.
+template <class T>
+FractionReadings fraction_readings(const Question& question, const numtext::Reading& reading,
+                                   const T& as_given, ShownValue& in_inches_text,
+                                   ShownValue& as_given_text) noexcept {
+  FractionReadings readings{.in_inches = {}, .as_given = show(question, as_given, as_given_text)};
+  char with_inches[kReplySize + 4];
+  const numtext::FormatResult joined = numtext::join_texts(with_inches, {reading.part, " in"});
+  T in_inches;
+  if (joined &&
+      numtext::read_reply(std::string_view(with_inches, joined.size),
+                          numtext::scan_target(&in_inches), {.unit = question.unit, .shown = {}})
+          .whole()) {
+    readings.in_inches = show(question, in_inches, in_inches_text);
+  }
+  return readings;
 }
 
 struct Names {
@@ -340,6 +407,7 @@ void ask_value(const Question& question, void* variable, T converted_default,
               rendered.shown ? std::string_view(shown, rendered.size) : "",
               std::is_integral_v<T> && !std::is_same_v<T, char>,
               false,
+              false,
               0,
               0};
   if constexpr (std::is_floating_point_v<T>) {
@@ -347,6 +415,9 @@ void ask_value(const Question& question, void* variable, T converted_default,
     asked.length = numtext::read_reply("1 in", numtext::scan_target(&probe),
                                        {.unit = question.unit, .shown = {}})
                        .whole();
+    asked.metric = numtext::read_reply("1/2", numtext::scan_target(&probe),
+                                       {.unit = question.unit, .shown = {}})
+                       .unread == numtext::Unread::inch_fraction;
   } else {
     asked.least = std::numeric_limits<T>::min();
     asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());
@@ -389,18 +460,22 @@ void ask_value(const Question& question, void* variable, T converted_default,
     }
     if (reading.result == numtext::kScanEndOfText) return store(converted_default, kReplyDefault);
     if (reading.whole()) return store(read, kReplyReadWhole);
+    ShownValue in_inches;
+    ShownValue as_given;
+    FractionReadings fraction;
+    if constexpr (std::is_floating_point_v<T>) {
+      if (reading.unread == numtext::Unread::inch_fraction) {
+        fraction = fraction_readings(question, reading, read, in_inches, as_given);
+      }
+    }
     if (terminal::input_is_terminal()) {
-      tell_at_terminal(line, reading, asked, least, most);
+      tell_at_terminal(line, reading, asked, least, most, fraction);
       refused = true;
       continue;
     }
     const T& used = reading.result == numtext::kScanStored ? read : converted_default;
-    char used_text[detail::kOutTextSize];
-    const detail::RenderedValue used_shown =
-        detail::render_value(used_text, question.code, &used, question.fmt);
-    tell_in_log(line, reading, asked,
-                used_shown.shown ? one_line(std::string_view(used_text, used_shown.size))
-                                 : detail::kRefusal);
+    ShownValue used_text;
+    tell_in_log(line, reading, asked, show(question, used, used_text), fraction);
     return store(used, kReplyNotWholeUsed);
   }
 }

@@ -850,6 +850,15 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+// Whether a length unit of `size` is metric: a power of ten of a millimetre, from the
+// micrometre to the metre.
+bool is_metric(std::uint32_t size) {
+  for (std::uint32_t metric = kMicrometre; metric <= 1000 * kMillimetre; metric *= 10) {
+    if (size == metric) return true;
+  }
+  return false;
+}
+
 // The question's unit: its size when it is a length, and its text.
 struct QuestionUnit {
   std::optional<std::uint32_t> length;
@@ -964,7 +973,10 @@ Reading read_reply(std::string_view reply, ScanTarget target, Question question)
   if (tail.unread != Unread::none) return reading;
   reading.unit = tail.part;
   reading.part = {};
-  if (scanned.one_group && trimmed(reply) != trimmed(question.shown)) {
+  if (scanned.fraction && reading.unit.empty() && unit.length && is_metric(*unit.length)) {
+    reading.unread = Unread::inch_fraction;
+    reading.part = number;
+  } else if (scanned.one_group && trimmed(reply) != trimmed(question.shown)) {
     reading.unread = Unread::ambiguous_comma;
     reading.part = number;
     reading.comma = number.find(',');
@@ -1012,6 +1024,8 @@ std::string_view unread_phrase(Unread unread) noexcept {
       return "could be a thousands group or a decimal comma";
     case Unread::too_long:
       return "is too long";
+    case Unread::inch_fraction:
+      return "is a fraction with no unit";
   }
   return "is not read";
 }

@@ -108,6 +108,11 @@ int read_value(std::string_view reply, ScanTarget target, std::string_view unit 
 // "1,143 mm", "1,125e3"), is a thousands group or a decimal comma; the reply is read
 // (as a group) whole only when it is exactly the text the question shows as its
 // default, as a default shown reads back as itself.
+//
+// A fraction or mixed number with no unit ("3/16", "1 1/2", "¾") to a question in a
+// metric length (mm, cm, m, µm) is not read whole either: a length written as a
+// fraction is one of an inch, and nobody means 3/16 mm. With its unit ("3/16 in",
+// `3/16"`) it is read whole and converted.
 
 // Why a reply is not read whole; `none` when it is, or when it is blank.
 enum class Unread : std::uint8_t {
@@ -123,6 +128,7 @@ enum class Unread : std::uint8_t {
   not_whole,        // an integer target given a fraction or decimals: "6.5", "6,5", "3/16"
   ambiguous_comma,  // "1,125": 1125 or 1.125
   too_long,         // longer than the reader takes (more than 768 significant digits)
+  inch_fraction,    // a fraction with no unit to a metric question: "3/16" to "mm"
 };
 
 // A reply as the rule reads it. `result` and the value stored are what read_value
@@ -132,12 +138,13 @@ struct Reading {
   int result = kScanNoMatch;
   Unread unread = Unread::not_a_number;
   // The piece of the reply the fault is in: the word or unit after the number, what
-  // is left over, or for ambiguous_comma the number, its comma at `comma`.
+  // is left over, for ambiguous_comma the number, its comma at `comma`, and for
+  // inch_fraction the fraction.
   std::string_view part;
   std::size_t comma = 0;
-  // What the number was written as, for a caller whose question gives it a meaning of
-  // its own (a bare fraction to a metric question): a fraction or a mixed number, and
-  // the unit written after it (empty for none; set for a reply read whole).
+  // What the number was written as, for a caller whose question gives a shape a
+  // meaning of its own: a fraction or a mixed number, and the unit written after it
+  // (empty for none; set for a reply read whole).
   bool fraction = false;
   std::string_view unit;
 

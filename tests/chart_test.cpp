@@ -1,12 +1,16 @@
-// The chart's sizes and their fractions: how many rows a range holds, and the
-// reduced fraction of a size.
+// The chart's sizes and their fractions: how many rows a range holds, the reduced
+// fraction of a size, and a size in millimetres.
 #include "calc/chart.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <limits>
+#include <string>
 #include <string_view>
+
+#include "calc/session.h"
+#include "numtext/scan.h"
 
 namespace {
 
@@ -59,6 +63,31 @@ TEST(ChartRows, CountTheSizesFromFirstToLast) {
   }
 }
 
+// A millimetre chart shows its sizes to three decimals: a step under 0.001 mm gives
+// rows that print alike.
+TEST(ChartRows, AMillimetreChartsStepIsAThousandthOrMore) {
+  struct Row {
+    calc::SizeRange range;
+    std::size_t rows;
+    RangeError error;
+  };
+  const Row rows[] = {
+      {{2, 25, 0.5}, 47, RangeError::none},
+      {{0, 0.01, 0.001}, 11, RangeError::none},
+      {{0, 0.01, 0.0009}, 0, RangeError::step_too_fine},
+      {{0, 0.001, 0.0001}, 0, RangeError::step_too_fine},  // fine in inches
+      {{1e15, 1e15 + 10, 1}, 11, RangeError::none},
+      {{1e15, 1e15 + 10, 0.5}, 0, RangeError::step_too_fine},
+  };
+  for (const Row& row : rows) {
+    const calc::RowCount count = calc::count_rows(row.range, calc::kMillimetre);
+    EXPECT_EQ(count.rows, row.rows)
+        << row.range.from << ":" << row.range.to << ":" << row.range.step;
+    EXPECT_EQ(count.error, row.error)
+        << row.range.from << ":" << row.range.to << ":" << row.range.step;
+  }
+}
+
 TEST(ChartRows, EachSizeIsFormedFromTheFirstWithoutDrift) {
   // Ten thousand additions of 0.1 drift by about 2e-12; one multiply-add stays the
   // nearest double to 0.1 + 9999 * 0.1.
@@ -101,6 +130,37 @@ TEST(ChartFractions, ReducedToTheirLowestTerms) {
     EXPECT_EQ(std::string_view(out.data(), size), row.text) << row.inches;
     EXPECT_EQ(out[size], '\0') << row.inches;
   }
+}
+
+// The reply rule converts a length exactly and rounds once: a route to the correctly
+// rounded millimetres that shares nothing with the chart's.
+double read_as_millimetres(const std::string& reply) {
+  double mm = 0;
+  EXPECT_EQ(numtext::read_value(reply, numtext::scan_target(&mm), "mm"), numtext::kScanStored)
+      << reply;
+  return mm;
+}
+
+TEST(ChartMillimetres, EachSizeIsItsExactProductWith25Point4RoundedOnce) {
+  // Every 128th of an inch up to 100 in, and sizes with decimals an inch chart is
+  // given: the product of the double with 127 / 5, correctly rounded.
+  for (int n = -128; n <= 128 * 100; ++n) {
+    const std::string fraction = std::to_string(n) + "/128 in";
+    ASSERT_EQ(calc::inches_to_millimetres(n / 128.0), read_as_millimetres(fraction)) << fraction;
+  }
+  for (const char* inches : {"0.1", "0.0125", "0.039370079", "1234.5678", "1e-300", "1e300"}) {
+    double size = 0;
+    ASSERT_EQ(numtext::read_value(inches, numtext::scan_target(&size)), numtext::kScanStored);
+    EXPECT_NEAR(calc::inches_to_millimetres(size), size * 25.4, 1e-15 * size * 25.4) << inches;
+  }
+  EXPECT_EQ(calc::inches_to_millimetres(0.0), 0.0);
+}
+
+TEST(ChartMillimetres, TheDefaultsAreTheInchDefaultsConvertedExactly) {
+  EXPECT_EQ(calc::kDefaultFlatsMm, read_as_millimetres("0.1875 in"));
+  EXPECT_EQ(calc::kDefaultSlotMm, read_as_millimetres("0.045 in"));
+  EXPECT_EQ(calc::kMillimetres.flats, calc::kDefaultFlatsMm);
+  EXPECT_EQ(calc::kMillimetres.slot, calc::kDefaultSlotMm);
 }
 
 }  // namespace

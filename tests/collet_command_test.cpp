@@ -83,12 +83,30 @@ std::string fraction_text(int n, int d) {
   return text;
 }
 
+// A whole number of thousandths written with three decimals: 4763 is "4.763".
+std::string thousandths_text(long long thousandths) {
+  const std::string decimals = std::to_string(1000 + thousandths % 1000);
+  return std::to_string(thousandths / 1000) + "." + decimals.substr(1);
+}
+
+// n/16 in in millimetres to three decimals, from the exact value: n/16 in is
+// 1.5875 n mm, and an odd n leaves a tie at the fourth decimal, which goes up.
+std::string sixteenths_in_mm(int n) {
+  const long long ten_thousandths = 15875LL * n;
+  return thousandths_text((ten_thousandths + 5) / 10);
+}
+
+std::string right_aligned(const std::string& text, std::size_t width) {
+  return std::string(width - std::min(width, text.size()), ' ') + text;
+}
+
 TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
   for (const char* help : {"--help", "-h"}) {
     const ProgramRun run = collet({help});
     EXPECT_EQ(run.status, 0) << help;
-    EXPECT_TRUE(run.out.starts_with("Usage: collet\n")) << run.out;
-    for (const char* option : {"--chart", "--sides", "--flats", "--slot", "--csv", "--version"}) {
+    EXPECT_TRUE(run.out.starts_with("Usage: collet [--mm]\n")) << run.out;
+    for (const char* option :
+         {"--mm", "--chart", "--sides", "--flats", "--slot", "--csv", "--version"}) {
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     // The slot limit, and across flats for odd counts.
@@ -377,7 +395,7 @@ TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
     EXPECT_EQ(dialog.status, 0);
     EXPECT_EQ(dialog.err, "");
     ASSERT_EQ(chart_lines.size(), 4u) << chart.out;
-    expect_bore_cell(row.substr(20), c.sides, c.flats, slot);
+    expect_bore_cell(row.substr(30), c.sides, c.flats, slot);
     return;
   }
   // The message names the widest slot of four decimals that leaves a jaw, the limit
@@ -407,7 +425,7 @@ TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
   EXPECT_EQ(dialog.err, one_shot.err);
   // The chart's cell is empty, and a note below the chart says why.
   ASSERT_EQ(chart_lines.size(), 6u) << chart.out;
-  EXPECT_EQ(row.size(), 20u) << row;
+  EXPECT_EQ(row.size(), 30u) << row;  // the sizes, in inches and in millimetres, alone
   EXPECT_EQ(chart_lines[3], "");
   EXPECT_TRUE(chart_lines[4].starts_with("Empty cells: ")) << chart_lines[4];
 }
@@ -527,20 +545,22 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
   ASSERT_EQ(lines.size(), 2 + 16 + 2 + 1) << run.out;
   EXPECT_EQ(lines.back(), "");
   EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.045 in");
-  EXPECT_EQ(lines[1], "Across flats (in)        4 sides     6 sides     8 sides");
+  EXPECT_EQ(lines[1], "Across flats (in)           mm     4 sides     6 sides     8 sides");
   const int sides[] = {4, 6, 8};
   for (int n = 1; n <= 16; ++n) {
     const std::string_view row = lines[1 + n];
     SCOPED_TRACE(row);
     // The fraction, left in a column of 10; the size to four decimals, right in the
-    // next 10; the bores, right in columns of 12, and no blanks after the last.
+    // next 10; the size in millimetres to three, right in the next 10; the bores,
+    // right in columns of 12, and no blanks after the last.
     std::string_view fraction = row.substr(0, 10);
     fraction.remove_suffix(fraction.size() - fraction.find_last_not_of(' ') - 1);
     EXPECT_EQ(fraction, fraction_text(n, 16));
     EXPECT_EQ(number(row.substr(10, 10)), n / 16.0);  // sixteenths are exact in four decimals
+    EXPECT_EQ(row.substr(20, 10), right_aligned(sixteenths_in_mm(n), 10));
     EXPECT_NE(row.back(), ' ');
     for (int column = 0; column < 3; ++column) {
-      const std::size_t start = 20 + 12 * static_cast<std::size_t>(column);
+      const std::size_t start = 30 + 12 * static_cast<std::size_t>(column);
       const std::string_view cell = row.substr(std::min(start, row.size()), 12);
       if (!jaw_left(sides[column], n / 16.0, 0.045)) {
         EXPECT_EQ(cell.find_first_not_of(' '), std::string_view::npos) << column;
@@ -551,10 +571,11 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
       expect_bore_cell(cell, sides[column], n / 16.0, 0.045);
     }
   }
-  // The shop's own figures for 3/16 stock and the default slot; 1/16 in stock leaves
-  // no jaw for 0.045 in slots with 4, 6 or 8 sides (0.0442, 0.0313, 0.0239 in).
-  EXPECT_EQ(lines[4], "3/16          0.1875      0.2247      0.1958      0.1897");
-  EXPECT_EQ(lines[2], "1/16          0.0625");
+  // The shop's own figures for 3/16 stock and the default slot; 3/16 in is 4.7625 mm,
+  // whose tie goes up. 1/16 in stock (1.5875 mm, up as well) leaves no jaw for
+  // 0.045 in slots with 4, 6 or 8 sides (0.0442, 0.0313, 0.0239 in).
+  EXPECT_EQ(lines[4], "3/16          0.1875     4.763      0.2247      0.1958      0.1897");
+  EXPECT_EQ(lines[2], "1/16          0.0625     1.588");
   EXPECT_EQ(lines[18], "");
   EXPECT_EQ(lines[19],
             "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
@@ -577,21 +598,22 @@ TEST(ColletChart, CsvRecordsForASpreadsheet) {
   records.pop_back();
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[0],
-            "Across flats,Across flats (in),Slot (in),Bore 3 sides (in),Bore 0 sides (in),"
-            "Bore 2 sides (in)");
+            "Across flats,Across flats (in),Across flats (mm),Slot (in),Bore 3 sides (in),"
+            "Bore 0 sides (in),Bore 2 sides (in)");
   const char* const fractions[] = {"1/4", "3/8", "1/2"};
   for (std::size_t row = 0; row < 3; ++row) {
     const std::vector<std::string_view> fields = split(records[row + 1], ",");
-    ASSERT_EQ(fields.size(), 6u) << records[row + 1];
+    ASSERT_EQ(fields.size(), 7u) << records[row + 1];
     const double flats = 0.25 + 0.125 * static_cast<double>(row);
     EXPECT_EQ(fields[0], fractions[row]);
     EXPECT_EQ(number(fields[1]), flats);
-    EXPECT_EQ(fields[2], "0");
+    EXPECT_EQ(fields[2], sixteenths_in_mm(4 + 2 * static_cast<int>(row)));
+    EXPECT_EQ(fields[3], "0");
     // Without a slot, the bore over a triangle is its circumscribed circle: twice the
     // distance across flats.
-    EXPECT_EQ(number(fields[3]), 2 * flats);
-    EXPECT_EQ(fields[4], "");  // 0 sides: no diameter, and the rest stands
-    expect_bore_cell(fields[5], 2, flats, 0);
+    EXPECT_EQ(number(fields[4]), 2 * flats);
+    EXPECT_EQ(fields[5], "");  // 0 sides: no diameter, and the rest stands
+    expect_bore_cell(fields[6], 2, flats, 0);
   }
 }
 
@@ -599,10 +621,10 @@ TEST(ColletChart, CsvLeavesCellsWithoutAJawBlankAndSaysWhyOnStandardError) {
   const ProgramRun run = collet({"--chart", "--csv", "--flats", "1/16:1/8:1/16"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
-            "Across flats,Across flats (in),Slot (in),Bore 4 sides (in),Bore 6 sides (in),"
-            "Bore 8 sides (in)\r\n"
-            "1/16,0.0625,0.045,,,\r\n"
-            "1/8,0.1250,0.045,0.1392,0.1266,0.1250\r\n");
+            "Across flats,Across flats (in),Across flats (mm),Slot (in),Bore 4 sides (in),"
+            "Bore 6 sides (in),Bore 8 sides (in)\r\n"
+            "1/16,0.0625,1.588,0.045,,,\r\n"
+            "1/8,0.1250,3.175,0.045,0.1392,0.1266,0.1250\r\n");
   EXPECT_EQ(run.err,
             "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
             "than across flats times sin(180 degrees / sides).\n");
@@ -613,7 +635,7 @@ TEST(ColletChart, DecimalStepsReachTheirEnd) {
   EXPECT_EQ(run.status, 0);
   const std::vector<std::string_view> lines = split(run.out, "\n");
   ASSERT_EQ(lines.size(), 2 + 10 + 1) << run.out;
-  EXPECT_EQ(lines[1], "Across flats (in)         1 side");
+  EXPECT_EQ(lines[1], "Across flats (in)           mm      1 side");
   for (int n = 1; n <= 10; ++n) {
     const std::string_view row = lines[1 + n];
     SCOPED_TRACE(row);
@@ -621,8 +643,10 @@ TEST(ColletChart, DecimalStepsReachTheirEnd) {
     const std::string_view fraction = n == 5 ? "1/2       " : n == 10 ? "1         " : "          ";
     EXPECT_EQ(row.substr(0, 10), fraction);
     EXPECT_NEAR(number(row.substr(10, 10)), n / 10.0, 1e-12);
+    // n tenths of an inch are 2.54 n mm, exactly three decimals.
+    EXPECT_EQ(row.substr(20, 10), right_aligned(thousandths_text(2540 * n), 10));
     // One side: the bore is the hypotenuse of flats and slot.
-    EXPECT_NEAR(number(row.substr(20)), std::hypot(n / 10.0, 0.045), 0.5e-4);
+    EXPECT_NEAR(number(row.substr(30)), std::hypot(n / 10.0, 0.045), 0.5e-4);
   }
 }
 
@@ -631,13 +655,13 @@ TEST(ColletChart, CellsWithoutADiameterAreEmpty) {
   const ProgramRun run =
       collet({"--chart", "--sides", "0,1,0", "--flats", "1/4:1/2:1/4", "--slot", "0"});
   EXPECT_EQ(run.status, 0);
+  const std::string no_bore(12, ' ');
   EXPECT_EQ(run.out,
             "Collet bore diameter in inches for a slot width of 0 in\n"
-            "Across flats (in)        0 sides      1 side     0 sides\n"
-            "1/4           0.2500                  0.2500\n"
-            "1/2           0.5000                  0.5000\n"
-            "\n"
-            "Empty cells: 0 sides make no polygon.\n");
+            "Across flats (in)           mm     0 sides      1 side     0 sides\n"
+            "1/4           0.2500     6.350" +
+                no_bore + "      0.2500\n" + "1/2           0.5000    12.700" + no_bore +
+                "      0.5000\n" + "\n" + "Empty cells: 0 sides make no polygon.\n");
   EXPECT_EQ(run.err, "warning: a polygon has at least 3 sides\n");
 }
 
@@ -652,7 +676,9 @@ TEST(ColletChart, SizesInOtherUnitsAreConvertedToInches) {
     const std::string_view row = lines[1 + mm];
     EXPECT_EQ(row.substr(0, 10), "          ") << row;  // no whole number of 128ths
     EXPECT_NEAR(number(row.substr(10, 10)), mm / 25.4, 0.5e-4) << row;
-    expect_bore_cell(row.substr(20), 6, mm / 25.4, 0.015);
+    // The size as it was given, through inches and back.
+    EXPECT_EQ(row.substr(20, 10), right_aligned(thousandths_text(1000 * mm), 10));
+    expect_bore_cell(row.substr(30), 6, mm / 25.4, 0.015);
   }
 }
 
@@ -661,8 +687,9 @@ TEST(ColletChart, TenThousandRowsAreTheMost) {
   EXPECT_EQ(run.status, 0);
   std::vector<std::string_view> records = split(run.out, "\r\n");
   ASSERT_EQ(records.size(), 1 + 10000 + 1);
-  EXPECT_EQ(records[10000], "10000,10000.0000,0.045," + std::string(records[10000].substr(23)));
-  expect_bore_cell(split(records[10000], ",")[3], 6, 10000, 0.045);
+  EXPECT_EQ(records[10000],
+            "10000,10000.0000,254000.000,0.045," + std::string(records[10000].substr(34)));
+  expect_bore_cell(split(records[10000], ",")[4], 6, 10000, 0.045);
 }
 
 }  // namespace

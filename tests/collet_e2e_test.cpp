@@ -88,7 +88,7 @@ Child start_on_pipes() {
 // the answers, with TERM set to `term` (unset when empty). The terminal echoes what is
 // typed and writes every newline as "\r\n".
 Child start_on_terminal(const std::string& term, const char* program = kCollet,
-                        const char* ctype = nullptr) {
+                        const char* ctype = nullptr, const char* option = nullptr) {
   signal(SIGPIPE, SIG_IGN);
   Child child;
   int master = -1;
@@ -108,7 +108,7 @@ Child start_on_terminal(const std::string& term, const char* program = kCollet,
     } else {
       unsetenv("LC_CTYPE");
     }
-    execl(program, program, static_cast<char*>(nullptr));
+    execl(program, program, option, static_cast<char*>(nullptr));
     _exit(127);
   }
   child.to_child = master;
@@ -351,8 +351,8 @@ std::string result_line(double sides, double flats, double slot) {
 
 constexpr const char* kEditingTerminal = "xterm";
 
-Child start_on_editing_terminal() {
-  Child child = start_on_terminal(kEditingTerminal);
+Child start_on_editing_terminal(const char* option = nullptr) {
+  Child child = start_on_terminal(kEditingTerminal, kCollet, nullptr, option);
   child.editor = true;
   return child;
 }
@@ -595,6 +595,31 @@ TEST(ColletOnATerminal, ATypoIsToldAndTheQuestionAskedAgain) {
                   "",
                   result_line(4, 1.125, 0.045),
               }));
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+// In millimetres a bare fraction is not taken for millimetres: it is told with both
+// readings and asked again; with its unit it is converted. 3/16 in is 4.7625 mm, and
+// 0.045 in 1.143 mm: the defaults' job, 4.9725 mm.
+TEST(ColletOnATerminal, InMillimetresAFractionNeedsItsUnit) {
+  for (const bool editing : {true, false}) {
+    SCOPED_TRACE(editing ? "editing" : "dumb");
+    Child child = editing ? start_on_editing_terminal("--mm")
+                          : start_on_terminal("dumb", kCollet, nullptr, "--mm");
+    const Outcome run = converse(std::move(child), {"hex", "3/16", "3/16 in", "0.045\""});
+    EXPECT_EQ(
+        shown_on_screen(run),
+        screen_lines({
+            "Number of stock polygon sides [6] ? hex",
+            "Stock across flats dimension [4.7625 mm] ? 3/16",
+            "  '3/16' could be 3/16 in (4.7625 mm) or 0.1875 mm: give its unit, or the length "
+            "as a decimal",
+            "Stock across flats dimension [4.7625 mm] ? 3/16 in",
+            "Collet slot width [1.143 mm] ? 0.045\"",
+            "",
+            "Required collet bore diameter = 4.973 mm",
+        }));
     EXPECT_EQ(run.status, 0);
   }
 }

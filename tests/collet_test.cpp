@@ -243,9 +243,9 @@ TEST(SlotLimit, JobsTheRuleDoesNotJudgeAreComputed) {
 }
 
 TEST(WidestSlot, TheLimitRoundedDownStrictlyBelowIt) {
-  constexpr calc::LengthUnit kMillimetre{"mm", 25.4, 3};
+  using calc::kMillimetre;
   struct Row {
-    long double limit;  // inches
+    long double limit;  // in the unit
     calc::LengthUnit unit;
     double widest;
   };
@@ -263,9 +263,12 @@ TEST(WidestSlot, TheLimitRoundedDownStrictlyBelowIt) {
       {0.0001, calc::kInch, 0},  // the double 0.0001
       // A limit of 0 leaves no slot at all.
       {0.0L, calc::kInch, -0.0001},
-      // An inch is 25.4 mm exactly, and 25.4 mm reads as 1 inch: one unit lower.
-      {1.0L, kMillimetre, 25.399},
-      {0.03125L, kMillimetre, 0.793},  // 0.79375 mm
+      // Three decimals in millimetres; on the double a width of three decimals reads
+      // as, one unit lower.
+      {25.4, kMillimetre, 25.399},
+      {1.143, kMillimetre, 1.142},
+      {0.79375L, kMillimetre, 0.793},  // 1/32 in
+      {0.0009L, kMillimetre, 0},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(calc::widest_slot(row.limit, row.unit), row.widest)

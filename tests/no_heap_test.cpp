@@ -428,6 +428,8 @@ TEST_F(NoHeap, CommandLine) {
       {"collet", "--chart", "--csv", "--sides", "4,6,8,0,2", "--flats", "1/64:10000/64:1/64",
        "--slot", "1/32"},
       {"collet", "--chart", "--flats", "1e300:1.5e300:1e299"},
+      {"collet", "--mm", "6", "8", "1.2"},
+      {"collet", "-m", "--chart", "--csv"},
   };
   std::vector<std::vector<char*>> argvs;
   for (std::vector<std::string>& command : commands) {

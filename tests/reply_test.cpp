@@ -173,6 +173,39 @@ TEST(Replies, ToALengthQuestion) {
       });
 }
 
+// A fraction is how a length in inches is written: with no unit, to a question in
+// millimetres (or another metric unit), it could be either; with one it is converted.
+TEST(Replies, ToAMetricQuestion) {
+  const std::string log = "line 1, 'Q': ";
+  expect_replies<double>(
+      "4.7625",
+      {
+          {"lf", 4.7625, "mm", "3/16 in", 4.7625, "", ""},
+          {"lf", 4.7625, "mm", "3/16\"", 4.7625, "", ""},
+          {"lf", 4.7625, "mm", "4.7625", 4.7625, "", ""},
+          {"lf", 4.7625, "mm", "3/16 mm", 0.1875, "", ""},
+          {"lf", 4.7625, "mm", "3/16", 0.1875,
+           "  '3/16' could be 3/16 in (4.7625 mm) or 0.1875 mm: give its unit, or the length as "
+           "a decimal",
+           log + "'3/16' could be 3/16 in (4.7625 mm) or 0.1875 mm; used 0.1875 mm"},
+          {"lf", 4.7625, "mm", "\xc2\xbe", 0.75,
+           "  '\xc2\xbe' could be \xc2\xbe in (19.05 mm) or 0.75 mm: give its unit, or the "
+           "length as a decimal",
+           log + "'\xc2\xbe' could be \xc2\xbe in (19.05 mm) or 0.75 mm; used 0.75 mm"},
+          {"lf", 4.7625, "mm", "o.5", 4.7625,
+           "  'o.5' is not a number: type a number such as 4.7625, 4.76 or 3/16 in",
+           log + "'o.5' is not a number; used 4.7625 mm"},
+          {"lf", 4.7625, "mm", "3/0", 4.7625,
+           "  '3/0' divides by zero: give a fraction such as 3/16 in",
+           log + "'3/0' divides by zero; used 4.7625 mm"},
+      });
+  expect_replies<double>(
+      "1", {{"lf", 1, "cm", " 1 1/2 ", 1.5,
+             "  ' 1 1/2 ' could be 1 1/2 in (3.81 cm) or 1.5 cm: give its unit, or the length as "
+             "a decimal",
+             log + "' 1 1/2 ' could be 1 1/2 in (3.81 cm) or 1.5 cm; used 1.5 cm"}});
+}
+
 TEST(Replies, ADefaultShownWithACommaReadsBackAsItself) {
   expect_replies<double>("1,125", {{"lf", 1125, "in", "1,125", 1125.0, "", ""}});
 }

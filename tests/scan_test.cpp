@@ -880,6 +880,38 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"1,1250", "in", kWhole, 1.125, Unread::not_whole},
         WholeCase{"0,125", "in", kWhole, 0.125, Unread::not_whole}));
 
+// A fraction is how a length in inches is written: with no unit, to a question in a
+// metric unit, it is not read whole (from its start it reads in the question's unit).
+// With a unit it is that length, converted exactly: 3/16 in is 4.7625 mm.
+INSTANTIATE_TEST_SUITE_P(
+    FractionsToMetricQuestions, ReadWhole,
+    testing::Values(WholeCase{"3/16", "mm", Unread::inch_fraction, 0.1875, Unread::not_whole},
+                    WholeCase{" 1 1/2 ", "cm", Unread::inch_fraction, 1.5, Unread::not_whole},
+                    WholeCase{"-3/8", "m", Unread::inch_fraction, -0.375, Unread::not_whole},
+                    WholeCase{"1-1/2", " mm ", Unread::inch_fraction, 1.5, Unread::not_whole},
+                    WholeCase{"\xc2\xbe", "mm", Unread::inch_fraction, 0.75, Unread::not_whole},
+                    WholeCase{"1/2", "\xc2\xb5m", Unread::inch_fraction, 0.5, Unread::not_whole},
+                    WholeCase{"3/16 in", "mm", kWhole, 4.7625, Unread::not_whole},
+                    WholeCase{"3/16\"", "mm", kWhole, 4.7625, Unread::not_whole},
+                    WholeCase{"1 1/2 in", "cm", kWhole, 3.81, Unread::not_whole},
+                    // Said in the question's own unit, or in another metric one: as written.
+                    WholeCase{"3/16 mm", "mm", kWhole, 0.1875, Unread::not_whole},
+                    WholeCase{"1/2 cm", "mm", kWhole, 5.0, Unread::not_whole},
+                    // Decimals, and fractions to a question in inches or feet, as ever.
+                    WholeCase{"0.1875", "mm", kWhole, 0.1875, Unread::not_whole},
+                    WholeCase{"4,7625", "mm", kWhole, 4.7625, Unread::not_whole},
+                    WholeCase{"3/16", "ft", kWhole, 0.1875, Unread::not_whole},
+                    WholeCase{"3/16", "thou", kWhole, 0.1875, Unread::not_whole}));
+
+TEST(ReadWhole, AFractionWithNoUnitNamesTheFraction) {
+  double d = kUntouched;
+  const numtext::Reading reading =
+      numtext::read_reply("  1 1/2 ", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
+  EXPECT_EQ(reading.unread, Unread::inch_fraction);
+  EXPECT_EQ(reading.part, "1 1/2");
+  EXPECT_EQ(reading.result, kScanStored);
+}
+
 TEST(ReadWhole, AnAmbiguousCommaNamesTheNumberAndWhereItsCommaStands) {
   double d = kUntouched;
   const numtext::Reading reading =
@@ -903,7 +935,7 @@ TEST(ReadWhole, TellsAFractionAndTheUnitWritten) {
   double d = kUntouched;
   const numtext::Reading bare =
       numtext::read_reply("3/16", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
-  EXPECT_TRUE(bare.whole());
+  EXPECT_EQ(bare.unread, Unread::inch_fraction);  // a fraction is of an inch
   EXPECT_TRUE(bare.fraction);
   EXPECT_EQ(bare.unit, "");
   const numtext::Reading inches =
