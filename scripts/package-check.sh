@@ -100,7 +100,7 @@ check_installed() {  # NAME PREFIX
   expect_dialog "$consumer/dialog"
   expect_own_names "$consumer/own_names"
   local exported
-  exported=$(nm -D --defined-only "$consumer/libshop.so" | awk '$3 ~ /^(cf|ndp|vin|vpr)$/ { print $3 }')
+  exported=$(nm -D --defined-only "$consumer/libshop.so" | awk '$3 ~ /^(cf|ndp|vin|vin_names|vin_reply|vpr)$/ { print $3 }')
   [[ -z $exported ]] || { echo "libshop.so exports the kit's $exported"; return 1; }
   echo "$consumer/libshop.so: exports none of the kit's names"
 
@@ -206,7 +206,7 @@ shared() {
   grep -q 'SONAME.*\[libcollet_dialog\.so\.1\]' <<<"$(readelf -d "$library")" ||
     { echo "$library has no SONAME libcollet_dialog.so.1"; return 1; }
   api=$(nm -D --defined-only "$library" | awk '{ print $3 }' | sort | tr '\n' ' ')
-  [[ $api == "cf ndp vin vpr " ]] || { echo "$library shows more than its API: $api"; return 1; }
+  [[ $api == "cf ndp vin vin_names vin_reply vpr " ]] || { echo "$library shows more than its API: $api"; return 1; }
   echo "$library: SONAME libcollet_dialog.so.1, shows $api"
 
   install_into "$dir" "$top/prefix-shared"
