@@ -216,6 +216,14 @@ struct vin_name {
 COLLET_DIALOG_API void vin_names(const char* prompt, void* value, const char* fmt, double dflt,
                                  const char* unit, const struct vin_name* names, size_t count);
 
+// 1 when a text the kit wrote (a prompt, a display, a message) failed to reach
+// standard output or standard error (a full disk, a closed pipe, a broken device), at
+// any time since the process started; else 0. With vin_reply(), what a program needs
+// so that it never reports success for a dialog the user did not see: the kit's
+// writes are the kit's own, and it keeps this apart from anything the program writes
+// itself.
+COLLET_DIALOG_API int8_t dialog_output_lost(void);
+
 #ifdef __cplusplus
 }  // extern "C"
 }  // namespace dialog
