@@ -6,8 +6,8 @@
 // and size prefixes ("d", "lu", "lf", "%8.3lf", "s" ...); `cf` turns it into one of
 // the type codes below, on which every routine switches. Every routine writes to
 // standard output, and what it writes is on the console when it returns. Nothing is
-// kept from one call to the next but what vin_reply() tells, and the routines' working texts are
-// fixed arrays of their own. What is allocated is the input's: the C library gives standard input
+// kept from one call to the next but what vin_reply() and dialog_output_lost() tell,
+// and the routines' working texts are fixed arrays of their own. What is allocated is the input's: the C library gives standard input
 // its stream buffer (a few KiB) on the first read. At a terminal, where vin reads the
 // reply through a line editor, the editor also holds, from the first question on and
 // for the run: its state and the terminal's description (tens of KiB, more on a
@@ -201,7 +201,8 @@ COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, dou
 // a line on standard error; kReplyNotWholeRefused, at a terminal, the last reply was
 // not read whole and was refused, and then the input ended, so the default was kept;
 // kReplyNotAsked, the format or the variable was refused and nothing was read (also
-// before the first call). The one thing the kit keeps from one call to the next.
+// before the first call). Kept from one call to the next, as dialog_output_lost()'s
+// answer is.
 COLLET_DIALOG_API int8_t vin_reply(void);
 
 // A name a question takes for a value, as "hex" for 6 sides.
