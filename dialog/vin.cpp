@@ -63,6 +63,7 @@ IntegerText integer_text(std::int64_t value) noexcept {
 }
 
 // What became of the last call's reply, for vin_reply(): the console's.
+static_assert(terminal::Console::kNoReplyYet == kReplyNotAsked);
 std::int8_t& last_reply() noexcept {
   return terminal::console().last_reply;
 }

@@ -65,8 +65,9 @@ struct Console {
   Editor editor;
   // What became of the last question's reply, as the dialog kit's vin records it for
   // vin_reply(): kept here, and read by nothing in this layer, so that every piece of
-  // state stands in one place. -1 (kReplyNotAsked) before the first question.
-  std::int8_t last_reply = -1;
+  // state stands in one place. kNoReplyYet before the first question.
+  static constexpr std::int8_t kNoReplyYet = -1;
+  std::int8_t last_reply = kNoReplyYet;
 };
 
 // The process's one Console (or the shared kit's own; see above).
