@@ -219,6 +219,37 @@ shared() {
   install_into "$dir" "$prefix"
   check_installed shared "$prefix"
   installed_program_links_the_kit "$prefix"
+  shared_deb
+}
+
+# The .deb of a shared build for the prefix /usr, with neither tests nor anything else
+# that reaches into the kit: the kit is compiled once, and the packaged program links
+# the packaged kit, with no run path (the system's library directory is searched
+# anyway). lintian is not asked: a shared kit packaged by policy is a package of its
+# own, which this one-package layout is not.
+shared_deb() {
+  local dir=$top/shared-deb root=$top/shared-deb/deb-root deb
+  CC=gcc CXX=g++ configure "$dir" -DBUILD_SHARED_LIBS=ON -DCOLLET_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr
+  cmake --build "$dir" -j "$build_jobs"
+  local compiled
+  compiled=$(ninja -C "$dir" -t targets all | grep -c '/vin\.cpp\.o:')
+  ((compiled == 1)) || { echo "$dir compiles the kit's vin.cpp $compiled times"; return 1; }
+  rm -f "$dir"/collet_*.deb
+  (cd "$dir" && cpack -G DEB >/dev/null)
+  deb=$(echo "$dir"/collet_*.deb)
+  rm -rf "$root"
+  dpkg-deb -x "$deb" "$root"
+  local program=$root/usr/bin/collet dynamic libdir
+  dynamic=$(readelf -d "$program")
+  grep -q 'NEEDED.*\[libcollet_dialog\.so\.1\]' <<<"$dynamic" ||
+    { echo "$program does not link the kit"; return 1; }
+  ! grep -Eq 'RUNPATH|RPATH' <<<"$dynamic" || { echo "$program has a run path"; return 1; }
+  libdir=$(dirname "$(find "$root" -name libcollet_dialog.so.1)")
+  [[ $(LD_LIBRARY_PATH=$libdir "$program" 8 3/16 0.045) == \
+    "Required collet bore diameter = 0.1897 in" ]] ||
+    { echo "$program does not work out the bore with the packaged kit"; return 1; }
+  echo "$deb: its collet links its libcollet_dialog.so.1, with no run path, and works"
 }
 
 # The program installed beside a shared kit links that kit, found from where the
@@ -290,7 +321,7 @@ if ((jobs >= 8)); then
     check=${checks[$i]}
     if wait "${pids[$i]}"; then
       echo "== $check: passed"
-      grep -E 'tests passed|: (PIE|SONAME|the expected|the kit|exports none|lintian|links)|^pkg-config:' \
+      grep -E 'tests passed|: (PIE|SONAME|the expected|the kit|exports none|lintian|links|its collet)|^pkg-config:' \
         "$top/$check.log" || true
     else
       failed+=("$check")
