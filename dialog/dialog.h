@@ -7,8 +7,9 @@
 // the type codes below, on which every routine switches. Every routine writes to
 // standard output, and what it writes is on the console when it returns. Nothing is
 // kept from one call to the next but what vin_reply() and dialog_output_lost() tell,
-// and the routines' working texts are fixed arrays of their own. What is allocated is the input's: the C library gives standard input
-// its stream buffer (a few KiB) on the first read. At a terminal, where vin reads the
+// and the routines' working texts are fixed arrays of their own. What is allocated
+// is the input's: the C library gives standard input its stream buffer (a few KiB)
+// on the first read. At a terminal, where vin reads the
 // reply through a line editor, the editor also holds, from the first question on and
 // for the run: its state and the terminal's description (tens of KiB, more on a
 // larger window), the C library's buffer of standard output, which it draws through,
