@@ -93,7 +93,9 @@ int answer(const calc::Job& job, const calc::Measure& measure, Place place) {
 namespace calc {
 
 int final_status(int status) noexcept {
-  if (terminal::output_failed()) return kExitOutputLost;
+  // The program's own writes, and the kit's (the prompts, its messages): the same
+  // record when the kit is linked in statically, the shared kit's own otherwise.
+  if (terminal::output_failed() || dialog::dialog_output_lost() != 0) return kExitOutputLost;
   if (job_in_doubt) return kExitInputLost;
   return status;
 }

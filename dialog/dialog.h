@@ -6,9 +6,10 @@
 // and size prefixes ("d", "lu", "lf", "%8.3lf", "s" ...); `cf` turns it into one of
 // the type codes below, on which every routine switches. Every routine writes to
 // standard output, and what it writes is on the console when it returns. Nothing is
-// kept from one call to the next but what vin_reply() tells, and the routines' working texts are
-// fixed arrays of their own. What is allocated is the input's: the C library gives standard input
-// its stream buffer (a few KiB) on the first read. At a terminal, where vin reads the
+// kept from one call to the next but what vin_reply() and dialog_output_lost() tell,
+// and the routines' working texts are fixed arrays of their own. What is allocated
+// is the input's: the C library gives standard input its stream buffer (a few KiB)
+// on the first read. At a terminal, where vin reads the
 // reply through a line editor, the editor also holds, from the first question on and
 // for the run: its state and the terminal's description (tens of KiB, more on a
 // larger window), the C library's buffer of standard output, which it draws through,
@@ -205,7 +206,8 @@ COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, dou
 // a line on standard error; kReplyNotWholeRefused, at a terminal, the last reply was
 // not read whole and was refused, and then the input ended, so the default was kept;
 // kReplyNotAsked, the format or the variable was refused and nothing was read (also
-// before the first call). The one thing the kit keeps from one call to the next.
+// before the first call). Kept from one call to the next, as dialog_output_lost()'s
+// answer is.
 COLLET_DIALOG_API int8_t vin_reply(void);
 
 // A name a question takes for a value, as "hex" for 6 sides.
@@ -219,6 +221,14 @@ struct vin_name {
 // variable's type as the default is. The names are looked at before the number.
 COLLET_DIALOG_API void vin_names(const char* prompt, void* value, const char* fmt, double dflt,
                                  const char* unit, const struct vin_name* names, size_t count);
+
+// 1 when a text the kit wrote (a prompt, a display, a message) failed to reach
+// standard output or standard error (a full disk, a closed pipe, a broken device), at
+// any time since the process started; else 0. With vin_reply(), what a program needs
+// so that it never reports success for a dialog the user did not see: the kit's
+// writes are the kit's own, and it keeps this apart from anything the program writes
+// itself.
+COLLET_DIALOG_API int8_t dialog_output_lost(void);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include "dialog/real_conversions.h"
 #include "numtext/format.h"
 #include "numtext/scan.h"
+#include "terminal/console.h"
 #include "terminal/line_input.h"
 #include "terminal/output.h"
 
@@ -61,8 +62,11 @@ IntegerText integer_text(std::int64_t value) noexcept {
   return out;
 }
 
-// What became of the last call's reply; see vin_reply().
-std::int8_t last_reply = kReplyNotAsked;
+// What became of the last call's reply, for vin_reply(): the console's.
+static_assert(terminal::Console::kNoReplyYet == kReplyNotAsked);
+std::int8_t& last_reply() noexcept {
+  return terminal::console().last_reply;
+}
 
 // Writes the prompt line `prompt` " [" `shown` `shown_end`, the unit, "] ? " and reads
 // the reply. The line is composed whole, so that it reaches the console in one piece
@@ -307,13 +311,13 @@ void ask_text(const Question& question, char* variable) noexcept {
     ask(question, variable, "", reply);
     const std::string_view line = reply.line();
     if (!reply.got_line || line.empty()) {
-      last_reply = reply.lost ? kReplyInputLost : refused ? kReplyNotWholeRefused : kReplyDefault;
+      last_reply() = reply.lost ? kReplyInputLost : refused ? kReplyNotWholeRefused : kReplyDefault;
       return;
     }
     if (!reply.cut && line.size() <= kLongestTextReply &&
         line.find('\0') == std::string_view::npos) {
       std::memcpy(variable, reply.text, line.size() + 1);
-      last_reply = kReplyReadWhole;
+      last_reply() = kReplyReadWhole;
       return;
     }
     const numtext::Reading reading{.result = numtext::kScanNoMatch,
@@ -325,7 +329,7 @@ void ask_text(const Question& question, char* variable) noexcept {
     if (!terminal::input_is_terminal()) {
       const terminal::QuotedText kept = terminal::quoted(variable);
       tell_in_log(line, reading, asked, kept);
-      last_reply = kReplyNotWholeUsed;
+      last_reply() = kReplyNotWholeUsed;
       return;
     }
     const terminal::QuotedText quoted_reply = terminal::quoted(line);
@@ -426,7 +430,7 @@ void ask_value(const Question& question, void* variable, T converted_default,
   const IntegerText most = integer_text(asked.most);
   const auto store = [&](const T& value, std::int8_t outcome) {
     std::memcpy(variable, &value, sizeof(T));
-    last_reply = outcome;
+    last_reply() = outcome;
   };
 
   for (bool refused = false;;) {
@@ -526,7 +530,7 @@ bool conversion_fits(std::string_view format, std::int8_t code) noexcept {
 // vin and vin_names: asks the question of a variable whose type `fmt` names.
 void ask_variable(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
                   const Names& names) noexcept {
-  last_reply = kReplyNotAsked;
+  last_reply() = kReplyNotAsked;
   const std::string_view format = text_or_empty(fmt);
   const std::int8_t code = type_code(format);
   if (!names_a_type(code) || value == nullptr || !conversion_fits(format, code)) {
@@ -576,7 +580,7 @@ void vin_names(const char* prompt, void* value, const char* fmt, double dflt, co
 }
 
 std::int8_t vin_reply() {
-  return last_reply;
+  return last_reply();
 }
 
 }  // namespace dialog

@@ -7,7 +7,8 @@
 #                   lintian passes and whose collet runs from a scratch root
 #   sanitize-flags  clang++ with sanitizers given in CMAKE_CXX_FLAGS, on the release
 #                   preset that otherwise links the program fully static
-#   shared          g++ with BUILD_SHARED_LIBS=ON: a versioned kit showing its API alone
+#   shared          g++ with BUILD_SHARED_LIBS=ON: a versioned kit showing its API alone,
+#                   compiled once, which the installed program links from beside it
 #   libcxx          clang++ with libc++ (GoogleTest built from source for it)
 #   subproject      the kit built inside a shop project with add_subdirectory, with
 #                   -Wconversion -Wsign-conversion -Werror, the kit's header reaching
@@ -206,11 +207,67 @@ shared() {
   grep -q 'SONAME.*\[libcollet_dialog\.so\.1\]' <<<"$(readelf -d "$library")" ||
     { echo "$library has no SONAME libcollet_dialog.so.1"; return 1; }
   api=$(nm -D --defined-only "$library" | awk '{ print $3 }' | sort | tr '\n' ' ')
-  [[ $api == "cf ndp vin vin_names vin_reply vpr " ]] || { echo "$library shows more than its API: $api"; return 1; }
+  local expected_api="cf dialog_output_lost ndp vin vin_names vin_reply vpr "
+  [[ $api == "$expected_api" ]] || { echo "$library shows $api, not its API $expected_api"; return 1; }
   echo "$library: SONAME libcollet_dialog.so.1, shows $api"
+  # The kit is compiled once: the tests' static copy is made of the same objects.
+  local compiled
+  compiled=$(ninja -C "$dir" -t targets all | grep -c '/vin\.cpp\.o:')
+  ((compiled == 1)) || { echo "$dir compiles the kit's vin.cpp $compiled times"; return 1; }
 
-  install_into "$dir" "$top/prefix-shared"
-  check_installed shared "$top/prefix-shared"
+  local prefix=$top/prefix-shared
+  install_into "$dir" "$prefix"
+  check_installed shared "$prefix"
+  installed_program_links_the_kit "$prefix"
+  shared_deb
+}
+
+# The .deb of a shared build for the prefix /usr, with neither tests nor anything else
+# that reaches into the kit: the kit is compiled once, and the packaged program links
+# the packaged kit, with no run path (the system's library directory is searched
+# anyway). lintian is not asked: a shared kit packaged by policy is a package of its
+# own, which this one-package layout is not.
+shared_deb() {
+  local dir=$top/shared-deb root=$top/shared-deb/deb-root deb
+  CC=gcc CXX=g++ configure "$dir" -DBUILD_SHARED_LIBS=ON -DCOLLET_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr
+  cmake --build "$dir" -j "$build_jobs"
+  local compiled
+  compiled=$(ninja -C "$dir" -t targets all | grep -c '/vin\.cpp\.o:')
+  ((compiled == 1)) || { echo "$dir compiles the kit's vin.cpp $compiled times"; return 1; }
+  rm -f "$dir"/collet_*.deb
+  (cd "$dir" && cpack -G DEB >/dev/null)
+  deb=$(echo "$dir"/collet_*.deb)
+  rm -rf "$root"
+  dpkg-deb -x "$deb" "$root"
+  local program=$root/usr/bin/collet dynamic libdir
+  dynamic=$(readelf -d "$program")
+  grep -q 'NEEDED.*\[libcollet_dialog\.so\.1\]' <<<"$dynamic" ||
+    { echo "$program does not link the kit"; return 1; }
+  ! grep -Eq 'RUNPATH|RPATH' <<<"$dynamic" || { echo "$program has a run path"; return 1; }
+  libdir=$(dirname "$(find "$root" -name libcollet_dialog.so.1)")
+  [[ $(LD_LIBRARY_PATH=$libdir "$program" 8 3/16 0.045) == \
+    "Required collet bore diameter = 0.1897 in" ]] ||
+    { echo "$program does not work out the bore with the packaged kit"; return 1; }
+  echo "$deb: its collet links its libcollet_dialog.so.1, with no run path, and works"
+}
+
+# The program installed beside a shared kit links that kit, found from where the
+# program stands (its run path), with no copy of the kit inside it, and works.
+installed_program_links_the_kit() {  # PREFIX
+  local program=$1/bin/collet resolved kit undefined
+  resolved=$(ldd "$program" | awk '$1 == "libcollet_dialog.so.1" { print $3 }')
+  kit=$(realpath "$(find "$1" -name libcollet_dialog.so.1)")
+  [[ -n $resolved && $(realpath "$resolved") == "$kit" ]] ||
+    { ldd "$program"; echo "$program does not link $kit"; return 1; }
+  grep -q 'RUNPATH.*\[\$ORIGIN/' <<<"$(readelf -d "$program")" ||
+    { echo "$program has no run path from where it stands"; return 1; }
+  undefined=$(nm -D --undefined-only "$program" | awk '{ print $2 }')
+  grep -qx vin_names <<<"$undefined" || { echo "$program holds a copy of the kit"; return 1; }
+  [[ $("$program" 8 3/16 0.045) == "Required collet bore diameter = 0.1897 in" ]] ||
+    { echo "$program does not work out the bore"; return 1; }
+  printf '6\n0.1875\n0.045\n' | "$program" >/dev/null || { echo "$program's dialog fails"; return 1; }
+  echo "$program: links $kit by its run path, and works"
 }
 
 libcxx() {
@@ -264,7 +321,7 @@ if ((jobs >= 8)); then
     check=${checks[$i]}
     if wait "${pids[$i]}"; then
       echo "== $check: passed"
-      grep -E 'tests passed|: (PIE|SONAME|the expected|the kit|exports none|lintian)|^pkg-config:' \
+      grep -E 'tests passed|: (PIE|SONAME|the expected|the kit|exports none|lintian|links|its collet)|^pkg-config:' \
         "$top/$check.log" || true
     else
       failed+=("$check")

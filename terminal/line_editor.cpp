@@ -1,5 +1,7 @@
+// The line editor of a terminal, on libedit: its keys, its signals, its reading.
 #include "terminal/line_editor.h"
 
+#include "terminal/console.h"
 #include "terminal/output.h"
 
 #include <histedit.h>
@@ -22,21 +24,15 @@
 namespace terminal::detail {
 namespace {
 
-struct Editor {
-  EditLine* line = nullptr;
-  History* history = nullptr;
-  std::string prompt;  // what the prompt callback hands the editor
-  std::string last;    // the last line read, without its newline
-  bool input_ended = false;
-};
+using Terminal = Console::Terminal;
 
-enum class Terminal { untried, not_driven, driven };
-
-Terminal terminal = Terminal::untried;
-Editor editor;
+// The editor's part of the console's state.
+Console::Editor& editor() noexcept {
+  return console().editor;
+}
 
 const char* editor_prompt(EditLine*) {
-  return editor.prompt.c_str();
+  return editor().prompt.c_str();
 }
 
 bool usable(const char* capability) {
@@ -277,15 +273,14 @@ SignalHandler handler_of(int signal_number) {
   return action.sa_handler;
 }
 
-// The editor's handler, the same for each of its signals: as found on the first read
-// of a line, when the editor has just set it, for Ctrl-\, which a person at a
-// terminal has least likely pressed by then.
-SignalHandler editors_handler = nullptr;
+// The editor's handler, the same for each of its signals (Console::Editor's
+// signal_handler): as found on the first read of a line, when the editor has just set
+// it, for Ctrl-\, which a person at a terminal has least likely pressed by then.
 
 // Whether one of the editor's signals has been caught since it set them for the line.
 bool editor_caught_a_signal() {
   for (const int signal_number : kEditorSignals) {
-    if (handler_of(signal_number) != editors_handler) return true;
+    if (handler_of(signal_number) != editor().signal_handler) return true;
   }
   return false;
 }
@@ -296,6 +291,7 @@ bool editor_caught_a_signal() {
 // block waits: neither ends the input. After one of the editor's own signals the
 // read fails as interrupted, so that the line is read afresh (see edit_line).
 int read_character(EditLine*, wchar_t* character) {
+  SignalHandler& editors_handler = editor().signal_handler;
   if (editors_handler == nullptr) editors_handler = handler_of(SIGQUIT);
   std::mbstate_t state{};
   for (;;) {
@@ -341,10 +337,11 @@ void type_again(EditLine* line) {
 }
 
 void close_editor() {
-  if (editor.line != nullptr) el_end(editor.line);
-  if (editor.history != nullptr) history_end(editor.history);
-  editor.line = nullptr;
-  editor.history = nullptr;
+  Console::Editor& state = editor();
+  if (state.line != nullptr) el_end(state.line);
+  if (state.replies != nullptr) history_end(state.replies);
+  state.line = nullptr;
+  state.replies = nullptr;
 }
 
 // Ctrl-W: deletes back to the blank before the word at the cursor, blanks after it
@@ -402,20 +399,21 @@ void bind_other_alt_keys(EditLine* line) {
 
 bool open_editor() {
   take_character_handling();
+  Console::Editor& editor = terminal::detail::editor();
   editor.line = el_init("dialog", stdin, stdout, stderr);
-  editor.history = history_init();
-  if (editor.line == nullptr || editor.history == nullptr) {
+  editor.replies = history_init();
+  if (editor.line == nullptr || editor.replies == nullptr) {
     close_editor();
     return false;
   }
   HistEvent event;
-  history(editor.history, &event, H_SETSIZE, kHistoryEntries);
-  history(editor.history, &event, H_SETUNIQUE, 1);
+  history(editor.replies, &event, H_SETSIZE, kHistoryEntries);
+  history(editor.replies, &event, H_SETUNIQUE, 1);
   el_set(editor.line, EL_EDITOR, "emacs");
   // The editor gives the terminal back in its normal mode before Ctrl-C, Ctrl-Z or a
   // hang-up take their usual course, and redraws the line when the window is resized.
   el_set(editor.line, EL_SIGNAL, 1);
-  el_set(editor.line, EL_HIST, history, editor.history);
+  el_set(editor.line, EL_HIST, history, editor.replies);
   el_set(editor.line, EL_PROMPT, editor_prompt);
   el_set(editor.line, EL_GETCFN, read_character);
   // Through the wide interface, which keeps the names as given: the narrow one copies
@@ -442,6 +440,7 @@ bool open_editor() {
 }  // namespace
 
 bool editing_terminal() noexcept {
+  Terminal& terminal = editor().terminal;
   if (terminal == Terminal::driven) return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (terminal == Terminal::not_driven || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     return false;
@@ -456,10 +455,11 @@ bool editing_terminal() noexcept {
 }
 
 bool editor_input_ended() noexcept {
-  return editor.input_ended;
+  return editor().input_ended;
 }
 
 EditedLine edit_line(std::string_view prompt, std::size_t longest_reply) noexcept {
+  Console::Editor& editor = detail::editor();
   // The input may also have ended at a question read without the editor.
   if (editor.line == nullptr || editor.input_ended || std::feof(stdin)) {
     write_text(prompt);  // asked all the same, and answered by the end of the input
@@ -486,7 +486,7 @@ EditedLine edit_line(std::string_view prompt, std::size_t longest_reply) noexcep
     // A reply too long to be used is not offered again.
     if (!editor.last.empty() && editor.last.size() <= longest_reply) {
       HistEvent event;
-      history(editor.history, &event, H_ENTER, editor.last.c_str());
+      history(editor.replies, &event, H_ENTER, editor.last.c_str());
     }
     return {.got_line = true, .text = editor.last};
   } catch (const std::bad_alloc&) {

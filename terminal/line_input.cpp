@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "terminal/console.h"
 #include "terminal/descriptor.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
@@ -13,12 +14,6 @@
 namespace terminal {
 
 namespace {
-
-// Set once a read of standard input is lost; see input_lost().
-bool standard_input_lost = false;
-// See lines_read() and take_input_as_terminal().
-std::size_t standard_input_lines = 0;
-bool input_taken_as_terminal = false;
 
 // Collects the characters of one line into the buffer, keeping room for the
 // terminator; whatever does not fit is counted as cut and dropped.
@@ -101,36 +96,38 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept {
 
 LineRead read_line(std::span<char> buffer) noexcept {
   flush_output();  // a gathered prompt is on the screen before its reply is read
-  if (standard_input_lost) {
+  Console::Input& input = console().input;
+  if (input.lost) {
     std::fflush(stdout);
     if (!buffer.empty()) buffer[0] = '\0';
     return {.lost = true};
   }
   const LineRead read = read_line(stdin, buffer);
-  standard_input_lost = read.lost;
-  if (read.got_line) ++standard_input_lines;
+  input.lost = read.lost;
+  if (read.got_line) ++input.lines;
   return read;
 }
 
 bool input_lost() noexcept {
-  return standard_input_lost;
+  return console().input.lost;
 }
 
 void restart_input() noexcept {
-  standard_input_lost = false;
-  standard_input_lines = 0;
+  Console::Input& input = console().input;
+  input.lost = false;
+  input.lines = 0;
 }
 
 std::size_t lines_read() noexcept {
-  return standard_input_lines;
+  return console().input.lines;
 }
 
 bool input_is_terminal() noexcept {
-  return input_taken_as_terminal || isatty(STDIN_FILENO) == 1;
+  return console().input.taken_as_terminal || isatty(STDIN_FILENO) == 1;
 }
 
 void take_input_as_terminal(bool terminal) noexcept {
-  input_taken_as_terminal = terminal;
+  console().input.taken_as_terminal = terminal;
 }
 
 // Whether the editor can draw the text as its prompt: characters it shows one column
@@ -146,7 +143,8 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
   // The editor's prompt is the prompt's last line; what stands before it is written
   // first. A last line it could not draw is asked as at a terminal without the editor.
   const std::size_t last_line = prompt.rfind('\n') + 1;  // 0 when the prompt holds no newline
-  if (standard_input_lost || buffer.empty() || !detail::editing_terminal() ||
+  Console::Input& input = console().input;
+  if (input.lost || buffer.empty() || !detail::editing_terminal() ||
       !editor_draws(prompt.substr(last_line))) {
     write_text(prompt);
     if (detail::editor_input_ended()) {  // the end of the input stays the end
@@ -161,16 +159,16 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
   buffer[0] = '\0';
   const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line), buffer.size() - 1);
   if (!edited.got_line) {
-    standard_input_lost = standard_input_lost || edited.error;
+    input.lost = input.lost || edited.error;
     return {.lost = edited.error};
   }
   LineCollector line(buffer);
   for (const char c : edited.text)
     line.add(c);
-  ++standard_input_lines;
+  ++input.lines;
   if (line.too_long()) {  // a paste past the bound ends the input, as it does on a stream
     buffer[0] = '\0';
-    standard_input_lost = true;
+    input.lost = true;
     return {.lost = true};
   }
   return line.finish();

@@ -1,6 +1,7 @@
 // Console output: each text to standard output in one write, or gathered into large ones.
 #include "terminal/output.h"
 
+#include "terminal/console.h"
 #include "terminal/descriptor.h"
 
 #include <array>
@@ -13,11 +14,6 @@
 
 namespace terminal {
 namespace {
-
-// Whether a text for standard output or standard error failed to reach it, for the
-// rest of the process, as a stream's error indicator would be.
-bool standard_output_failed = false;
-bool standard_error_failed = false;
 
 // Hands the pieces to the system as one text: one writev on `fd`, repeated only for
 // what a partial write, a signal or a descriptor that is not ready leaves (a
@@ -58,22 +54,15 @@ bool write_pieces(std::FILE* stream, int fd, std::span<const std::string_view> p
 }
 
 void write_pieces(std::span<const std::string_view> pieces) noexcept {
-  if (!write_pieces(stdout, STDOUT_FILENO, pieces)) standard_output_failed = true;
+  if (!write_pieces(stdout, STDOUT_FILENO, pieces)) console().output.standard_output_failed = true;
 }
 
-// Standard output's text while a gathering is on, in static storage: nothing is
-// allocated for it. Gathered text is handed to write_pieces whole.
-struct Gathering {
-  bool on = false;
-  std::size_t size = 0;
-  std::array<char, kGatheredSize> text;
-};
-Gathering gathering;
-
+// Gathered text (the Console's) is handed to write_pieces whole.
 void write_gathered() noexcept {
-  if (gathering.size == 0) return;
-  const std::string_view text(gathering.text.data(), gathering.size);
-  gathering.size = 0;
+  Console::Output& output = console().output;
+  if (output.gathered == 0) return;
+  const std::string_view text(output.text.data(), output.gathered);
+  output.gathered = 0;
   write_pieces(std::span(&text, 1));
 }
 
@@ -81,31 +70,32 @@ void write_gathered() noexcept {
 // does not fit the room left is written after what is gathered, gathered afresh
 // when it is shorter than the room, else written on its own.
 void put_pieces(std::span<const std::string_view> pieces) noexcept {
-  if (!gathering.on) return write_pieces(pieces);
+  Console::Output& output = console().output;
+  if (!output.gathering) return write_pieces(pieces);
   for (const std::string_view piece : pieces) {
-    if (piece.size() > gathering.text.size() - gathering.size) {
+    if (piece.size() > output.text.size() - output.gathered) {
       write_gathered();
-      if (piece.size() >= gathering.text.size()) {
+      if (piece.size() >= output.text.size()) {
         write_pieces(std::span(&piece, 1));
         continue;
       }
     }
     std::copy(piece.begin(), piece.end(),
-              gathering.text.begin() + static_cast<std::ptrdiff_t>(gathering.size));
-    gathering.size += piece.size();
+              output.text.begin() + static_cast<std::ptrdiff_t>(output.gathered));
+    output.gathered += piece.size();
   }
 }
 
 }  // namespace
 
-GatheredOutput::GatheredOutput() noexcept : outermost_(!gathering.on) {
-  gathering.on = true;
+GatheredOutput::GatheredOutput() noexcept : outermost_(!console().output.gathering) {
+  console().output.gathering = true;
 }
 
 GatheredOutput::~GatheredOutput() {
   if (!outermost_) return;
   write_gathered();
-  gathering.on = false;
+  console().output.gathering = false;
 }
 
 void flush_output() noexcept {
@@ -121,7 +111,7 @@ void write_texts(std::initializer_list<std::string_view> pieces) noexcept {
 }
 
 void write_texts(std::span<const std::string_view> pieces) noexcept {
-  write_pieces(pieces);
+  put_pieces(pieces);
 }
 
 void write_line(std::string_view text) noexcept {
@@ -130,7 +120,7 @@ void write_line(std::string_view text) noexcept {
 
 void write_error_texts(std::span<const std::string_view> pieces) noexcept {
   write_gathered();
-  if (!write_pieces(stderr, STDERR_FILENO, pieces)) standard_error_failed = true;
+  if (!write_pieces(stderr, STDERR_FILENO, pieces)) console().output.standard_error_failed = true;
 }
 
 void write_error_line(std::string_view text) noexcept {
@@ -139,7 +129,8 @@ void write_error_line(std::string_view text) noexcept {
 }
 
 bool output_failed() noexcept {
-  return standard_output_failed || standard_error_failed || std::ferror(stderr) != 0;
+  const Console::Output& output = console().output;
+  return output.standard_output_failed || output.standard_error_failed || std::ferror(stderr) != 0;
 }
 
 namespace {

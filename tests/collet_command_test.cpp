@@ -532,7 +532,9 @@ TEST(ColletOnAFullDisk, LostOutputWinsOverEveryOtherStatus) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(collet(row.args, "0\n", row.streams).status, 2) << testing::PrintToString(row.args);
-  }
+  }  // Only the kit writes to standard error here, its line about the reply it did not
+  // read whole: the program learns of the loss from the kit, shared or linked in.
+  EXPECT_EQ(collet({}, "6.5\n\n\n", full_stderr).status, 2);
 }
 
 TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {

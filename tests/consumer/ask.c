@@ -1,7 +1,8 @@
 /* A shop program in plain C99 that asks with the kit: the number of sides (or a
    shape's name) and the stock's across-flats dimension, then shows them and a grouped
    count. It ends with status 1 when the header's type codes are not the codes cf
-   gives, and with status 2 when a reply was not read whole. */
+   gives, with status 2 when a reply was not read whole, and with status 3 when the
+   kit's text did not reach the screen. */
 #include <dialog/dialog.h>
 #include <stdio.h>
 
@@ -41,5 +42,5 @@ int main(void) {
   vpr("sides", &sides, "d\n");
   vpr("flats", &flats, "lf\n");
   vpr("count", &count, "ld\n");
-  return 0;
+  return dialog_output_lost() ? 3 : 0;
 }

@@ -7,7 +7,6 @@
 #include <sys/time.h>
 
 #include "dialog/dialog.h"
-#include "terminal/line_input.h"
 
 namespace {
 
@@ -27,5 +26,5 @@ int main() {
   double depth = 0;
   dialog::vin("Depth", &depth, "lf", 2.5, "in");
   dialog::vpr("depth", &depth, "lf\n");
-  return terminal::input_lost() ? 3 : 0;
+  return dialog::vin_reply() == dialog::kReplyInputLost ? 3 : 0;
 }
