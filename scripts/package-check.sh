@@ -101,7 +101,7 @@ check_installed() {  # NAME PREFIX
   expect_dialog "$consumer/dialog"
   expect_own_names "$consumer/own_names"
   local exported
-  exported=$(nm -D --defined-only "$consumer/libshop.so" | awk '$3 ~ /^(cf|ndp|vin|vin_names|vin_reply|vpr)$/ { print $3 }')
+  exported=$(nm -D --defined-only "$consumer/libshop.so" | awk '$3 ~ /^(cf|dialog_output_lost|ndp|vin|vin_names|vin_reply|vpr)$/ { print $3 }')
   [[ -z $exported ]] || { echo "libshop.so exports the kit's $exported"; return 1; }
   echo "$consumer/libshop.so: exports none of the kit's names"
 
