@@ -1,3 +1,5 @@
+// The terminal's line editor: opening it, its key bindings, and reading one edited
+// line with the run's history.
 // The line editor of a terminal, on libedit: its keys, its signals, its reading.
 #include "terminal/line_editor.h"
 

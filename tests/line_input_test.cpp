@@ -1,3 +1,5 @@
+// Tests of the line reader: line ends, cut and overlong lines, read errors and lost
+// input.
 #include "terminal/line_input.h"
 
 #include <gtest/gtest.h>

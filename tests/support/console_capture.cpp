@@ -1,3 +1,4 @@
+// Test support: kit routines run against the real standard streams (see the header).
 #include "support/console_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Test support: running a program with its streams collected (see the header).
 #include "support/run_program.h"
 
 #include <fcntl.h>

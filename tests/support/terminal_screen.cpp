@@ -1,3 +1,4 @@
+// Test support: the screen a terminal shows of a program's bytes (see the header).
 #include "support/terminal_screen.h"
 
 #include <algorithm>
