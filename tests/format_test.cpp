@@ -538,6 +538,11 @@ TEST(ParsedConversion, ReadFromAFormat) {
 
   EXPECT_EQ(first_conversion("50%% of %+d"), (Conversion{.plus = true, .letter = 'd'}));
   EXPECT_FALSE(first_conversion("no conversion %%").has_value());
+  std::size_t begin = 0;
+  EXPECT_EQ(first_conversion("50%% of %+d in", begin, end),
+            (Conversion{.plus = true, .letter = 'd'}));
+  EXPECT_EQ(begin, 8u);
+  EXPECT_EQ(end, 11u);
   EXPECT_TRUE(first_conversion_takes("%d sides", ArgKind::int16));
   EXPECT_FALSE(first_conversion_takes("%d sides", ArgKind::text));
 }
