@@ -10,7 +10,7 @@
 namespace dialog {
 
 std::int16_t ndp(const void* value, const char* fmt) {
-  const KitFormat format = classify(text_or_empty(fmt));
+  const FormatLetters format = classify(text_or_empty(fmt));
   if (format.real_letter_at == std::string_view::npos) return 0;
   return fewest_decimals(format.code, value, format.real_letter());
 }

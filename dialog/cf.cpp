@@ -27,8 +27,6 @@ constexpr unsigned kLOrCapitalL = 1u << 6;
 // Not letters of the classification, but looked for in the same pass.
 constexpr unsigned kPercent = 1u << 7;
 constexpr unsigned kNewline = 1u << 8;
-// Where the first of these stands is noted too.
-constexpr unsigned kPlaceNoted = kReal | kPercent;
 
 // The conversion letters by the table's classes of them, the size prefixes by cf's
 // own rule (h, and l or L).
@@ -73,7 +71,7 @@ constexpr auto kLetterBits = [] {
 
 // The type code of the letters `held`: the strongest letter names the type, the
 // size prefixes its width; a 'c' decides it whatever else the format holds.
-std::int8_t type_code(unsigned held) noexcept {
+constexpr std::int8_t type_code(unsigned held) noexcept {
   const auto holds = [held](unsigned letters) { return (held & letters) != 0; };
   if (holds(kC)) return kCharacter;
   using numtext::LetterClass;
@@ -92,52 +90,62 @@ std::int8_t type_code(unsigned held) noexcept {
   return numtext::type_named(letter, size);
 }
 
+// The type code of every set of the letters, looked up in one load per format.
+constexpr unsigned kClassifiedLetters = kC | kS | kDI | kU | kReal | kH | kLOrCapitalL;
+constexpr auto kTypeCodes = [] {
+  std::array<std::int8_t, kClassifiedLetters + 1> codes{};
+  for (unsigned held = 0; held < codes.size(); ++held)
+    codes[held] = type_code(held);
+  return codes;
+}();
+
 }  // namespace
+
+FormatLetters read_letters(std::string_view text) noexcept {
+  FormatLetters format;
+  format.text = text;
+  // Every letter of the format counts, wherever it stands: literal words included.
+  // One pass notes which letters it holds, and where its first real letter stands;
+  // the rules then look at the set.
+  unsigned held = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const unsigned bits = kLetterBits[static_cast<unsigned char>(text[at])];
+    if ((bits & ~held & kReal) != 0) format.real_letter_at = at;
+    held |= bits;
+  }
+  format.code = kTypeCodes[held & kClassifiedLetters];
+  format.holds_percent = (held & kPercent) != 0;
+  format.holds_newline = (held & kNewline) != 0;
+  return format;
+}
 
 KitFormat read_format(std::string_view text) noexcept {
   KitFormat format;
-  format.text = text;
-  // Every letter of the format counts, wherever it stands: literal words included.
-  // One pass notes which letters it holds, and where its first real letter and its
-  // first '%' stand; the rules then look at the set.
-  unsigned held = 0;
-  std::size_t percent_at = std::string_view::npos;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const unsigned bits = kLetterBits[static_cast<unsigned char>(text[at])];
-    if (const unsigned first = bits & ~held & kPlaceNoted; first != 0) {
-      if ((first & kReal) != 0) format.real_letter_at = at;
-      if ((first & kPercent) != 0) percent_at = at;
-    }
-    held |= bits;
-  }
-  format.code = type_code(held);
-  format.holds_percent = (held & kPercent) != 0;
-  format.holds_newline = (held & kNewline) != 0;
-
+  static_cast<FormatLetters&>(format) = read_letters(text);
   // The conversion: a complete format's first, or the one a bare format's leading
   // letters spell, by the formatter's own reading of a conversion.
   if (format.holds_percent) {
     std::size_t begin = 0;
     std::size_t end = 0;
-    format.conversion = numtext::first_conversion(text.substr(percent_at), begin, end);
-    format.conversion_at = percent_at + begin;
-    format.after_conversion = percent_at + end;
+    format.conversion = numtext::first_conversion(text, begin, end);
+    format.conversion_at = begin;
+    format.after_conversion = end;
   } else {
-    numtext::Conversion conversion;
-    std::size_t end = 0;
-    const numtext::Spelled spelled = numtext::spell_conversion(text, conversion, end);
+    const numtext::Spelled spelled =
+        numtext::spell_conversion(text, format.conversion.emplace(), format.after_conversion);
     format.spells_conversion = spelled != numtext::Spelled::no_letter;
-    if (spelled == numtext::Spelled::served) {
-      format.conversion = conversion;
-      format.after_conversion = end;
-    }
+    if (spelled != numtext::Spelled::served) format.conversion.reset();
   }
   return format;
 }
 
-KitFormat classify(std::string_view text) {
-  const KitFormat format = read_format(text);
-  if (format.code < 0) terminal::write_text(kCfErrorLine);
+void say_if_no_type(std::int8_t code) {
+  if (code < 0) terminal::write_text(kCfErrorLine);
+}
+
+FormatLetters classify(std::string_view text) {
+  const FormatLetters format = read_letters(text);
+  say_if_no_type(format.code);
   return format;
 }
 

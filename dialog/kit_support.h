@@ -21,10 +21,9 @@ constexpr std::string_view text_or_empty(const char* text) noexcept {
   return text == nullptr ? std::string_view() : std::string_view(text);
 }
 
-// A caller's format as the kit reads it: made once for each call of the kit by
-// read_format, and handed to every stage of that call, so that no stage looks at
-// the format's text again.
-struct KitFormat {
+// A caller's format as cf reads it, in one pass over its letters: its type code and
+// what else the stages of a kit call ask of its text.
+struct FormatLetters {
   std::string_view text;
   // cf's type code, from every letter of the text, literal words included.
   std::int8_t code = numtext::type_code::kNone;
@@ -33,6 +32,18 @@ struct KitFormat {
   // The first real letter (e E f F g G), literal words included: a real's conversion
   // letter; npos when there is none (never for code 8 or 9).
   std::size_t real_letter_at = std::string_view::npos;
+
+  char real_letter() const noexcept { return text[real_letter_at]; }
+  // The caller's text after a real's conversion letter, which the engineering
+  // rewrite and a bare format's completion carry over.
+  std::string_view after_real_letter() const noexcept { return text.substr(real_letter_at + 1); }
+};
+
+// The whole of a format as the kit reads it: made once for each call of vin or vpr
+// by read_format, and handed to every stage of that call, so that no stage looks at
+// the format's text again. cf and ndp, which ask nothing of its conversion, take
+// its letters alone.
+struct KitFormat : FormatLetters {
   // What the format converts by: for one with '%', its first conversion past any
   // "%%", whose '%' stands at `conversion_at`; for a bare one, the conversion its
   // leading letters spell as after a '%' ("d" as "%d", "lf in" as "%lf" and " in").
@@ -43,19 +54,19 @@ struct KitFormat {
   // A bare format whose leading letters reach a conversion letter, served or not:
   // false for "l" and "lbs", which name their type by cf's reading alone.
   bool spells_conversion = false;
-
-  char real_letter() const noexcept { return text[real_letter_at]; }
-  // The caller's text after a real's conversion letter, which the engineering
-  // rewrite and a bare format's completion carry over.
-  std::string_view after_real_letter() const noexcept { return text.substr(real_letter_at + 1); }
 };
 
-// The kit's one reading of a format: cf's type code and all else the stages ask.
+// cf's reading of a format's letters.
+FormatLetters read_letters(std::string_view text) noexcept;
+// The kit's one reading of a format: its letters, then its conversion.
 KitFormat read_format(std::string_view text) noexcept;
 
-// cf on a format at hand: its reading, and cf's message for a format that names no
+// cf's message, for a code that names no type.
+void say_if_no_type(std::int8_t code);
+
+// cf on a format at hand: its letters, and cf's message for a format that names no
 // type.
-KitFormat classify(std::string_view text);
+FormatLetters classify(std::string_view text);
 
 // What cf writes for a format that names no type.
 inline constexpr std::string_view kCfErrorLine = "cf ERROR\n";

@@ -14,8 +14,17 @@ bool takes(const Conversion& conv, ArgKind kind) noexcept {
 }
 
 Spelled spell_conversion(std::string_view spec, Conversion& conv, std::size_t& end) noexcept {
+  // The commonest shape of a bare format, a size prefix and a letter ("lf", "hu"),
+  // read straight, as the grammar reads it (the letter alone is its own first case).
+  if (spec.size() >= 2 && (spec[0] == 'h' || spec[0] == 'l' || spec[0] == 'L') &&
+      letter_class(spec[1]) != LetterClass::none) {
+    conv.size = spec[0];
+    conv.letter = spec[1];
+    if (!detail::serves_letter(conv)) return Spelled::not_served;
+    end = 2;
+    return Spelled::served;
+  }
   std::size_t pos = 0;
-  conv = Conversion{};
   const Spelled spelled = detail::read_conversion_at(spec, pos, conv);
   if (spelled == Spelled::served) end = pos;
   return spelled;
