@@ -1,13 +1,9 @@
-// The formatter's conversions: which it serves, which value each takes, and the
-// conversions a format text spells, read by the one grammar in format_parts.h.
+// The formatter's conversions: which value each takes, and the conversions a format
+// text spells, read by the one grammar in format_parts.h.
 #include "numtext/format_parts.h"
 #include "numtext/value_types.h"
 
 namespace numtext {
-
-bool is_served(const Conversion& conv) noexcept {
-  return detail::serves(conv);
-}
 
 bool takes(const Conversion& conv, ArgKind kind) noexcept {
   return detail::conversion_takes(conv, kind);
@@ -59,11 +55,6 @@ std::optional<Conversion> first_conversion(std::string_view fmt) noexcept {
   std::size_t begin = 0;
   std::size_t end = 0;
   return first_conversion(fmt, begin, end);
-}
-
-bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept {
-  const std::optional<Conversion> conv = first_conversion(fmt);
-  return conv && takes(*conv, kind);
 }
 
 }  // namespace numtext

@@ -116,10 +116,6 @@ struct Conversion {
   friend constexpr bool operator==(const Conversion&, const Conversion&) = default;
 };
 
-// Whether the formatter serves the conversion: a letter, size prefix and flags it
-// writes exactly (see format_to), a width and a precision up to kMaxFieldWidth.
-bool is_served(const Conversion& conv) noexcept;
-
 // Whether the conversion takes an argument of `kind`: the formatter's own rule, by
 // which a conversion meets the value passed for it.
 bool takes(const Conversion& conv, ArgKind kind) noexcept;
@@ -169,11 +165,6 @@ std::optional<Conversion> read_conversion(std::string_view spec, std::size_t& en
 std::optional<Conversion> first_conversion(std::string_view fmt) noexcept;
 std::optional<Conversion> first_conversion(std::string_view fmt, std::size_t& begin,
                                            std::size_t& end) noexcept;
-
-// Whether the first conversion of `fmt`, past its literal text and any "%%", is one
-// the formatter serves and takes a value of `kind`, as format_to decides it for an
-// argument of that kind. False for a format that holds no conversion.
-bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept;
 
 // The pieces one after another, as "%s%s..." would write them, with no format to
 // parse: into `out`, terminated, or refused as too_long when they do not fit.
