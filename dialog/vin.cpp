@@ -15,6 +15,7 @@
 #include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
 #include "numtext/format.h"
+#include "numtext/narrowing.h"
 #include "numtext/scan.h"
 #include "terminal/line_input.h"
 #include "terminal/output.h"
@@ -318,7 +319,7 @@ struct Names {
 template <class T>
 T converted(double value) noexcept {
   if constexpr (std::is_same_v<T, float>) {
-    return nearest_float(value);
+    return numtext::narrowed<float>(value);
   } else if constexpr (std::is_same_v<T, double>) {
     return value;
   } else {
@@ -326,11 +327,11 @@ T converted(double value) noexcept {
   }
 }
 
-// A value of type T: shows the default as a display does, reads the reply (for a
-// real, with the question's unit) into a local of the variable's type, and stores that value when
-// the reply is read whole. Otherwise, at a terminal, it tells why and asks again; from a pipe or a
-// file it stores what the start of the reply reads as, or else the default, and says so on standard
-// error.
+// A value of type T: shows the default as a display does, reads the reply by the
+// variable's type (a real with the question's unit) into a local of that type, and
+// stores that value when the reply is read whole. Otherwise, at a terminal, it tells
+// why and asks again; from a pipe or a file it stores what the start of the reply
+// reads as, or else the default, and says so on standard error.
 template <class T>
 void ask_value(const Question& question, void* variable, T converted_default,
                const Names& names) noexcept {

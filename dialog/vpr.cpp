@@ -26,10 +26,9 @@ numtext::FormatResult first_text(std::span<char> out_text, const KitFormat& form
   const numtext::Arg variable =
       with_variable(format.code, value, [](auto loaded) { return numtext::make_arg(loaded); });
   const std::string_view text = format.text;
-  const bool real = is_real(format.code);
-  // "%" and the letters, when they are completed as they stand.
-  const std::size_t completed_size = format.holds_percent ? text.size() : 1 + text.size();
-  if (format.holds_percent || !real) {
+  if (format.holds_percent || !is_real(format.code)) {
+    // The caller's format, or "%" and its letters.
+    const std::size_t completed_size = format.holds_percent ? text.size() : 1 + text.size();
     if (completed_size > detail::kLongestWorkFormat) return kTooLong;
     // No conversion the formatter serves; for a complete format, also one that
     // converts nothing ("%%d" is the text "%d"), which would show no value.
@@ -46,13 +45,13 @@ numtext::FormatResult first_text(std::span<char> out_text, const KitFormat& form
 
   const std::int16_t decimals = fewest_decimals(format.code, value, format.real_letter());
   // "%.", the count, "l" for a double, the letter and the text after it.
+  const bool double_value = format.code == kDouble;
   const std::string_view trailing = format.after_real_letter();
-  const std::size_t real_completed_size =
-      detail::precision_prefix_size(decimals, format.code == kDouble) + 1 + trailing.size();
-  if (real_completed_size > detail::kLongestWorkFormat) return kTooLong;
-  const numtext::Conversion conversion{.precision = decimals,
-                                       .size = format.code == kDouble ? 'l' : '\0',
-                                       .letter = format.real_letter()};
+  const std::size_t completed_size =
+      detail::precision_prefix_size(decimals, double_value) + 1 + trailing.size();
+  if (completed_size > detail::kLongestWorkFormat) return kTooLong;
+  const numtext::Conversion conversion{
+      .precision = decimals, .size = double_value ? 'l' : '\0', .letter = format.real_letter()};
   return numtext::format_to(out_text, conversion, variable, trailing);
 }
 
