@@ -10,9 +10,11 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
+#include "dialog/kit_support.h"
 #include "numtext/format.h"
 
 namespace {
@@ -79,11 +81,16 @@ void vpr_integer(benchmark::State& state) {
     dialog::vpr("", &value, "ld");
 }
 
-// What vpr computes before its write: the display's text.
+// What vpr computes before its write: the reading of its format and the display's
+// text. Not inlined, so that the instruction counts can name it.
+[[gnu::noinline]] dialog::detail::RenderedValue display_text(
+    std::span<char, dialog::detail::kOutTextSize> out, const double& value, const char* fmt) {
+  return dialog::detail::render_value(out, dialog::read_format(fmt), &value);
+}
 void vpr_text(benchmark::State& state, double value, const char* fmt) {
   char out[dialog::detail::kOutTextSize];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dialog::detail::render_value(out, dialog::kDouble, &value, fmt));
+    benchmark::DoNotOptimize(display_text(out, value, fmt));
     benchmark::ClobberMemory();
   }
 }

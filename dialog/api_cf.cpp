@@ -8,7 +8,7 @@
 namespace dialog {
 
 std::int8_t cf(const char* fmt) {
-  return classify(text_or_empty(fmt));
+  return classify(text_or_empty(fmt)).code;
 }
 
 }  // namespace dialog

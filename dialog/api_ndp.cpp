@@ -10,11 +10,9 @@
 namespace dialog {
 
 std::int16_t ndp(const void* value, const char* fmt) {
-  const std::string_view format = text_or_empty(fmt);
-  const std::int8_t code = classify(format);
-  const std::size_t letter_at = real_letter_at(format);
-  if (letter_at == std::string_view::npos) return 0;
-  return fewest_decimals(code, value, format[letter_at]);
+  const FormatLetters format = classify(text_or_empty(fmt));
+  if (format.real_letter_at == std::string_view::npos) return 0;
+  return fewest_decimals(format.code, value, format.real_letter());
 }
 
 }  // namespace dialog

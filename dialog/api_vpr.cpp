@@ -11,9 +11,10 @@
 namespace dialog {
 
 void vpr(const char* name, const void* value, const char* fmt) {
-  const std::int8_t code = classify(text_or_empty(fmt));
+  const KitFormat format = read_format(text_or_empty(fmt));
+  say_if_no_type(format.code);
   char out_text[detail::kOutTextSize];
-  const detail::RenderedValue rendered = detail::render_value(out_text, code, value, fmt);
+  const detail::RenderedValue rendered = detail::render_value(out_text, format, value);
   // Nothing is written before the whole text stands: a refusal shows nothing else.
   if (!rendered.shown) return terminal::write_line(detail::kRefusal);
 

@@ -1,10 +1,14 @@
-// cf: a format's type code, from every letter it holds, literal words included.
+// The kit's one reading of a format: cf's type code, from every letter it holds,
+// literal words included, and what the stages of a call take from it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "dialog/dialog.h"
 #include "dialog/kit_support.h"
+#include "numtext/format.h"
 #include "numtext/value_types.h"
 #include "terminal/output.h"
 
@@ -20,50 +24,56 @@ constexpr unsigned kU = 1u << 3;
 constexpr unsigned kReal = 1u << 4;
 constexpr unsigned kH = 1u << 5;
 constexpr unsigned kLOrCapitalL = 1u << 6;
+// Not letters of the classification, but looked for in the same pass.
+constexpr unsigned kPercent = 1u << 7;
+constexpr unsigned kNewline = 1u << 8;
 
+// The conversion letters by the table's classes of them, the size prefixes by cf's
+// own rule (h, and l or L).
 constexpr unsigned letter_bit(char c) noexcept {
   switch (c) {
-    case 'c':
-      return kC;
-    case 's':
-      return kS;
-    case 'd':
-    case 'i':
-      return kDI;
-    case 'u':
-      return kU;
     case 'h':
       return kH;
     case 'l':
     case 'L':
       return kLOrCapitalL;
+    case '%':
+      return kPercent;
+    case '\n':
+      return kNewline;
     default:
-      return numtext::is_real_letter(c) ? kReal : 0u;
+      break;
   }
+  switch (numtext::letter_class(c)) {
+    case numtext::LetterClass::character:
+      return kC;
+    case numtext::LetterClass::text:
+      return kS;
+    case numtext::LetterClass::signed_integer:
+      return kDI;
+    case numtext::LetterClass::unsigned_integer:
+      return kU;
+    case numtext::LetterClass::real:
+      return kReal;
+    case numtext::LetterClass::none:
+      break;
+  }
+  return 0;
 }
 
 // The bit of every character, looked up in one load per character of a format.
 constexpr auto kLetterBits = [] {
-  std::array<std::uint8_t, 256> bits{};
+  std::array<std::uint16_t, 256> bits{};
   for (std::size_t c = 0; c < bits.size(); ++c)
-    bits[c] = static_cast<std::uint8_t>(letter_bit(static_cast<char>(c)));
+    bits[c] = static_cast<std::uint16_t>(letter_bit(static_cast<char>(c)));
   return bits;
 }();
 
-}  // namespace
-
-std::int8_t type_code(std::string_view format) noexcept {
-  // Every letter of the format counts, wherever it stands: literal words included.
-  // One pass notes which letters it holds; the rules then look at the set.
-  // A 'c' decides it whatever else the format holds, so the pass ends there.
-  unsigned held = 0;
-  for (const char c : format) {
-    held |= kLetterBits[static_cast<unsigned char>(c)];
-    if ((held & kC) != 0) return kCharacter;
-  }
+// The type code of the letters `held`: the strongest letter names the type, the
+// size prefixes its width; a 'c' decides it whatever else the format holds.
+constexpr std::int8_t type_code(unsigned held) noexcept {
   const auto holds = [held](unsigned letters) { return (held & letters) != 0; };
-
-  // The strongest letter held names the type, the size prefixes held its width.
+  if (holds(kC)) return kCharacter;
   using numtext::LetterClass;
   using numtext::SizeClass;
   const LetterClass letter = holds(kS)      ? LetterClass::text
@@ -80,10 +90,63 @@ std::int8_t type_code(std::string_view format) noexcept {
   return numtext::type_named(letter, size);
 }
 
-std::int8_t classify(std::string_view format) {
-  const std::int8_t code = type_code(format);
+// The type code of every set of the letters, looked up in one load per format.
+constexpr unsigned kClassifiedLetters = kC | kS | kDI | kU | kReal | kH | kLOrCapitalL;
+constexpr auto kTypeCodes = [] {
+  std::array<std::int8_t, kClassifiedLetters + 1> codes{};
+  for (unsigned held = 0; held < codes.size(); ++held)
+    codes[held] = type_code(held);
+  return codes;
+}();
+
+}  // namespace
+
+FormatLetters read_letters(std::string_view text) noexcept {
+  FormatLetters format;
+  format.text = text;
+  // Every letter of the format counts, wherever it stands: literal words included.
+  // One pass notes which letters it holds, and where its first real letter stands;
+  // the rules then look at the set.
+  unsigned held = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const unsigned bits = kLetterBits[static_cast<unsigned char>(text[at])];
+    if ((bits & ~held & kReal) != 0) format.real_letter_at = at;
+    held |= bits;
+  }
+  format.code = kTypeCodes[held & kClassifiedLetters];
+  format.holds_percent = (held & kPercent) != 0;
+  format.holds_newline = (held & kNewline) != 0;
+  return format;
+}
+
+KitFormat read_format(std::string_view text) noexcept {
+  KitFormat format;
+  static_cast<FormatLetters&>(format) = read_letters(text);
+  // The conversion: a complete format's first, or the one a bare format's leading
+  // letters spell, by the formatter's own reading of a conversion.
+  if (format.holds_percent) {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    format.conversion = numtext::first_conversion(text, begin, end);
+    format.conversion_at = begin;
+    format.after_conversion = end;
+  } else {
+    const numtext::Spelled spelled =
+        numtext::spell_conversion(text, format.conversion.emplace(), format.after_conversion);
+    format.spells_conversion = spelled != numtext::Spelled::no_letter;
+    if (spelled != numtext::Spelled::served) format.conversion.reset();
+  }
+  return format;
+}
+
+void say_if_no_type(std::int8_t code) {
   if (code < 0) terminal::write_text(kCfErrorLine);
-  return code;
+}
+
+FormatLetters classify(std::string_view text) {
+  const FormatLetters format = read_letters(text);
+  say_if_no_type(format.code);
+  return format;
 }
 
 }  // namespace dialog

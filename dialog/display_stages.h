@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "dialog/kit_support.h"
 #include "numtext/format.h"
 
 namespace dialog::detail {
@@ -39,11 +40,12 @@ struct RenderedValue {
   bool newline = false;  // the format asks for a newline after the text
 };
 
-// The text vpr shows for the value at `value` of type `code` under `fmt`, label aside,
-// terminated in `out_text`. Refused for a code that names no type, a null `value`,
-// a format whose conversion does not take the type, and a text that does not fit.
-RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t code,
-                           const void* value, const char* fmt) noexcept;
+// The text vpr shows for the value at `value` under `format`, of the type its code
+// names, label aside, terminated in `out_text`. Refused for a code that names no
+// type, a null `value`, a format whose conversion does not take the type, and a text
+// that does not fit.
+RenderedValue render_value(std::span<char, kOutTextSize> out_text, const KitFormat& format,
+                           const void* value) noexcept;
 
 // A real in engineering form: |mantissa| from 1 up to below 1000 (or 0 for a zero),
 // exponent a multiple of 3.

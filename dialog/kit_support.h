@@ -4,46 +4,69 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
 #include "dialog/dialog.h"
 #include "numtext/characters.h"
+#include "numtext/format.h"
 #include "numtext/rule_check.h"
 #include "numtext/value_types.h"
 
 namespace dialog {
-
-// Where a real's conversion letter stands in `format`: its first real letter, literal
-// words included. npos when it holds none; a format of code 8 or 9 always holds one.
-constexpr std::size_t real_letter_at(std::string_view format) noexcept {
-  for (std::size_t at = 0; at < format.size(); ++at) {
-    if (numtext::is_real_letter(format[at])) return at;
-  }
-  return std::string_view::npos;
-}
-
-// Whether `format` holds `c`. A format is a few characters: looked through in place,
-// as a call to the C library's search would cost more than the search.
-constexpr bool format_holds(std::string_view format, char c) noexcept {
-  for (const char held : format) {
-    if (held == c) return true;
-  }
-  return false;
-}
 
 // A null text is taken as the empty text.
 constexpr std::string_view text_or_empty(const char* text) noexcept {
   return text == nullptr ? std::string_view() : std::string_view(text);
 }
 
-// The type code of `format`, as cf gives it, without cf's message for a format that
-// names no type.
-std::int8_t type_code(std::string_view format) noexcept;
+// A caller's format as cf reads it, in one pass over its letters: its type code and
+// what else the stages of a kit call ask of its text.
+struct FormatLetters {
+  std::string_view text;
+  // cf's type code, from every letter of the text, literal words included.
+  std::int8_t code = numtext::type_code::kNone;
+  bool holds_percent = false;  // a complete output format, used as it stands
+  bool holds_newline = false;
+  // The first real letter (e E f F g G), literal words included: a real's conversion
+  // letter; npos when there is none (never for code 8 or 9).
+  std::size_t real_letter_at = std::string_view::npos;
 
-// cf on a format at hand: its type code, and cf's message for a format that names
-// no type.
-std::int8_t classify(std::string_view format);
+  char real_letter() const noexcept { return text[real_letter_at]; }
+  // The caller's text after a real's conversion letter, which the engineering
+  // rewrite and a bare format's completion carry over.
+  std::string_view after_real_letter() const noexcept { return text.substr(real_letter_at + 1); }
+};
+
+// The whole of a format as the kit reads it: made once for each call of vin or vpr
+// by read_format, and handed to every stage of that call, so that no stage looks at
+// the format's text again. cf and ndp, which ask nothing of its conversion, take
+// its letters alone.
+struct KitFormat : FormatLetters {
+  // What the format converts by: for one with '%', its first conversion past any
+  // "%%", whose '%' stands at `conversion_at`; for a bare one, the conversion its
+  // leading letters spell as after a '%' ("d" as "%d", "lf in" as "%lf" and " in").
+  // Nothing when that is not a conversion the formatter serves.
+  std::optional<numtext::Conversion> conversion;
+  std::size_t conversion_at = 0;
+  std::size_t after_conversion = 0;  // where the text after the conversion begins
+  // A bare format whose leading letters reach a conversion letter, served or not:
+  // false for "l" and "lbs", which name their type by cf's reading alone.
+  bool spells_conversion = false;
+};
+
+// cf's reading of a format's letters.
+FormatLetters read_letters(std::string_view text) noexcept;
+// The kit's one reading of a format: its letters, then its conversion.
+KitFormat read_format(std::string_view text) noexcept;
+
+// cf's message, for a code that names no type.
+void say_if_no_type(std::int8_t code);
+
+// cf on a format at hand: its letters, and cf's message for a format that names no
+// type.
+FormatLetters classify(std::string_view text);
 
 // What cf writes for a format that names no type.
 inline constexpr std::string_view kCfErrorLine = "cf ERROR\n";
@@ -54,6 +77,19 @@ constexpr bool names_a_type(std::int8_t code) noexcept {
 
 constexpr bool is_real(std::int8_t code) noexcept {
   return code == kFloat || code == kDouble;
+}
+
+// Whether the format converts the type its letters name: "%d sides" and "d sides"
+// are texts by cf's reading, "d deg" a float, but convert a 16-bit integer. A format
+// with "%" converts by its first conversion, a bare one by its leading letters; a
+// bare one whose leading letters reach no conversion letter ("l", "lbs") converts
+// the type cf's reading names.
+inline bool converts_its_type(const KitFormat& format) noexcept {
+  if (!names_a_type(format.code)) return false;
+  if (format.conversion) {
+    return numtext::takes(*format.conversion, numtext::kVariableTypes[format.code].kind);
+  }
+  return !format.holds_percent && !format.spells_conversion;
 }
 
 // The kit's type codes are the number texts' own: the table of what a size prefix and

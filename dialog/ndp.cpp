@@ -8,9 +8,9 @@
 
 #include "dialog/dialog.h"
 #include "dialog/kit_support.h"
-#include "dialog/real_conversions.h"
 #include "numtext/decimal_digits.h"
 #include "numtext/format.h"
+#include "numtext/narrowing.h"
 #include "numtext/read_real.h"
 
 namespace dialog {
@@ -87,7 +87,8 @@ template <class Real>
 double read_back_difference(Real value, double number) noexcept {
   if constexpr (std::is_same_v<Real, float>) {
     // A float reads back as the float nearest the number: the two floats are compared.
-    return std::fabs(static_cast<double>(value) - static_cast<double>(nearest_float(number)));
+    return std::fabs(static_cast<double>(value) -
+                     static_cast<double>(numtext::narrowed<float>(number)));
   } else {
     return std::fabs(value - number);
   }

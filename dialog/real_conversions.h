@@ -1,20 +1,13 @@
-// The kit's conversions of a double to the narrower types of a variable, defined for
-// every input: C++ leaves the plain conversions undefined out of range.
+// The kit's conversion of a double to an integer variable, defined for every input:
+// C++ leaves the plain conversion undefined out of range. (A float is the double
+// narrowed by numtext::narrowed<float>.)
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "numtext/narrowing.h"
-
 namespace dialog {
-
-// The nearest float, rounding to nearest; beyond the float range (from halfway past
-// the largest float on) an infinity of the same sign.
-inline float nearest_float(double value) noexcept {
-  return numtext::narrowed<float>(value);
-}
 
 // Truncation toward zero to a 64-bit signed integer, saturating at its ends; a NaN
 // gives 0. The low 8, 16 or 32 bits of the result are a narrower variable's value.

@@ -1,3 +1,5 @@
+// vin and vin_names: one question on the console, its reply read into the caller's
+// variable, and what the caller and the person are told of a reply not read whole.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -13,6 +15,7 @@
 #include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
 #include "numtext/format.h"
+#include "numtext/narrowing.h"
 #include "numtext/scan.h"
 #include "terminal/console.h"
 #include "terminal/line_input.h"
@@ -44,8 +47,7 @@ struct Reply {
 // What one question is asked with, and what stands in its brackets.
 struct Question {
   std::string_view prompt;
-  const char* fmt;
-  std::int8_t code;
+  const KitFormat& format;
   std::string_view unit;  // written after the default; a text variable shows none
 };
 
@@ -347,8 +349,7 @@ struct ShownValue {
 
 template <class T>
 std::string_view show(const Question& question, const T& value, ShownValue& out) noexcept {
-  const detail::RenderedValue shown =
-      detail::render_value(out.text, question.code, &value, question.fmt);
+  const detail::RenderedValue shown = detail::render_value(out.text, question.format, &value);
   return shown.shown ? one_line(std::string_view(out.text, shown.size)) : detail::kRefusal;
 }
 
@@ -388,7 +389,7 @@ struct Names {
 template <class T>
 T converted(double value) noexcept {
   if constexpr (std::is_same_v<T, float>) {
-    return nearest_float(value);
+    return numtext::narrowed<float>(value);
   } else if constexpr (std::is_same_v<T, double>) {
     return value;
   } else {
@@ -396,17 +397,17 @@ T converted(double value) noexcept {
   }
 }
 
-// A value of type T: shows the default as a display does, reads the reply with
-// `scan_fmt` (and, for a real, the question's unit) into a local of the variable's
-// type, and stores that value when the reply is read whole. Otherwise, at a terminal,
-// it tells why and asks again; from a pipe or a file it stores what the start of the
-// reply reads as, or else the default, and says so on standard error.
+// A value of type T: shows the default as a display does, reads the reply by the
+// variable's type (a real with the question's unit) into a local of that type, and
+// stores that value when the reply is read whole. Otherwise, at a terminal, it tells
+// why and asks again; from a pipe or a file it stores what the start of the reply
+// reads as, or else the default, and says so on standard error.
 template <class T>
 void ask_value(const Question& question, void* variable, T converted_default,
-               std::string_view scan_fmt, const Names& names) noexcept {
+               const Names& names) noexcept {
   char shown[detail::kOutTextSize];
   const detail::RenderedValue rendered =
-      detail::render_value(shown, question.code, &converted_default, question.fmt);
+      detail::render_value(shown, question.format, &converted_default);
   Asked asked{question,
               rendered.shown ? std::string_view(shown, rendered.size) : "",
               std::is_integral_v<T> && !std::is_same_v<T, char>,
@@ -459,7 +460,7 @@ void ask_value(const Question& question, void* variable, T converted_default,
       read = converted<T>(name->value);
       return store(read, kReplyReadWhole);
     } else {
-      reading = numtext::scan_reply(line, scan_fmt, numtext::scan_target(&read),
+      reading = numtext::read_reply(line, numtext::scan_target(&read),
                                     {.unit = question.unit, .shown = asked.shown});
     }
     if (reading.result == numtext::kScanEndOfText) return store(converted_default, kReplyDefault);
@@ -484,56 +485,17 @@ void ask_value(const Question& question, void* variable, T converted_default,
   }
 }
 
-// How a reply to an integer or character variable is read.
-template <class T>
-constexpr std::string_view kIntegerScanFormat = "";
-template <>
-constexpr std::string_view kIntegerScanFormat<char> = "%c";
-template <>
-constexpr std::string_view kIntegerScanFormat<std::int16_t> = "%hd";
-template <>
-constexpr std::string_view kIntegerScanFormat<std::uint16_t> = "%hu";
-template <>
-constexpr std::string_view kIntegerScanFormat<std::int32_t> = "%ld";
-template <>
-constexpr std::string_view kIntegerScanFormat<std::uint32_t> = "%lu";
-
-// The kind of argument the formatter is given for a variable of `code`.
-numtext::ArgKind value_kind(std::int8_t code) noexcept {
-  return with_variable_type(code, []<class T>(std::type_identity<T>) {
-    if constexpr (std::is_same_v<T, char*>) {
-      return numtext::make_arg(static_cast<const char*>("")).kind;
-    } else {
-      return numtext::make_arg(T{}).kind;
-    }
-  });
-}
-
-// A format says by its conversion what it converts, while its literal words may make
-// `cf` name another type ("%d sides" and "d sides" are texts, "d deg" a float): the
-// reply is then read only when the conversion takes the type the variable is given,
-// never into a variable of another width. A format with "%" converts by its first
-// conversion; a bare one by its leading letters, read as after a "%" ("d" a 16-bit
-// integer, "lf" a double). A bare format whose leading letters reach no conversion
-// letter ("l", "lbs") names its type by cf's reading alone.
-bool conversion_fits(std::string_view format, std::int8_t code) noexcept {
-  if (format.find('%') != std::string_view::npos) {
-    return numtext::first_conversion_takes(format, value_kind(code));
-  }
-  std::size_t end = 0;
-  if (const std::optional<numtext::Conversion> leading = numtext::read_conversion(format, end)) {
-    return numtext::takes(*leading, value_kind(code));
-  }
-  return !numtext::spells_conversion(format);
-}
-
 // vin and vin_names: asks the question of a variable whose type `fmt` names.
 void ask_variable(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
                   const Names& names) noexcept {
   last_reply() = kReplyNotAsked;
-  const std::string_view format = text_or_empty(fmt);
-  const std::int8_t code = type_code(format);
-  if (!names_a_type(code) || value == nullptr || !conversion_fits(format, code)) {
+  // A format says by its conversion what it converts, while its literal words may
+  // make cf name another type ("%d sides" and "d sides" are texts, "d deg" a float):
+  // the reply is read only when the conversion takes the type the variable is given,
+  // never into a variable of another width.
+  const KitFormat format = read_format(text_or_empty(fmt));
+  const std::int8_t code = format.code;
+  if (!names_a_type(code) || value == nullptr || !converts_its_type(format)) {
     // As one text: the prompt, what ends its line, and vin's own line. A format that
     // names no type ends it with cf's report; one whose conversion does not take the
     // type it names ends it bare, so that "VIN ERROR" stands on a line of its own as
@@ -547,23 +509,12 @@ void ask_variable(const char* prompt, void* value, const char* fmt, double dflt,
     return terminal::write_texts({text_or_empty(prompt), " [", line_end, "VIN ERROR\n"});
   }
 
-  const Question question{text_or_empty(prompt), fmt, code, text_or_empty(unit)};
+  const Question question{text_or_empty(prompt), format, text_or_empty(unit)};
   with_variable_type(code, [&]<class T>(std::type_identity<T>) {
     if constexpr (std::is_same_v<T, char*>) {
-      ask_text({question.prompt, fmt, code, ""}, static_cast<char*>(value));
-    } else if constexpr (std::is_floating_point_v<T>) {
-      // The reply is read with the format's own real letter, "%" and it for a
-      // float, "%l" and it for a double, with no width or precision.
-      const char letter = format[real_letter_at(format)];
-      if constexpr (std::is_same_v<T, float>) {
-        const char scan_fmt[] = {'%', letter};
-        ask_value(question, value, converted<T>(dflt), std::string_view(scan_fmt, 2), names);
-      } else {
-        const char scan_fmt[] = {'%', 'l', letter};
-        ask_value(question, value, dflt, std::string_view(scan_fmt, 3), names);
-      }
+      ask_text({question.prompt, format, ""}, static_cast<char*>(value));
     } else {
-      ask_value(question, value, converted<T>(dflt), kIntegerScanFormat<T>, names);
+      ask_value(question, value, converted<T>(dflt), names);
     }
   });
 }

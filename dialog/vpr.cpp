@@ -17,70 +17,68 @@ namespace {
 // "%" before its letters, and for a real the decimals ndp finds, as "%.4lf" for
 // "lf" or "Lf" (what a bare real format holds before its conversion letter is not
 // carried over), built as a conversion rather than as a format text. Any completed
-// format has room for kLongestWorkFormat characters.
-numtext::FormatResult first_text(std::span<char> out_text, std::int8_t code, const void* value,
-                                 std::string_view format) noexcept {
+// format has room for kLongestWorkFormat characters. The conversion the format was
+// read with is formatted as it stands, with the text after it; only a complete
+// format with text before its conversion is formatted from its text.
+numtext::FormatResult first_text(std::span<char> out_text, const KitFormat& format,
+                                 const void* value) noexcept {
   constexpr numtext::FormatResult kTooLong{.error = numtext::FormatError::too_long};
   const numtext::Arg variable =
-      with_variable(code, value, [](auto loaded) { return numtext::make_arg(loaded); });
-  if (format_holds(format, '%')) {
-    if (format.size() > detail::kLongestWorkFormat) return kTooLong;
-    // A format that converts nothing ("%%d" is the text "%d") would show no value.
-    if (!numtext::first_conversion(format)) {
+      with_variable(format.code, value, [](auto loaded) { return numtext::make_arg(loaded); });
+  const std::string_view text = format.text;
+  if (format.holds_percent || !is_real(format.code)) {
+    // The caller's format, or "%" and its letters.
+    const std::size_t completed_size = format.holds_percent ? text.size() : 1 + text.size();
+    if (completed_size > detail::kLongestWorkFormat) return kTooLong;
+    // No conversion the formatter serves; for a complete format, also one that
+    // converts nothing ("%%d" is the text "%d"), which would show no value.
+    if (!format.conversion) {
       out_text[0] = '\0';
       return {.error = numtext::FormatError::bad_format};
     }
-    return numtext::format_to(out_text, format, std::span(&variable, 1));
-  }
-  if (!is_real(code)) {
-    // "%" and the letters: the conversion they spell, then the text after it.
-    if (1 + format.size() > detail::kLongestWorkFormat) return kTooLong;
-    std::size_t end = 0;
-    const std::optional<numtext::Conversion> conversion = numtext::read_conversion(format, end);
-    if (!conversion) {
-      out_text[0] = '\0';
-      return {.error = numtext::FormatError::bad_format};
+    if (format.conversion_at != 0) {
+      return numtext::format_to(out_text, text, std::span(&variable, 1));
     }
-    return numtext::format_to(out_text, *conversion, variable, format.substr(end));
+    return numtext::format_to(out_text, *format.conversion, variable,
+                              text.substr(format.after_conversion));
   }
 
-  const std::string_view from_letter = format.substr(real_letter_at(format));
-  const std::int16_t decimals = fewest_decimals(code, value, from_letter.front());
+  const std::int16_t decimals = fewest_decimals(format.code, value, format.real_letter());
   // "%.", the count, "l" for a double, the letter and the text after it.
+  const bool double_value = format.code == kDouble;
+  const std::string_view trailing = format.after_real_letter();
   const std::size_t completed_size =
-      detail::precision_prefix_size(decimals, code == kDouble) + from_letter.size();
+      detail::precision_prefix_size(decimals, double_value) + 1 + trailing.size();
   if (completed_size > detail::kLongestWorkFormat) return kTooLong;
   const numtext::Conversion conversion{
-      .precision = decimals, .size = code == kDouble ? 'l' : '\0', .letter = from_letter.front()};
-  return numtext::format_to(out_text, conversion, variable, from_letter.substr(1));
+      .precision = decimals, .size = double_value ? 'l' : '\0', .letter = format.real_letter()};
+  return numtext::format_to(out_text, conversion, variable, trailing);
 }
 
 }  // namespace
 
 namespace detail {
 
-RenderedValue render_value(std::span<char, kOutTextSize> out_text, std::int8_t code,
-                           const void* value, const char* fmt) noexcept {
-  if (!names_a_type(code) || value == nullptr) return {};
+RenderedValue render_value(std::span<char, kOutTextSize> out_text, const KitFormat& format,
+                           const void* value) noexcept {
+  if (!names_a_type(format.code) || value == nullptr) return {};
 
-  const std::string_view format = text_or_empty(fmt);
-  numtext::FormatResult text = first_text(out_text, code, value, format);
+  numtext::FormatResult text = first_text(out_text, format, value);
   if (!text) return {};
 
-  if (is_real(code)) {
-    const std::string_view trailing = format.substr(real_letter_at(format) + 1);
-    rewrite_in_engineering(out_text, code, value, trailing, text);
+  if (is_real(format.code)) {
+    rewrite_in_engineering(out_text, format.code, value, format.after_real_letter(), text);
     if (!text) return {};
   }
 
   std::size_t size = text.size;
-  if (code > kUnsignedShort &&
+  if (format.code > kUnsignedShort &&
       !group_digits(out_text, size, text.int_digits_begin, text.int_digits_end)) {
     return {};
   }
 
   const std::string_view shown(out_text.data(), size);
-  const bool newline = format_holds(format, '\n') && shown.find('\n') == std::string_view::npos;
+  const bool newline = format.holds_newline && shown.find('\n') == std::string_view::npos;
   return {.shown = true, .size = size, .newline = newline};
 }
 

@@ -116,10 +116,6 @@ struct Conversion {
   friend constexpr bool operator==(const Conversion&, const Conversion&) = default;
 };
 
-// Whether the formatter serves the conversion: a letter, size prefix and flags it
-// writes exactly (see format_to), a width and a precision up to kMaxFieldWidth.
-bool is_served(const Conversion& conv) noexcept;
-
 // Whether the conversion takes an argument of `kind`: the formatter's own rule, by
 // which a conversion meets the value passed for it.
 bool takes(const Conversion& conv, ArgKind kind) noexcept;
@@ -146,26 +142,29 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
                        std::string_view rest = {}) noexcept;
 
-// The conversion that `spec` spells from its start, as after a '%' ("5.2lf in" is
-// width 5, precision 2, size 'l' and letter 'f'), with `end` set past it; nothing
-// when it is not one the formatter serves.
-std::optional<Conversion> read_conversion(std::string_view spec, std::size_t& end) noexcept;
+// What a text spells as after a '%': a conversion the formatter serves; a conversion
+// letter (d i u c s e E f F g G, or the '%' of "%%") that it does not serve with the
+// parts before it ("hf", "5000d", "#c"); or no conversion letter at all ("l",
+// "lbs", "", "x"). Flags, a width, a precision and one size prefix come before the
+// letter.
+enum class Spelled : std::uint8_t { served, not_served, no_letter };
 
-// Whether `spec` reaches a conversion letter (d i u c s e E f F g G) from its start,
-// past flags, a width, a precision and a size prefix, as after a '%', whether or not
-// the formatter serves that conversion: true for "d sides", "hf" and "5000d", false
-// for "l", "lbs" and "".
-bool spells_conversion(std::string_view spec) noexcept;
+// What `spec` spells from its start, as after a '%': `conv`, which starts empty, and
+// `end` set to the conversion and past it when it is served ("5.2lf in" is width 5, precision 2,
+// size 'l' and letter 'f', with "in" after it).
+Spelled spell_conversion(std::string_view spec, Conversion& conv, std::size_t& end) noexcept;
+
+// The conversion that `spec` spells from its start, with `end` set past it; nothing
+// when it is not one the formatter serves, or is the '%' of "%%".
+std::optional<Conversion> read_conversion(std::string_view spec, std::size_t& end) noexcept;
 
 // The first conversion of `fmt`, past its literal text and any "%%", as the
 // formatter parses it; nothing for a format that holds none or whose first
-// conversion is not served.
+// conversion is not served. The second form also gives where it stands: `begin` at
+// its '%', `end` past its letter.
 std::optional<Conversion> first_conversion(std::string_view fmt) noexcept;
-
-// Whether the first conversion of `fmt`, past its literal text and any "%%", is one
-// the formatter serves and takes a value of `kind`, as format_to decides it for an
-// argument of that kind. False for a format that holds no conversion.
-bool first_conversion_takes(std::string_view fmt, ArgKind kind) noexcept;
+std::optional<Conversion> first_conversion(std::string_view fmt, std::size_t& begin,
+                                           std::size_t& end) noexcept;
 
 // The pieces one after another, as "%s%s..." would write them, with no format to
 // parse: into `out`, terminated, or refused as too_long when they do not fit.

@@ -115,33 +115,56 @@ inline bool serves(const Conversion& conv) noexcept {
          serves_letter(conv);
 }
 
-// Parses the conversion that follows a '%' (at `pos`) into `conv`, which starts
-// empty, and leaves `pos` after it. False for anything not served, including the
-// flag and conversion pairings that C leaves undefined, so that no text is ever a
-// guess. (hh and ll fail as conversions 'h' and 'l'.) "%%" is the letter '%' alone.
+// Reads the conversion that follows a '%' (at `pos`) into `conv`, which starts
+// empty: flags, a width, a precision, one size prefix and a letter, and leaves `pos`
+// after it when it is served. Not served is anything the formatter does not write,
+// including the flag and conversion pairings that C leaves undefined, so that no
+// text is ever a guess. (hh and ll are read as the size 'h' or 'l' and the letter
+// 'h' or 'l', which is none.) "%%" is the letter '%' alone. The one reading of a
+// conversion's parts, for the formatter and for the kit's bare-letter formats alike.
 // Inline: the formatter reads every format text with it, most of them a single
 // conversion.
-inline bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
+inline Spelled read_conversion_at(std::string_view fmt, std::size_t& pos,
+                                  Conversion& conv) noexcept {
   const char* at = fmt.data() + pos;
   const char* const end = fmt.data() + fmt.size();
   // The commonest conversion, a letter alone, has none of the parts before it.
   if (at != end && letter_class(*at) != LetterClass::none) {
     conv.letter = *at;
     ++pos;
-    return true;
+    return Spelled::served;
   }
+  // A count past kMaxFieldWidth is not served; its digits are still part of the
+  // conversion's spelling.
+  const auto read_whole_count = [&](int& count) {
+    if (read_count(at, end, count)) return true;
+    while (at != end && is_digit(*at))
+      ++at;
+    return false;
+  };
   while (at != end && set_flag(conv, *at))
     ++at;
-  if (!read_count(at, end, conv.width)) return false;
+  bool counts_served = read_whole_count(conv.width);
   if (at != end && *at == '.') {
     ++at;
-    if (!read_count(at, end, conv.precision)) return false;
+    counts_served = read_whole_count(conv.precision) && counts_served;
   }
   if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) conv.size = *at++;
-  if (at == end) return false;
+  if (at == end) return Spelled::no_letter;
   conv.letter = *at++;
+  if (conv.letter != '%' && letter_class(conv.letter) == LetterClass::none) {
+    return Spelled::no_letter;
+  }
+  const bool served =
+      conv.letter == '%' ? conv == Conversion{.letter = '%'} : counts_served && serves_letter(conv);
+  if (!served) return Spelled::not_served;
   pos = static_cast<std::size_t>(at - fmt.data());
-  return conv.letter == '%' ? conv == Conversion{.letter = '%'} : serves_letter(conv);
+  return Spelled::served;
+}
+
+// The same, for a reader that asks only whether the conversion is served.
+inline bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
+  return read_conversion_at(fmt, pos, conv) == Spelled::served;
 }
 
 // Whether the conversion takes an argument of `kind`: the kind of the type its size

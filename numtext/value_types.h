@@ -119,29 +119,4 @@ constexpr std::optional<ArgKind> kind_named(LetterClass letter, SizeClass size) 
   return kKindsByLetters[static_cast<std::size_t>(letter)][static_cast<std::size_t>(size)];
 }
 
-// The type that the size prefixes at the start of `format` and the letter after
-// them name: "lf in" (l and f) a double, "hu" code 3, "d sides" code 4; negative
-// when what follows the prefixes is no conversion letter.
-constexpr std::int8_t type_of_leading_letters(std::string_view format) noexcept {
-  bool h = false;
-  bool l = false;
-  std::size_t at = 0;
-  for (; at < format.size(); ++at) {
-    if (format[at] == 'h') {
-      h = true;
-    } else if (format[at] == 'l' || format[at] == 'L') {
-      l = true;
-    } else {
-      break;
-    }
-  }
-  const LetterClass letter = at < format.size() ? letter_class(format[at]) : LetterClass::none;
-  if (letter == LetterClass::none) return type_code::kNone;
-  const SizeClass size = h && l ? SizeClass::h_and_l
-                         : h    ? SizeClass::h
-                         : l    ? SizeClass::l
-                                : SizeClass::none;
-  return type_named(letter, size);
-}
-
 }  // namespace numtext

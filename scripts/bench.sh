@@ -106,17 +106,19 @@ per_call() { # benchmark filter, the function as callgrind_annotate names it
   # Symbols bound at start-up, so that no first call of a shared library pays for it.
   LD_BIND_NOW=1 valgrind --tool=callgrind --callgrind-out-file="$out" "$bin/collet_bench" \
     --benchmark_filter="$1" --benchmark_min_time=0.01 >/dev/null 2>&1
-  # Each function's block lists its callers (" < ", with their calls "(Nx)") before
-  # the function itself (" * "); the library's calls of itself are not counted.
-  callgrind_annotate --tree=caller "$out" 2>/dev/null | awk -v fn="$2" '
-    /^ *$/ { cost = 0; calls = 0; next }
-    / < / && !/libstdc\+\+/ && match($0, /\(([0-9,]+)x\)/) {
-      n = substr($0, RSTART + 1, RLENGTH - 3); gsub(",", "", n)
-      c = $1; gsub(",", "", c); cost += c; calls += n; next
-    }
-    / \* / && index($0, fn) && calls > 0 { printf "%.0f", cost / calls; exit }'
+  callgrind_annotate --threshold=100 --tree=caller "$out" 2>/dev/null | awk -v fn="$2" "$cost_per_call"
   rm -f "$out"
 }
+# Each function's block lists its callers (" < ", with their calls "(Nx)") before
+# the function itself (" * "); the library's calls of itself are not counted.
+cost_per_call='
+  /^ *$/ { cost = 0; calls = 0; next }
+  / < / && !/libstdc\+\+/ && match($0, /\(([0-9,]+)x\)/) {
+    n = substr($0, RSTART + 1, RLENGTH - 3); gsub(",", "", n)
+    c = $1; gsub(",", "", c); cost += c; calls += n; next
+  }
+  / \* / && index($0, fn) && calls > 0 { printf "%.0f", cost / calls; exit }'
+
 format_text=':numtext::format_to(std::span<char, 18446744073709551615ul>, std::basic_string_view'
 format_parsed=':numtext::format_to(std::span<char, 18446744073709551615ul>, numtext::Conversion const&'
 to_chars_real=':std::to_chars(char*, char*, double, std::chars_format, int)'
@@ -146,8 +148,9 @@ printf '%-8s %8d %8d %8s %8s %8s %8d\n' '%.70f' "$(per_call '^format/%.70f$' "$f
   "$(per_call '^conversion/%.70f$' "$format_parsed")" "" "" "" "$(per_call '^snprintf/%.70f$' ':snprintf')"
 typical=$(per_call '^format/typical$' "$format_text")
 printf '%-28s %8d\n' "format/typical" "$typical"
-for c in ndp/typical:':ndp ' ndp/worst:':ndp ' vpr_text/typical:'render_value(' \
-  vpr_text/grouping_worst:'render_value('; do
+for c in ndp/typical:':ndp ' ndp/worst:':ndp ' vpr_text/typical:'display_text(' \
+  vpr_text/grouping_worst:'display_text(' vpr/typical:':vpr ' vpr/grouping_worst:':vpr ' \
+  vpr/engineering_worst:':vpr ' vpr/integer:':vpr '; do
   n=$(per_call "^${c%%:*}\$" "${c#*:}")
   awk -v c="${c%%:*}" -v n="$n" -v f="$typical" 'BEGIN { printf "%-28s %8d %7.2f calls\n", c, n, n / f }'
 done
@@ -172,6 +175,14 @@ collet_run=$(instructions build/bench/calc/collet)
 row "collet (as the build links it)" "$collet_run"
 awk -v c="$collet_run" -v b="$static_baseline" \
   'BEGIN { printf "collet against the C program linked the same way (-static): %.2fx\n", c / b }'
+# One question: a call of vin_names (what the calculator asks with), its prompt
+# written and its reply read, over the three of the run.
+out=$(mktemp)
+printf '%s' "$answers" |
+  env -i valgrind --tool=callgrind --callgrind-out-file="$out" build/bench/calc/collet >/dev/null 2>&1
+echo "one question of that run (vin_names, callees included): $(callgrind_annotate --threshold=100 --tree=caller \
+  "$out" 2>/dev/null | awk -v fn=':vin_names ' "$cost_per_call") instructions per call"
+rm -f "$out"
 echo "start-up and exit alone:"
 row "  empty main, C, libc shared" "$(instructions "$bin/empty_main_c")"
 row "  empty main, C, -static" "$(instructions "$bin/empty_main_c_static")"

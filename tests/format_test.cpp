@@ -469,6 +469,79 @@ TEST(ShortConversion, ReadsAsTheGrammarReads) {
   EXPECT_EQ(recognised, 3u * 4 * 22 + 1 + 22 + 6 * 3 * 22);
 }
 
+// A bare-letter format's conversion is read with a shortcut for its commonest shape
+// (a size prefix and a letter); the shortcut holds to the grammar over every text
+// of up to four characters of the grammar's parts.
+TEST(SpelledConversion, ReadsAsTheGrammarReads) {
+  const std::string_view parts = "%.0129hlLdiucseEfFgGxn-+ #*";
+  std::size_t served = 0;
+  const auto check = [&](const std::string& spec) {
+    Conversion spelled_conv;
+    std::size_t spelled_end = 99;
+    const Spelled spelled = spell_conversion(spec, spelled_conv, spelled_end);
+    Conversion grammar_conv;
+    std::size_t grammar_end = 0;
+    const Spelled grammar = detail::read_conversion_at(spec, grammar_end, grammar_conv);
+    ASSERT_EQ(spelled, grammar) << '"' << spec << '"';
+    if (spelled != Spelled::served) return;
+    ++served;
+    EXPECT_EQ(spelled_end, grammar_end) << '"' << spec << '"';
+    EXPECT_EQ(spelled_conv, grammar_conv) << '"' << spec << '"';
+  };
+  check("");
+  for (const char a : parts) {
+    check(std::string{a});
+    for (const char b : parts) {
+      check(std::string{a, b});
+      for (const char c : parts) {
+        check(std::string{a, b, c});
+        for (const char d : parts)
+          check(std::string{a, b, c, d});
+      }
+    }
+  }
+  EXPECT_GT(served, 0u);
+}
+
+// The kit formats a complete format whose first conversion opens it as that
+// conversion with the text after it: the same text, digits and refusals as the
+// format text itself.
+TEST(ParsedConversion, AFormatsFirstConversionAndItsRestFormatAsTheWhole) {
+  const struct {
+    std::string_view fmt;
+    Arg arg;
+  } cases[] = {
+      {"%d", make_arg(std::int16_t{-1234})},
+      {"%5d in", make_arg(std::int16_t{42})},
+      {"%-10.3lf ft.", make_arg(1234.5678)},
+      {"%+d%% of %%d", make_arg(std::int16_t{7})},
+      {"%08.2f|", make_arg(-1.5)},
+      {"%c and more", make_arg('x')},
+      {"%s!", make_arg("text")},
+      {"%le feet", make_arg(15000.0)},
+      {"%d %d", make_arg(std::int16_t{1})},  // refused: the second has no argument
+      {"%d %y", make_arg(std::int16_t{1})},  // refused: not served
+      {"%f", make_arg(std::int16_t{1})},     // refused: of another kind
+  };
+  for (const auto& c : cases) {
+    std::size_t begin = 99;
+    std::size_t end = 0;
+    const std::optional<Conversion> conv = first_conversion(c.fmt, begin, end);
+    ASSERT_TRUE(conv.has_value()) << c.fmt;
+    ASSERT_EQ(begin, 0u) << c.fmt;
+    char whole[64];
+    char parsed[64];
+    const FormatResult from_text = format_to(whole, c.fmt, std::span(&c.arg, 1));
+    const FormatResult from_parts = format_to(parsed, *conv, c.arg, c.fmt.substr(end));
+    ASSERT_EQ(from_parts.error, from_text.error) << c.fmt;
+    if (!from_text) continue;
+    EXPECT_EQ(std::string_view(parsed, from_parts.size), std::string_view(whole, from_text.size))
+        << c.fmt;
+    EXPECT_EQ(from_parts.int_digits_begin, from_text.int_digits_begin) << c.fmt;
+    EXPECT_EQ(from_parts.int_digits_end, from_text.int_digits_end) << c.fmt;
+  }
+}
+
 TEST(IntegerDigits, RangeOfTheFirstNumber) {
   const struct {
     const char* fmt;
@@ -538,8 +611,13 @@ TEST(ParsedConversion, ReadFromAFormat) {
 
   EXPECT_EQ(first_conversion("50%% of %+d"), (Conversion{.plus = true, .letter = 'd'}));
   EXPECT_FALSE(first_conversion("no conversion %%").has_value());
-  EXPECT_TRUE(first_conversion_takes("%d sides", ArgKind::int16));
-  EXPECT_FALSE(first_conversion_takes("%d sides", ArgKind::text));
+  std::size_t begin = 0;
+  EXPECT_EQ(first_conversion("50%% of %+d in", begin, end),
+            (Conversion{.plus = true, .letter = 'd'}));
+  EXPECT_EQ(begin, 8u);
+  EXPECT_EQ(end, 11u);
+  EXPECT_TRUE(takes(*first_conversion("%d sides"), ArgKind::int16));
+  EXPECT_FALSE(takes(*first_conversion("%d sides"), ArgKind::text));
 }
 
 TEST(JoinTexts, FitsExactlyOrIsRefused) {
