@@ -154,11 +154,11 @@ numtext::Reading read_sides(std::string_view text, std::int16_t& sides) noexcept
               .unit = {}};
     }
   }
-  return numtext::scan_reply(text, "%d", numtext::scan_target(&sides));
+  return numtext::read_reply(text, numtext::scan_target(&sides));
 }
 
 numtext::Reading read_length(std::string_view text, double& length, Unit unit) noexcept {
-  return numtext::scan_reply(text, "%lf", numtext::scan_target(&length),
+  return numtext::read_reply(text, numtext::scan_target(&length),
                              {.unit = unit_name(measure_of(unit)), .shown = {}});
 }
 
