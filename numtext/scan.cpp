@@ -1,6 +1,7 @@
 #include "numtext/scan.h"
 
 #include "numtext/characters.h"
+#include "numtext/decimal_digits.h"
 #include "numtext/exact_ratio.h"
 #include "numtext/read_real.h"
 
@@ -341,6 +342,8 @@ constexpr VulgarFraction kVulgarFractions[] = {
 
 // Takes a vulgar fraction from the front of `text`.
 std::optional<VulgarFraction> take_vulgar(std::string_view& text) {
+  // Each of them starts with one of two bytes: the common reply starts with neither.
+  if (text.empty() || (text.front() != '\xc2' && text.front() != '\xe2')) return std::nullopt;
   for (const VulgarFraction& v : kVulgarFractions) {
     if (text.starts_with(v.text)) {
       text.remove_prefix(v.text.size());
@@ -369,6 +372,21 @@ std::optional<Fraction> read_fraction(std::string_view text) {
   if (const std::optional<VulgarFraction> alone = take_vulgar(text)) {
     return ending(make_fraction(Count{0, true}, *alone), text);
   }
+  // After its first number a fraction goes on with a slash, a vulgar fraction, blanks
+  // or a hyphen; a number followed by anything else (a point, a comma, its end) is none.
+  const std::size_t first_digits = leading_digits(text).size();
+  if (first_digits == 0 || first_digits == size) return std::nullopt;
+  switch (text[first_digits]) {
+    case '/':
+    case ' ':
+    case '\t':
+    case '-':
+    case '\xc2':
+    case '\xe2':
+      break;
+    default:
+      return std::nullopt;
+  }
   const std::optional<Count> first = take_count(text);
   if (!first) return std::nullopt;
   if (const std::optional<Count> denominator = take_denominator(text)) {
@@ -393,15 +411,6 @@ std::optional<Fraction> read_fraction(std::string_view text) {
   const std::optional<Count> denominator = take_denominator(rest);
   if (!denominator) return std::nullopt;
   return ending(make_fraction(*first, *numerator, *denominator), rest);
-}
-
-template <std::floating_point Real>
-Real nearest(const Fraction& fraction) {
-  if constexpr (std::same_as<Real, float>) {
-    return nearest_float(fraction.numerator, fraction.denominator);
-  } else {
-    return nearest_double(fraction.numerator, fraction.denominator);
-  }
 }
 
 Scanned scan_integer(std::string_view reply, ScanTarget target) {
@@ -512,6 +521,7 @@ bool same_letters(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::uint32_t> length_unit(std::string_view name) {
+  if (name.empty()) return std::nullopt;  // a question with no unit, a number with none after it
   for (const LengthUnit& unit : kLengthUnits) {
     if (same_letters(name, unit.name)) return unit.size;
   }
@@ -663,6 +673,98 @@ std::optional<Real> parse_real(std::string_view text) {
   return std::nullopt;
 }
 
+// ---- One rounding where the parts are small
+
+// A decimal number whose significant digits fit one 64-bit integer: the common reply.
+struct ShortDecimal {
+  std::uint64_t digits = 0;
+  std::int64_t exponent = 0;  // the value is digits × 10^exponent; held at ±kFar
+};
+
+// The digits of a number in one of the kit's shapes as one integer, its commas
+// dropped; nothing when it has more than 19 significant digits.
+std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
+  constexpr int kMostShortDigits = 19;  // every 19-digit integer is below 2^64
+  ShortDecimal number;
+  int significant = 0;
+  for (const std::string_view part : {shape.whole, shape.fraction}) {
+    for (const char c : part) {
+      if (c == ',' || (c == '0' && significant == 0)) continue;
+      if (++significant > kMostShortDigits) return std::nullopt;
+      number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+  }
+  number.exponent = far_limited_exponent(shape.exponent) -
+                    static_cast<std::int64_t>(std::min<std::size_t>(shape.fraction.size(), kFar));
+  return number;
+}
+
+// The powers of ten a Real holds exactly: 10^22 is the last for a double (5^22 is
+// below 2^53), 10^10 for a float (5^10 below 2^24).
+template <std::floating_point Real>
+inline constexpr auto kExactPowersOfTen = [] {
+  std::array<Real, std::same_as<Real, float> ? 11 : 23> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// A short decimal by one multiplication or division of two exact Reals, its digits
+// and a power of ten, which IEEE arithmetic rounds once to the nearest Real; nothing
+// when either is not exact in Real.
+template <std::floating_point Real>
+std::optional<Real> scaled_once(ShortDecimal number) {
+  constexpr auto largest = static_cast<std::int64_t>(kExactPowersOfTen<Real>.size() - 1);
+  if (number.digits > kLargestExactInteger<Real> || number.exponent > largest ||
+      number.exponent < -largest) {
+    return std::nullopt;
+  }
+  const auto digits = static_cast<Real>(number.digits);
+  const Real power = kExactPowersOfTen<Real>[static_cast<std::size_t>(
+      number.exponent < 0 ? -number.exponent : number.exponent)];
+  return number.exponent < 0 ? digits / power : digits * power;
+}
+
+// divided_once() of parts held in 128 bits, which may be too large for it.
+template <std::floating_point Real>
+std::optional<Real> wide_divided_once(detail::Uint128 numerator, detail::Uint128 denominator) {
+  if (numerator > kLargestExactInteger<Real> || denominator > kLargestExactInteger<Real>) {
+    return std::nullopt;
+  }
+  return divided_once<Real>(static_cast<std::uint64_t>(numerator),
+                            static_cast<std::uint64_t>(denominator));
+}
+
+// A short decimal converted by an exact unit factor, as the one ratio
+// digits × numerator × 10^exponent / denominator (or with 10^-exponent below the
+// line), by one division when both parts are exact in Real.
+template <std::floating_point Real>
+std::optional<Real> converted_once(ShortDecimal number, UnitFactor factor) {
+  // Each part below 2^53 times a factor below 2^32 and a power below 2^64 fits 128 bits.
+  constexpr auto kLargestPower = static_cast<std::int64_t>(kPowersOfTenBelow2To64.size() - 1);
+  if (number.digits > kLargestExactInteger<Real> || number.exponent > kLargestPower ||
+      number.exponent < -kLargestPower) {
+    return std::nullopt;
+  }
+  detail::Uint128 numerator = detail::Uint128{number.digits} * factor.numerator;
+  detail::Uint128 denominator = factor.denominator;
+  if (numerator > kLargestExactInteger<Real>) return std::nullopt;
+  const std::uint64_t power = kPowersOfTenBelow2To64[static_cast<std::size_t>(
+      number.exponent < 0 ? -number.exponent : number.exponent)];
+  (number.exponent < 0 ? denominator : numerator) *= power;
+  return wide_divided_once<Real>(numerator, denominator);
+}
+
+// A fraction converted by an exact unit factor, by one division when both parts of
+// the ratio are exact in Real.
+template <std::floating_point Real>
+std::optional<Real> converted_once(const Fraction& fraction, UnitFactor factor) {
+  return wide_divided_once<Real>(detail::Uint128{fraction.numerator} * factor.numerator,
+                                 detail::Uint128{fraction.denominator} * factor.denominator);
+}
+
+// ---- Exact scaling, for every other number
+
 // Significant digits kept when a number is converted: the exact value of every
 // double and of every midpoint between two doubles has at most 767, so a number cut
 // after more digits than that, with a digit 1 standing for what was cut, rounds as
@@ -807,7 +909,13 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
     const UnitReading unit = unit_of(fraction->size);
     if (unit.no_value) return scanned;
     if (!unit.conversion) {
-      scanned.result = store_real(std::optional(nearest<Real>(*fraction)), negative, address);
+      scanned.result =
+          store_real(std::optional(nearest_ratio<Real>(fraction->numerator, fraction->denominator)),
+                     negative, address);
+      return scanned;
+    }
+    if (const std::optional<Real> once = converted_once<Real>(*fraction, *unit.conversion)) {
+      scanned.result = store_real(once, negative, address);
       return scanned;
     }
     take_digits(*fraction, number);
@@ -832,6 +940,17 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
   }
   const UnitReading unit = shape.found ? unit_of(shape.size) : UnitReading{};
   if (unit.no_value) return scanned;
+  if (shape.found) {
+    if (const std::optional<ShortDecimal> short_number = short_decimal(shape)) {
+      const std::optional<Real> once = unit.conversion
+                                           ? converted_once<Real>(*short_number, *unit.conversion)
+                                           : scaled_once<Real>(*short_number);
+      if (once) {
+        scanned.result = store_real(once, negative, address);
+        return scanned;
+      }
+    }
+  }
   if (!shape.found || (shape.plain() && !unit.conversion)) {
     scanned.result = store_real(parse_real<Real>(text), negative, address);
     return scanned;
