@@ -81,8 +81,11 @@ bool take_sign(std::string_view& text) {
 }
 
 std::string_view leading_digits(std::string_view text) {
-  const auto end = std::find_if_not(text.begin(), text.end(), is_digit);
-  return text.substr(0, static_cast<std::size_t>(end - text.begin()));
+  std::size_t size = 0;
+  while (size < text.size() && is_digit(text[size])) {
+    ++size;
+  }
+  return text.substr(0, size);
 }
 
 // An exponent or a count far beyond any number a reply can hold in range; sums and
@@ -363,7 +366,35 @@ Fraction make_fraction(Count whole, const VulgarFraction& v) {
 // Nothing when the reply does not have one of these shapes: a point in W or N
 // ("1.5/2") breaks the shape, and such a reply reads as a plain number. A vulgar
 // fraction stands for N/D, alone, right after W ("1¾") or separated from it as N/D is.
-std::optional<Fraction> read_fraction(std::string_view text) {
+std::optional<Fraction> read_fraction_at(std::string_view text);
+
+// Whether `text` may start a fraction: with a vulgar fraction, or with digits that go
+// on with a slash, a vulgar fraction, blanks or a hyphen. A number followed by
+// anything else (a point, a comma, its end), the common reply, is none.
+bool may_start_fraction(std::string_view text) {
+  if (text.empty()) return false;
+  if (text.front() == '\xc2' || text.front() == '\xe2') return true;
+  const std::size_t digits = leading_digits(text).size();
+  if (digits == 0 || digits == text.size()) return false;
+  switch (text[digits]) {
+    case '/':
+    case ' ':
+    case '\t':
+    case '-':
+    case '\xc2':
+    case '\xe2':
+      return true;
+    default:
+      return false;
+  }
+}
+
+inline std::optional<Fraction> read_fraction(std::string_view text) {
+  if (!may_start_fraction(text)) return std::nullopt;
+  return read_fraction_at(text);
+}
+
+std::optional<Fraction> read_fraction_at(std::string_view text) {
   const std::size_t size = text.size();
   const auto ending = [size](Fraction fraction, std::string_view rest) {
     fraction.size = size - rest.size();
@@ -371,21 +402,6 @@ std::optional<Fraction> read_fraction(std::string_view text) {
   };
   if (const std::optional<VulgarFraction> alone = take_vulgar(text)) {
     return ending(make_fraction(Count{0, true}, *alone), text);
-  }
-  // After its first number a fraction goes on with a slash, a vulgar fraction, blanks
-  // or a hyphen; a number followed by anything else (a point, a comma, its end) is none.
-  const std::size_t first_digits = leading_digits(text).size();
-  if (first_digits == 0 || first_digits == size) return std::nullopt;
-  switch (text[first_digits]) {
-    case '/':
-    case ' ':
-    case '\t':
-    case '-':
-    case '\xc2':
-    case '\xe2':
-      break;
-    default:
-      return std::nullopt;
   }
   const std::optional<Count> first = take_count(text);
   if (!first) return std::nullopt;
@@ -574,6 +590,7 @@ struct UnitReading {
 // question's own unit or any other text.
 UnitReading unit_after(std::string_view after, std::uint32_t question) {
   const std::string_view rest = skip_blanks(after);
+  if (rest.empty()) return {};
   const std::optional<UnitAt> unit = unit_at(rest);
   if (!unit || unit->size == question) return {};
   if (!skip_space(rest.substr(unit->length)).empty()) {
@@ -686,16 +703,19 @@ struct ShortDecimal {
 std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
   constexpr int kMostShortDigits = 19;  // every 19-digit integer is below 2^64
   ShortDecimal number;
-  int significant = 0;
-  for (const std::string_view part : {shape.whole, shape.fraction}) {
+  int significant = 0;  // digits taken since the first that is not 0
+  const auto take = [&](std::string_view part) {
     for (const char c : part) {
-      if (c == ',' || (c == '0' && significant == 0)) continue;
-      if (++significant > kMostShortDigits) return std::nullopt;
+      if (c == ',') continue;
+      significant += (significant > 0 || c != '0') ? 1 : 0;
+      if (significant > kMostShortDigits) return false;
       number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
     }
-  }
-  number.exponent = far_limited_exponent(shape.exponent) -
-                    static_cast<std::int64_t>(std::min<std::size_t>(shape.fraction.size(), kFar));
+    return true;
+  };
+  if (!take(shape.whole) || !take(shape.fraction)) return std::nullopt;
+  number.exponent = -static_cast<std::int64_t>(std::min<std::size_t>(shape.fraction.size(), kFar));
+  if (!shape.exponent.empty()) number.exponent += far_limited_exponent(shape.exponent);
   return number;
 }
 
