@@ -278,11 +278,15 @@ void check_whole(std::string_view reply, Kind kind) {
 // rounded multiplication or division, or with a unit as one exact ratio divided once;
 // the same reply with 30 zeros after its digits is too long for that and is read by
 // the exact reader or the exact scaling. For a reply of digits, a point, an exponent
-// and what follows (a unit, blanks), both must store the same bytes.
+// and what follows (a unit, blanks; no fraction, no comma), both must store the same
+// bytes.
 void check_short_way(std::string_view reply, const std::string& format, Kind kind,
                      const std::uint8_t* stored, std::size_t width, std::string_view unit) {
   // The padded digits must stay within the 768 significant digits a converted number holds.
   if (reply.size() > 700) return;
+  // Fractions and grouped numbers are other shapes: padding their first digits
+  // changes what they say.
+  if (reply.find_first_of("/,") != std::string_view::npos || has_vulgar_fraction(reply)) return;
   std::size_t at = 0;
   const auto digits = [&] {
     const std::size_t from = at;
