@@ -71,9 +71,8 @@ Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integ
 
 namespace numtext {
 
-using namespace scanning;
-
 Reading read_reply(std::string_view reply, ScanTarget target, Question question) noexcept {
+  using namespace scanning;
   Reading reading;
   if (target.address == nullptr) return reading;
   if (target.kind == Kind::character) {
@@ -130,7 +129,7 @@ Reading read_reply(std::string_view reply, ScanTarget target, Question question)
 }
 
 bool is_name(std::string_view reply, std::string_view name) noexcept {
-  return !name.empty() && same_letters(trimmed(reply), name);
+  return !name.empty() && scanning::same_letters(scanning::trimmed(reply), name);
 }
 
 std::string_view unread_phrase(Unread unread) noexcept {
