@@ -1,13 +1,17 @@
-// Our reply scanner against sscanf on the same replies, format by format. The
-// benchmark names pair up as scan/X and sscanf/X; scripts/bench.sh prints their
-// ratios.
+// Our reply scanner against sscanf on the same replies, format by format, and one
+// reply at a time against strtod and fast_float. The benchmark names pair up as
+// scan/X and sscanf/X; scripts/bench.sh prints their ratios.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#include <fast_float/fast_float.h>
 
 #include "numtext/scan.h"
 
@@ -60,6 +64,87 @@ const bool registered = [] {
   register_pair<std::int32_t, long>("%ld");
   register_pair<float, float>("%f");
   register_pair<double, double>("%lf");
+  return true;
+}();
+
+// One reply at a time, as a question reads it, against the C library's strtod and
+// fast_float on the same text: a plain decimal (to an inch question, and to one
+// with no unit), a fraction and a length with a unit (to an inch question). The peers read only the
+// number's front of "3/16" and "4.76 mm" ("3" and "4.76"): for those two they are a floor, not the
+// same work. scripts/bench.sh counts the instructions of each call.
+struct Reply {
+  const char* name;
+  const char* text;
+  const char* unit;
+};
+
+constexpr std::array<Reply, 4> kOneReply = {{
+    {"decimal", "0.1875", "in"},
+    {"decimal_no_unit", "0.1875", ""},
+    {"fraction", "3/16", "in"},
+    {"unit", "4.76 mm", "in"},
+}};
+
+void reply_ours(benchmark::State& state, Reply reply) {
+  double value = 0;
+  const std::string_view text = reply.text;
+  const std::string_view unit = reply.unit;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text);
+    const int n = numtext::read_value(text, numtext::scan_target(&value), unit);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(value);
+  }
+}
+
+void reply_float(benchmark::State& state, Reply reply) {
+  float value = 0;
+  const std::string_view text = reply.text;
+  const std::string_view unit = reply.unit;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text);
+    const int n = numtext::read_value(text, numtext::scan_target(&value), unit);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(value);
+  }
+}
+
+void reply_strtod(benchmark::State& state, Reply reply) {
+  const char* text = reply.text;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text);
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(end);
+  }
+}
+
+// Out of line, so that callgrind counts its calls as it counts the others'.
+[[gnu::noinline]] double fast_float_read(const char* text, std::size_t size) {
+  double value = 0;
+  fast_float::from_chars(text, text + size, value);
+  return value;
+}
+
+void reply_fast_float(benchmark::State& state, Reply reply) {
+  const char* text = reply.text;
+  const std::size_t size = std::strlen(text);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text);
+    const double value = fast_float_read(text, size);
+    benchmark::DoNotOptimize(value);
+  }
+}
+
+const bool one_reply_registered = [] {
+  for (const Reply& reply : kOneReply) {
+    const std::string name = reply.name;
+    benchmark::RegisterBenchmark(("reply/ours/" + name).c_str(), reply_ours, reply);
+    benchmark::RegisterBenchmark(("reply/float/" + name).c_str(), reply_float, reply);
+    benchmark::RegisterBenchmark(("reply/strtod/" + name).c_str(), reply_strtod, reply);
+    benchmark::RegisterBenchmark(("reply/fast_float/" + name).c_str(), reply_fast_float, reply);
+  }
   return true;
 }();
 

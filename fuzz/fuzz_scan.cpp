@@ -7,7 +7,9 @@
 // commas, engineering exponents or length units store only a value that one of the
 // text's readings denotes: the C library's value of the text with its commas
 // dropped, or with its comma as the point, the blanks before an exponent dropped,
-// and for a length question multiplied by the factor of a unit.
+// and for a length question multiplied by the factor of a unit. A short decimal
+// reply read whole stores what the same reply with 30 more zeros after its digits
+// stores (the one rounding against the exact long way).
 //
 // Input: scan format index (1 byte), target kind and question unit (1 byte: the
 // kind is the byte modulo 7, the unit the rest), then the reply.
@@ -272,6 +274,50 @@ void check_whole(std::string_view reply, Kind kind) {
   require(end == copy.c_str() + copy.size());
 }
 
+// A short decimal reply (its digits and power exact in the type) is read by one
+// rounded multiplication or division, or with a unit as one exact ratio divided once;
+// the same reply with 30 zeros after its digits is too long for that and is read by
+// the exact reader or the exact scaling. For a reply of digits, a point, an exponent
+// and what follows (a unit, blanks; no fraction, no comma), both must store the same
+// bytes.
+void check_short_way(std::string_view reply, const std::string& format, Kind kind,
+                     const std::uint8_t* stored, std::size_t width, std::string_view unit) {
+  // The padded digits must stay within the 768 significant digits a converted number holds.
+  if (reply.size() > 700) return;
+  // Fractions and grouped numbers are other shapes: padding their first digits
+  // changes what they say.
+  if (reply.find_first_of("/,") != std::string_view::npos || has_vulgar_fraction(reply)) return;
+  std::size_t at = 0;
+  const auto digits = [&] {
+    const std::size_t from = at;
+    while (at < reply.size() && std::isdigit(static_cast<unsigned char>(reply[at])))
+      ++at;
+    return at - from;
+  };
+  while (at < reply.size() && is_c_space(reply[at]))
+    ++at;
+  if (at < reply.size() && (reply[at] == '-' || reply[at] == '+')) ++at;
+  if (digits() == 0) return;
+  const bool point = at < reply.size() && reply[at] == '.';
+  if (point) {
+    ++at;
+    digits();
+  }
+  const std::size_t mantissa_end = at;
+  if (at < reply.size() && (reply[at] == 'e' || reply[at] == 'E')) {
+    ++at;
+    if (at < reply.size() && (reply[at] == '-' || reply[at] == '+')) ++at;
+    if (digits() == 0) return;
+  }
+  std::string padded(reply.substr(0, mantissa_end));
+  padded.append(point ? "" : ".").append(30, '0').append(reply.substr(mantissa_end));
+  const std::unique_ptr<std::uint8_t[]> long_way(new std::uint8_t[width]);
+  std::memset(long_way.get(), 0xA5, width);
+  const int result = numtext::scan(padded, format, {kind, long_way.get()}, unit);
+  require(result == numtext::kScanStored);
+  require(std::memcmp(long_way.get(), stored, width) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -321,6 +367,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       numeric && std::all_of(text.begin(), text.end(), [](char c) { return is_c_space(c); });
   require((result == numtext::kScanEndOfText) == (text.empty() || only_space));
 
+  if (reading.whole() && (kind == Kind::real32 || kind == Kind::real64)) {
+    check_short_way(text, std::string(format.text), kind, target.get(), width, unit.name);
+  }
   if (kind == Kind::real32) {
     check_real<float>(text, result, target.get(), unit);
     return 0;

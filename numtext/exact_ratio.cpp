@@ -1,3 +1,4 @@
+// Binary long division of integer ratios, rounded once to a double or a float.
 #include "numtext/exact_ratio.h"
 
 #include <bit>
@@ -61,13 +62,13 @@ BinaryValue round_ratio(std::uint64_t numerator, std::uint32_t denominator, int 
 
 }  // namespace
 
-double nearest_double(std::uint64_t numerator, std::uint32_t denominator) noexcept {
+double long_divided_double(std::uint64_t numerator, std::uint32_t denominator) noexcept {
   COLLET_RULE(denominator != 0);
   const BinaryValue v = round_ratio(numerator, denominator, 53);
   return std::ldexp(static_cast<double>(v.significand), v.exponent);
 }
 
-float nearest_float(std::uint64_t numerator, std::uint32_t denominator) noexcept {
+float long_divided_float(std::uint64_t numerator, std::uint32_t denominator) noexcept {
   COLLET_RULE(denominator != 0);
   const BinaryValue v = round_ratio(numerator, denominator, 24);
   return std::ldexp(static_cast<float>(v.significand), v.exponent);

@@ -1,15 +1,58 @@
-// Correctly rounded reals of exact integer ratios, for replies given as fractions.
+// Correctly rounded reals of exact integer ratios: fractions, and decimals converted
+// from one unit to another.
 #pragma once
 
+#include <cfloat>
+#include <concepts>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace numtext {
 
-// The double nearest to numerator / denominator, a tie going to the even one.
-// `denominator` must not be 0.
-double nearest_double(std::uint64_t numerator, std::uint32_t denominator) noexcept;
+// The largest integer up to which every integer is exact in Real: 2^53 for a double,
+// 2^24 for a float.
+template <std::floating_point Real>
+inline constexpr std::uint64_t kLargestExactInteger =
+    std::uint64_t{1} << std::numeric_limits<Real>::digits;
 
-// The same rounded to a float directly, never through a double.
-float nearest_float(std::uint64_t numerator, std::uint32_t denominator) noexcept;
+// The division below is rounded once, in Real itself: so it is for every compiler
+// this builds with on the machines it runs on (no wider intermediate).
+static_assert(FLT_EVAL_METHOD == 0, "one division must round once, in its own type");
+
+// numerator / denominator by one division in Real, when both are integers Real holds
+// exactly: IEEE division rounds the exact quotient once, to nearest with ties to
+// even, so that is the nearest Real. Nothing when either is too large to be exact.
+// `denominator` must not be 0.
+template <std::floating_point Real>
+constexpr std::optional<Real> divided_once(std::uint64_t numerator,
+                                           std::uint64_t denominator) noexcept {
+  if (numerator > kLargestExactInteger<Real> || denominator > kLargestExactInteger<Real>) {
+    return std::nullopt;
+  }
+  return static_cast<Real>(numerator) / static_cast<Real>(denominator);
+}
+
+// The same by binary long division, for any numerator of 64 bits and denominator of
+// 32: the quotient's bits are found one at a time and rounded once on the next bit
+// and on what is left, a tie going to the even one. Never through a double for a
+// float. `denominator` must not be 0.
+double long_divided_double(std::uint64_t numerator, std::uint32_t denominator) noexcept;
+float long_divided_float(std::uint64_t numerator, std::uint32_t denominator) noexcept;
+
+// The Real nearest to numerator / denominator, a tie going to the even one: one
+// division where both parts are exact in Real, the long division otherwise.
+// `denominator` must not be 0.
+template <std::floating_point Real>
+Real nearest_ratio(std::uint64_t numerator, std::uint32_t denominator) noexcept {
+  if (const std::optional<Real> quotient = divided_once<Real>(numerator, denominator)) {
+    return *quotient;
+  }
+  if constexpr (std::same_as<Real, float>) {
+    return long_divided_float(numerator, denominator);
+  } else {
+    return long_divided_double(numerator, denominator);
+  }
+}
 
 }  // namespace numtext

@@ -2,7 +2,8 @@
 # Builds the bench preset, runs the benchmarks (median of 5 repetitions) and prints
 # how many times faster our formatter and scanner are than the C library's and our
 # formatter than std::to_chars, {fmt} and double-conversion, what the decimal search
-# and a display cost in formatter calls, the same in instructions per call, then
+# and a display cost in formatter calls, the same in instructions per call, the
+# instructions of one reply's reading against strtod and fast_float, then
 # counts the instructions of one whole
 # piped run of collet and of the minimal C program that holds the same dialog with
 # stdio (valgrind's callgrind, repeatable on a noisy machine, both with an empty
@@ -104,8 +105,11 @@ per_call() { # benchmark filter, the function as callgrind_annotate names it
   local out
   out=$(mktemp)
   # Symbols bound at start-up, so that no first call of a shared library pays for it.
+  # At least 0.05 s of (slowed) running: with less, a benchmark whose first
+  # iteration happens to take long may stop after two, too few for the threshold
+  # callgrind_annotate shows functions above.
   LD_BIND_NOW=1 valgrind --tool=callgrind --callgrind-out-file="$out" "$bin/collet_bench" \
-    --benchmark_filter="$1" --benchmark_min_time=0.01 >/dev/null 2>&1
+    --benchmark_filter="$1" --benchmark_min_time=0.05 >/dev/null 2>&1
   callgrind_annotate --threshold=100 --tree=caller "$out" 2>/dev/null | awk -v fn="$2" "$cost_per_call"
   rm -f "$out"
 }
@@ -154,6 +158,24 @@ for c in ndp/typical:':ndp ' ndp/worst:':ndp ' vpr_text/typical:'display_text(' 
   n=$(per_call "^${c%%:*}\$" "${c#*:}")
   awk -v c="${c%%:*}" -v n="$n" -v f="$typical" 'BEGIN { printf "%-28s %8d %7.2f calls\n", c, n, n / f }'
 done
+
+# One reply read as a question reads it (the question's unit "in", or none), against
+# strtod and fast_float on the same text; they read only "3" of "3/16" and "4.76" of
+# "4.76 mm", so for those two they are a floor, not the same work.
+echo
+echo "== one reply, instructions per call (callgrind): ours into a double and a float, strtod, fast_float"
+printf '%-16s %8s %8s %8s %10s %12s\n' "reply" "ours" "float" "strtod" "fast_float" "strtod/ours"
+for c in decimal:0.1875 decimal_no_unit:'0.1875, no unit' fraction:3/16 unit:'4.76 mm'; do
+  name=${c%%:*}
+  ours=$(per_call "^reply/ours/$name\$" ':numtext::read_value(')
+  [[ $name == decimal ]] && decimal=$ours
+  float=$(per_call "^reply/float/$name\$" ':numtext::read_value(')
+  strtod=$(per_call "^reply/strtod/$name\$" ':strtod')
+  fast=$(per_call "^reply/fast_float/$name\$" 'fast_float_read(')
+  awk -v c="${c#*:}" -v o="$ours" -v f="$float" -v s="$strtod" -v t="$fast" \
+    'BEGIN { printf "%-16s %8d %8d %8d %10d %11.2fx\n", c, o, f, s, t, s / o }'
+done
+awk -v u="$ours" -v d="$decimal" 'BEGIN { printf "a reply with a unit over a plain one: %.2fx\n", u / d }'
 
 answers=$'6\n0.1875\n0.045\n'
 # With an empty environment, so that both programs start alike.

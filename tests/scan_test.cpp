@@ -445,13 +445,13 @@ TEST(ExactRatio, AgreesWithCorrectlyRoundedDivision) {
   for (int i = 0; i < 200'000; ++i) {
     const std::uint64_t numerator = draw(53);
     const auto denominator = static_cast<std::uint32_t>(std::max<std::uint64_t>(draw(32), 1));
-    ASSERT_EQ(numtext::nearest_double(numerator, denominator),
+    ASSERT_EQ(numtext::long_divided_double(numerator, denominator),
               static_cast<double>(numerator) / static_cast<double>(denominator))
         << numerator << " / " << denominator;
 
     const std::uint64_t small_numerator = draw(24);
     const auto small_denominator = static_cast<std::uint32_t>(std::max<std::uint64_t>(draw(24), 1));
-    ASSERT_EQ(numtext::nearest_float(small_numerator, small_denominator),
+    ASSERT_EQ(numtext::long_divided_float(small_numerator, small_denominator),
               static_cast<float>(small_numerator) / static_cast<float>(small_denominator))
         << small_numerator << " / " << small_denominator;
   }
@@ -700,11 +700,131 @@ TEST(ReadValue, ConversionsAtMidpointsRoundLikeTheExactValue) {
   }
 }
 
+// A short number (up to 19 significant digits, a small exponent) is read by one
+// rounded multiplication or division; the same number with 30 more zeros after its
+// digits has too many for that and is read by the exact long arithmetic. Both must
+// give the same value, at the edges of the short way and around them: digits at and
+// past 2^53 (2^24 for a float), exponents at and past 10^22 (10^10), 19 and 20
+// digits, tiny and huge exponents, with and without a unit to convert.
+TEST(ReadValue, ShortNumbersReadAsTheirLongFormsDo) {
+  const std::string zeros(30, '0');
+  // digits × 10^exponent, written short and long ("<digits>.<30 zeros>e<exponent>").
+  const auto both = [&](std::uint64_t digits, int exponent, std::string_view unit,
+                        std::string_view question) {
+    std::string tail = "e";
+    tail.append(std::to_string(exponent)).append(" ").append(unit);
+    std::string short_form = std::to_string(digits);
+    std::string long_form = short_form;
+    short_form.append(tail);
+    long_form.append(".").append(zeros).append(tail);
+    double d_short = kUntouched, d_long = -kUntouched;
+    float f_short = kUntouched, f_long = -kUntouched;
+    const int r_short = numtext::read_value(short_form, numtext::scan_target(&d_short), question);
+    const int r_long = numtext::read_value(long_form, numtext::scan_target(&d_long), question);
+    EXPECT_EQ(r_short, r_long) << short_form << " to " << question;
+    if (r_short == kScanStored) {
+      EXPECT_EQ(d_short, d_long) << short_form << " to " << question;
+    }
+    const int q_short = numtext::read_value(short_form, numtext::scan_target(&f_short), question);
+    const int q_long = numtext::read_value(long_form, numtext::scan_target(&f_long), question);
+    EXPECT_EQ(q_short, q_long) << short_form << " to " << question << " (float)";
+    if (q_short == kScanStored) {
+      EXPECT_EQ(f_short, f_long) << short_form << " to " << question << " (float)";
+    }
+  };
+  struct Units {
+    std::string_view unit;
+    std::string_view question;
+  };
+  constexpr Units kUnits[] = {{"", ""},       {"", "in"},        {"mm", "in"}, {"in", "mm"},
+                              {"ft", "mm"},   {"thou", "mm"},    {"um", "in"}, {"m", "in"},
+                              {"cm", "thou"}, {"micron", "feet"}};
+  constexpr std::uint64_t k2To53 = std::uint64_t{1} << 53;
+  constexpr std::uint64_t k2To24 = std::uint64_t{1} << 24;
+  const std::uint64_t edges[] = {1,
+                                 3,
+                                 476,
+                                 k2To24 - 1,
+                                 k2To24,
+                                 k2To24 + 1,
+                                 k2To24 + 3,
+                                 k2To53 / 127,
+                                 k2To53 - 1,
+                                 k2To53,
+                                 k2To53 + 1,
+                                 k2To53 + 3,
+                                 9'999'999'999'999'999'999u,  // 19 digits
+                                 18'446'744'073'709'551'615u};
+  for (const Units& u : kUnits) {
+    for (const std::uint64_t digits : edges) {
+      for (const int exponent :
+           {-400, -330, -310, -300, -45, -40, -23, -22, -21, -20, -19, -18, -11, -10, -9, -2,
+            0,    1,    9,    10,   11,  18,  19,  20,  22,  23,  30,  38,  290, 300, 310}) {
+        both(digits, exponent, u.unit, u.question);
+      }
+    }
+  }
+  // And at random: every digit count, exponents around the short way's limits.
+  std::mt19937_64 random(20261222);
+  for (int i = 0; i < 30'000; ++i) {
+    const Units& u = kUnits[random() % std::size(kUnits)];
+    const std::uint64_t digits = random() >> (random() % 64);
+    const int exponent = static_cast<int>(random() % 61) - 30;
+    both(digits, exponent, u.unit, u.question);
+  }
+}
+
+// A fraction is one division where both its parts are exact in the type, and the
+// long division past that. A mixed number's ratio W N/D is (W D + N) / D: with D =
+// 2^22 + 1 it crosses 2^53 at W = 2147483136, N = 512. With a unit the ratio grows by
+// the unit's factor, and the same holds for the grown parts. Values worked out with
+// exact rationals.
+TEST(ScanFraction, AtTheLimitOfOneDivision) {
+  struct FractionCase {
+    std::string_view reply;
+    std::string_view question;
+    double value;
+  };
+  for (const FractionCase& c : {
+           FractionCase{"2147483136 511/4194305", "", 0x1.fffff800001ffp+30},  // 2^53 - 1
+           {"2147483136 512/4194305", "", 0x1.fffff80000200p+30},              // 2^53
+           {"2147483136 513/4194305", "", 0x1.fffff80000201p+30},              // 2^53 + 1
+           {"2147483136 515/4194305", "", 0x1.fffff80000203p+30},              // 2^53 + 3
+           {"4294967295 4294967294/4294967295", "", 4294967295.0 + 4294967294.0 / 4294967295.0},
+           {"1/4294967295", "", 1.0 / 4294967295.0},
+           // 4.7625 mm = 3/16 in, exactly; 127 (2^32 - 1) / (5 * 2^20) is one division,
+           // 127 (2^53 - 1) / (5 * 2^21) the long way.
+           {"3/16 in", "mm", 4.7625},
+           {"4294967295/1048576 in", "mm", 127.0 * 4294967295.0 / (5.0 * 1048576.0)},
+           {"4294967295 2097151/2097152 in", "mm", 0x1.9666666666666p+36},
+       }) {
+    double d = kUntouched;
+    ASSERT_EQ(numtext::read_value(c.reply, numtext::scan_target(&d), c.question), kScanStored)
+        << c.reply;
+    EXPECT_EQ(d, c.value) << c.reply;
+  }
+}
+
+// Both parts of 6042421/1546859315 are exact in a double but the denominator is not
+// in a float: the nearest double, 0x1.000005p-8, is a float midpoint, which rounds to
+// the even 0x1.000004p-8, while the fraction itself lies above that midpoint and its
+// nearest float is 0x1.000006p-8. A float question divides it the long way.
+TEST(ScanFraction, AFloatIsNotRoundedThroughADouble) {
+  double d = kUntouched;
+  ASSERT_EQ(numtext::read_value("6042421/1546859315", numtext::scan_target(&d)), kScanStored);
+  EXPECT_EQ(d, 0x1.000005p-8);
+  ASSERT_EQ(static_cast<float>(d), 0x1.000004p-8f);  // the double rounding to avoid
+  float f = kUntouched;
+  ASSERT_EQ(numtext::read_value("6042421/1546859315", numtext::scan_target(&f)), kScanStored);
+  EXPECT_EQ(f, 0x1.000006p-8f);
+}
+
 // The kit's shapes hold at most 768 significant digits; zeros before and after
 // them do not count.
 TEST(ReadValue, LongNumbersInTheKitsShapes) {
   double d = kUntouched;
-  const std::string digits768 = "1" + std::string(766, '0') + "1";
+  // Built by appending: g++ 12 warns wrongly (-Wrestrict) on "1" + std::string(...).
+  const std::string digits768 = std::string("1").append(766, '0').append("1");
   EXPECT_EQ(numtext::read_value("0," + digits768, numtext::scan_target(&d)), kScanStored);
   EXPECT_EQ(d, 0.1);
   EXPECT_EQ(numtext::read_value("0," + digits768 + "1", numtext::scan_target(&d)), kScanNoMatch);

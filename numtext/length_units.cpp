@@ -1,0 +1,128 @@
+// Length units in a reply, each an exact size, and the exact factor from a reply's
+// unit to its question's.
+#include "numtext/scan_parts.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace numtext::scanning {
+
+// A length unit's size in ten-thousandths of a millimetre: an inch is 25.4 mm and a
+// thou 0.001 in exactly, a micrometre 0.001 mm.
+struct LengthUnit {
+  std::string_view name;  // lower case; the micro sign and mu in UTF-8
+  std::uint32_t size;
+};
+
+constexpr std::uint32_t kInch = 254'000;
+constexpr std::uint32_t kFoot = 12 * kInch;
+constexpr std::uint32_t kThou = kInch / 1000;
+constexpr std::uint32_t kMillimetre = 10'000;
+constexpr std::uint32_t kMicrometre = kMillimetre / 1000;
+
+constexpr LengthUnit kLengthUnits[] = {
+    {"in", kInch},
+    {"inch", kInch},
+    {"inches", kInch},
+    {"\"", kInch},
+    {"\xe2\x80\xb3", kInch},  // double prime
+    {"ft", kFoot},
+    {"foot", kFoot},
+    {"feet", kFoot},
+    {"'", kFoot},
+    {"\xe2\x80\xb2", kFoot},  // prime
+    {"thou", kThou},
+    {"mil", kThou},
+    {"mils", kThou},
+    {"mm", kMillimetre},
+    {"millimetre", kMillimetre},
+    {"millimetres", kMillimetre},
+    {"millimeter", kMillimetre},
+    {"millimeters", kMillimetre},
+    {"cm", 10 * kMillimetre},
+    {"centimetre", 10 * kMillimetre},
+    {"centimetres", 10 * kMillimetre},
+    {"centimeter", 10 * kMillimetre},
+    {"centimeters", 10 * kMillimetre},
+    {"m", 1000 * kMillimetre},
+    {"metre", 1000 * kMillimetre},
+    {"metres", 1000 * kMillimetre},
+    {"meter", 1000 * kMillimetre},
+    {"meters", 1000 * kMillimetre},
+    {"\xc2\xb5m", kMicrometre},  // micro sign
+    {"\xce\xbcm", kMicrometre},  // Greek mu
+    {"um", kMicrometre},
+    {"micron", kMicrometre},
+    {"microns", kMicrometre},
+    {"micrometre", kMicrometre},
+    {"micrometres", kMicrometre},
+    {"micrometer", kMicrometre},
+    {"micrometers", kMicrometre},
+};
+
+bool same_letters(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::optional<std::uint32_t> length_unit(std::string_view name) {
+  if (name.empty()) return std::nullopt;  // a question with no unit, a number with none after it
+  for (const LengthUnit& unit : kLengthUnits) {
+    if (same_letters(name, unit.name)) return unit.size;
+  }
+  return std::nullopt;
+}
+
+// The word at the front of `text`: ASCII letters and characters beyond ASCII (the
+// micro sign of "µm", a letter of another script).
+std::size_t word_size(std::string_view text) {
+  std::size_t size = 0;
+  while (size < text.size() &&
+         (is_letter(text[size]) || static_cast<unsigned char>(text[size]) >= 0x80)) {
+    ++size;
+  }
+  return size;
+}
+
+std::optional<UnitAt> unit_at(std::string_view text) {
+  for (const std::string_view mark : {"\"", "'", "\xe2\x80\xb3", "\xe2\x80\xb2"}) {
+    if (text.starts_with(mark)) return UnitAt{*length_unit(mark), mark.size()};
+  }
+  const std::size_t name_size = word_size(text);
+  const std::optional<std::uint32_t> unit = length_unit(text.substr(0, name_size));
+  if (!unit) return std::nullopt;
+  const bool point = name_size > 1 && name_size < text.size() && text[name_size] == '.';
+  return UnitAt{*unit, name_size + (point ? 1 : 0)};
+}
+
+// What the text after a number says about its unit, for a question in the length
+// unit `question`: a conversion when the text names another length unit and holds
+// nothing else, no value when something follows that unit, and no conversion for the
+// question's own unit or any other text.
+UnitReading unit_after(std::string_view after, std::uint32_t question) {
+  const std::string_view rest = skip_blanks(after);
+  if (rest.empty()) return {};
+  const std::optional<UnitAt> unit = unit_at(rest);
+  if (!unit || unit->size == question) return {};
+  if (!skip_space(rest.substr(unit->length)).empty()) {
+    return {.no_value = true, .conversion = std::nullopt};
+  }
+  const std::uint32_t common = std::gcd(unit->size, question);
+  return {.no_value = false, .conversion = UnitFactor{unit->size / common, question / common}};
+}
+
+// Whether a length unit of `size` is metric: a power of ten of a millimetre, from the
+// micrometre to the metre.
+bool is_metric(std::uint32_t size) {
+  for (std::uint32_t metric = kMicrometre; metric <= 1000 * kMillimetre; metric *= 10) {
+    if (size == metric) return true;
+  }
+  return false;
+}
+
+QuestionUnit question_unit(std::string_view unit) {
+  const std::string_view text = trimmed(unit);
+  return {length_unit(text), text};
+}
+
+}  // namespace numtext::scanning

@@ -1,0 +1,171 @@
+// Whether a reply is read whole, and why not: the judgement of what follows its
+// number, and the scanner's entry that reads a reply and judges it.
+#include "numtext/scan_parts.h"
+
+namespace numtext::scanning {
+
+namespace {
+
+// Whether `text` starts a number: a digit, after a sign or a point or both, or a
+// vulgar fraction.
+bool starts_a_number(std::string_view text) {
+  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+  if (starts_with_vulgar_fraction(text)) return true;
+  if (text.starts_with('.')) text.remove_prefix(1);
+  return !text.empty() && is_digit(text.front());
+}
+
+// A fault of a reply, and the piece of the reply it is in.
+struct Fault {
+  Unread unread = Unread::none;
+  std::string_view part;  // for none, the unit after the number, if any
+};
+
+// What may follow a unit: white space only.
+Fault after_unit(std::string_view after) {
+  const std::string_view rest = skip_blanks(after);
+  if (skip_space(rest).empty()) return {};
+  if (starts_a_number(rest)) return {Unread::second_number, rest};
+  if (word_size(rest) > 0) return {Unread::word, rest};
+  return {Unread::left_over, rest};
+}
+
+// A tail that is a unit and nothing else names that unit.
+Fault with_unit(Fault after, std::string_view unit) {
+  if (after.unread == Unread::none) after.part = unit;
+  return after;
+}
+
+// What follows the number of a reply, `tail`: nothing but white space, or one unit
+// of the question's kind and then white space, for the reply to be read whole.
+Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integer) {
+  const std::string_view rest = skip_blanks(tail);
+  if (skip_space(rest).empty()) return {};
+  if (const std::optional<UnitAt> unit = unit_at(rest)) {
+    const std::string_view name = rest.substr(0, unit->length);
+    if (!question.length) return {Unread::word, name};
+    if (integer && unit->size != *question.length) return {Unread::other_unit, name};
+    return with_unit(after_unit(rest.substr(unit->length)), name);
+  }
+  const std::string_view own = question.text;
+  if (!question.length && !own.empty() && rest.size() >= own.size() &&
+      same_letters(rest.substr(0, own.size()), own) &&
+      (rest.size() == own.size() || !is_letter(rest[own.size()]))) {
+    std::string_view after = rest.substr(own.size());
+    if (own.size() > 1 && after.starts_with('.')) after.remove_prefix(1);
+    return with_unit(after_unit(after), rest.substr(0, own.size()));
+  }
+  if (starts_a_number(rest)) {
+    return {rest.size() < tail.size() ? Unread::second_number : Unread::left_over, rest};
+  }
+  if (const std::size_t word = word_size(rest)) {
+    const bool unit_expected = question.length && !integer;
+    return {unit_expected ? Unread::unknown_unit : Unread::word, rest.substr(0, word)};
+  }
+  return {Unread::left_over, rest};
+}
+
+}  // namespace
+
+}  // namespace numtext::scanning
+
+namespace numtext {
+
+Reading read_reply(std::string_view reply, ScanTarget target, Question question) noexcept {
+  using namespace scanning;
+  Reading reading;
+  if (target.address == nullptr) return reading;
+  if (target.kind == Kind::character) {
+    reading.unread = Unread::none;
+    if (reply.empty()) {
+      reading.result = kScanEndOfText;
+      return reading;
+    }
+    *static_cast<char*>(target.address) = reply.front();
+    reading.result = kScanStored;
+    return reading;
+  }
+  const QuestionUnit unit = question_unit(question.unit);
+  Scanned scanned;
+  switch (target.kind) {
+    case Kind::real32:
+      scanned = scan_real<float>(reply, target.address, unit.length);
+      break;
+    case Kind::real64:
+      scanned = scan_real<double>(reply, target.address, unit.length);
+      break;
+    default:
+      scanned = scan_integer(reply, target);
+      break;
+  }
+  reading.result = scanned.result;
+  reading.unread = scanned.unread;
+  reading.fraction = scanned.fraction;
+  if (scanned.result == kScanEndOfText) return reading;
+  const std::string_view number = reply.substr(scanned.begin, scanned.end - scanned.begin);
+  if (reading.unread != Unread::none) {
+    reading.part = reply.substr(scanned.begin);
+    return reading;
+  }
+  const bool integer = target.kind != Kind::real32 && target.kind != Kind::real64;
+  const Fault tail = judge_tail(reply.substr(scanned.end), unit, integer);
+  reading.unread = tail.unread;
+  reading.part = tail.part;
+  if (tail.unread != Unread::none) return reading;
+  reading.unit = tail.part;
+  reading.part = {};
+  if (scanned.fraction && reading.unit.empty() && unit.length && is_metric(*unit.length)) {
+    reading.unread = Unread::inch_fraction;
+    reading.part = number;
+  } else if (scanned.one_group && trimmed(reply) != trimmed(question.shown)) {
+    reading.unread = Unread::ambiguous_comma;
+    reading.part = number;
+    reading.comma = number.find(',');
+  } else if (reading.result != kScanStored) {
+    reading.unread = Unread::out_of_range;
+    reading.part = number;
+  }
+  return reading;
+}
+
+bool is_name(std::string_view reply, std::string_view name) noexcept {
+  return !name.empty() && scanning::same_letters(scanning::trimmed(reply), name);
+}
+
+std::string_view unread_phrase(Unread unread) noexcept {
+  switch (unread) {
+    case Unread::none:
+      return "is read whole";
+    case Unread::not_a_number:
+      return "is not a number";
+    case Unread::left_over:
+      return "has more after its number";
+    case Unread::second_number:
+      return "holds more than one number";
+    case Unread::word:
+      return "has a word after its number";
+    case Unread::unknown_unit:
+      return "has a word after its number that is no unit of length";
+    case Unread::other_unit:
+      return "is in another unit";
+    case Unread::out_of_range:
+      return "is out of range";
+    case Unread::zero_divisor:
+      return "divides by zero";
+    case Unread::not_whole:
+      return "is not a whole number";
+    case Unread::ambiguous_comma:
+      return "could be a thousands group or a decimal comma";
+    case Unread::too_long:
+      return "is too long";
+    case Unread::inch_fraction:
+      return "is a fraction with no unit";
+  }
+  return "is not read";
+}
+
+int read_value(std::string_view reply, ScanTarget target, std::string_view unit) noexcept {
+  return read_reply(reply, target, {.unit = unit, .shown = {}}).result;
+}
+
+}  // namespace numtext

@@ -1,0 +1,300 @@
+// Real replies: a number, a fraction or a length in another unit, rounded once to the
+// target's type; by one multiplication or division where its parts are exact in the
+// type, by the exact reader or exact scaling otherwise.
+#include "numtext/scan_parts.h"
+
+#include "numtext/decimal_digits.h"
+#include "numtext/exact_ratio.h"
+#include "numtext/read_real.h"
+
+#include <concepts>
+#include <limits>
+
+namespace numtext::scanning {
+
+namespace {
+
+// Where a number text's mantissa and exponent stand.
+struct NumberParts {
+  std::string_view integer;   // digits before the point, leading zeros skipped
+  std::string_view fraction;  // digits after it
+  std::int64_t exponent = 0;  // held at ±kFar
+};
+
+NumberParts number_parts(std::string_view number) {
+  const std::size_t exponent_at = std::min(number.find_first_of("eE"), number.size());
+  std::string_view mantissa = number.substr(0, exponent_at);
+  mantissa.remove_prefix(std::min(mantissa.find_first_not_of('0'), mantissa.size()));
+  NumberParts parts;
+  parts.integer = leading_digits(mantissa);
+  if (parts.integer.size() < mantissa.size())
+    parts.fraction = mantissa.substr(parts.integer.size() + 1);
+  if (exponent_at < number.size())
+    parts.exponent = far_limited_exponent(number.substr(exponent_at + 1));
+  return parts;
+}
+
+// The decade of a number: d when it lies in [10^(d-1), 10^d); nothing for zero.
+std::optional<std::int64_t> decade(const NumberParts& parts) {
+  const auto far_limited = [](std::size_t n) {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(n, kFar));
+  };
+  if (!parts.integer.empty()) return far_limited(parts.integer.size()) + parts.exponent;
+  const std::size_t zeros = parts.fraction.find_first_not_of('0');
+  if (zeros == parts.fraction.npos) return std::nullopt;
+  return -far_limited(zeros) + parts.exponent;
+}
+
+// The largest finite value as the display writes it: its first rounding, half up at
+// the 16th significant digit, 1.797693134862316e308 for a double. That text reads
+// back as the largest value, although it lies beyond it.
+struct LargestShown {
+  DigitText digits;
+  std::int64_t decade;
+};
+
+template <std::floating_point Real>
+LargestShown largest_shown() {
+  const Significant shown =
+      round_to_significant(static_cast<double>(std::numeric_limits<Real>::max()));
+  return {digit_text(shown.significand), shown.exponent + 1};
+}
+
+// Whether a number too large for the target is at most `largest`.
+bool within(std::string_view number, const LargestShown& largest) {
+  const NumberParts parts = number_parts(number);
+  const std::optional<std::int64_t> number_decade = decade(parts);
+  if (number_decade != largest.decade) return number_decade < largest.decade;
+  // Same decade: the significant digits decide, the shorter run padded with zeros.
+  std::string_view digits = parts.integer;
+  std::string_view more = parts.fraction;
+  if (digits.empty()) {
+    digits = more.substr(std::min(more.find_first_not_of('0'), more.size()));
+    more = {};
+  }
+  std::size_t i = 0;
+  const auto next = [&]() {
+    const std::size_t k = i++;
+    if (k < digits.size()) return digits[k];
+    if (k - digits.size() < more.size()) return more[k - digits.size()];
+    return '0';
+  };
+  const std::size_t length = std::max(digits.size() + more.size(), largest.digits.size());
+  for (std::size_t k = 0; k < length; ++k) {
+    const char mine = next();
+    const char theirs = k < largest.digits.size() ? largest.digits[k] : '0';
+    if (mine != theirs) return mine < theirs;
+  }
+  return true;
+}
+
+// The value of the longest decimal number (or "inf", "infinity", "nan" in any
+// case) at the front of `text`, rounded once to Real by the one reader of reals.
+// Nothing when the text starts with no number or the number is beyond the largest
+// finite value as the display writes it; zero when it is below the smallest.
+template <std::floating_point Real>
+std::optional<Real> parse_real(std::string_view text) {
+  Real value{};
+  const RealRead read = read_real(text, value);
+  if (read.length == 0) return std::nullopt;
+  if (!read.overflow) return value;
+  if (within(text.substr(0, read.length), largest_shown<Real>())) {
+    return std::numeric_limits<Real>::max();
+  }
+  return std::nullopt;
+}
+
+// ---- The short way: one rounding where the parts are small
+
+// A decimal number whose significant digits fit one 64-bit integer: the common reply.
+struct ShortDecimal {
+  std::uint64_t digits = 0;
+  std::int64_t exponent = 0;  // the value is digits × 10^exponent; held at ±kFar
+};
+
+// The digits of a number in one of the kit's shapes as one integer, its commas
+// dropped; nothing when it has more than 19 significant digits.
+std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
+  constexpr int kMostShortDigits = 19;  // every 19-digit integer is below 2^64
+  ShortDecimal number;
+  int significant = 0;  // digits taken since the first that is not 0
+  const auto take = [&](std::string_view part) {
+    for (const char c : part) {
+      if (c == ',') continue;
+      significant += (significant > 0 || c != '0') ? 1 : 0;
+      if (significant > kMostShortDigits) return false;
+      number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return true;
+  };
+  if (!take(shape.whole) || !take(shape.fraction)) return std::nullopt;
+  number.exponent = -static_cast<std::int64_t>(std::min<std::size_t>(shape.fraction.size(), kFar));
+  if (!shape.exponent.empty()) number.exponent += far_limited_exponent(shape.exponent);
+  return number;
+}
+
+// The powers of ten a Real holds exactly: 10^22 is the last for a double (5^22 is
+// below 2^53), 10^10 for a float (5^10 below 2^24).
+template <std::floating_point Real>
+inline constexpr auto kExactPowersOfTen = [] {
+  std::array<Real, std::same_as<Real, float> ? 11 : 23> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// A short decimal by one multiplication or division of two exact Reals, its digits
+// and a power of ten, which IEEE arithmetic rounds once to the nearest Real; nothing
+// when either is not exact in Real.
+template <std::floating_point Real>
+std::optional<Real> scaled_once(ShortDecimal number) {
+  constexpr auto largest = static_cast<std::int64_t>(kExactPowersOfTen<Real>.size() - 1);
+  if (number.digits > kLargestExactInteger<Real> || number.exponent > largest ||
+      number.exponent < -largest) {
+    return std::nullopt;
+  }
+  const auto digits = static_cast<Real>(number.digits);
+  const Real power = kExactPowersOfTen<Real>[static_cast<std::size_t>(
+      number.exponent < 0 ? -number.exponent : number.exponent)];
+  return number.exponent < 0 ? digits / power : digits * power;
+}
+
+// divided_once() of parts held in 128 bits, which may be too large for it.
+template <std::floating_point Real>
+std::optional<Real> wide_divided_once(detail::Uint128 numerator, detail::Uint128 denominator) {
+  if (numerator > kLargestExactInteger<Real> || denominator > kLargestExactInteger<Real>) {
+    return std::nullopt;
+  }
+  return divided_once<Real>(static_cast<std::uint64_t>(numerator),
+                            static_cast<std::uint64_t>(denominator));
+}
+
+// A short decimal converted by an exact unit factor, as the one ratio
+// digits × numerator × 10^exponent / denominator (or with 10^-exponent below the
+// line), by one division when both parts are exact in Real.
+template <std::floating_point Real>
+std::optional<Real> converted_once(ShortDecimal number, UnitFactor factor) {
+  // Each part below 2^53 times a factor below 2^32 and a power below 2^64 fits 128 bits.
+  constexpr auto kLargestPower = static_cast<std::int64_t>(kPowersOfTenBelow2To64.size() - 1);
+  if (number.digits > kLargestExactInteger<Real> || number.exponent > kLargestPower ||
+      number.exponent < -kLargestPower) {
+    return std::nullopt;
+  }
+  detail::Uint128 numerator = detail::Uint128{number.digits} * factor.numerator;
+  detail::Uint128 denominator = factor.denominator;
+  if (numerator > kLargestExactInteger<Real>) return std::nullopt;
+  const std::uint64_t power = kPowersOfTenBelow2To64[static_cast<std::size_t>(
+      number.exponent < 0 ? -number.exponent : number.exponent)];
+  (number.exponent < 0 ? denominator : numerator) *= power;
+  return wide_divided_once<Real>(numerator, denominator);
+}
+
+// A fraction converted by an exact unit factor, by one division when both parts of
+// the ratio are exact in Real.
+template <std::floating_point Real>
+std::optional<Real> converted_once(const Fraction& fraction, UnitFactor factor) {
+  return wide_divided_once<Real>(detail::Uint128{fraction.numerator} * factor.numerator,
+                                 detail::Uint128{fraction.denominator} * factor.denominator);
+}
+
+template <std::floating_point Real>
+int store_real(std::optional<Real> value, bool negative, void* address) {
+  if (!value) return kScanNoMatch;
+  *static_cast<Real*>(address) = negative ? -*value : *value;
+  return kScanStored;
+}
+
+}  // namespace
+
+template <std::floating_point Real>
+Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint32_t> question) {
+  const NumberStart start = number_start(reply);
+  std::string_view text = start.text;
+  const bool negative = start.negative;
+  const std::size_t text_at = reply.size() - text.size();
+  Scanned scanned;
+  scanned.begin = start.sign_at;
+  if (text_at == reply.size() && start.sign_at == reply.size()) {
+    scanned.result = kScanEndOfText;
+    return scanned;
+  }
+  const auto fail = [&](Unread why) {
+    scanned.unread = why;
+    return scanned;
+  };
+  // The parser takes a minus sign of its own; a second sign is no number.
+  if (text.empty() || text.front() == '+' || text.front() == '-') {
+    return fail(Unread::not_a_number);
+  }
+
+  const auto unit_of = [&](std::size_t number_size) {
+    return question ? unit_after(text.substr(number_size), *question) : UnitReading{};
+  };
+  DecimalText number;
+
+  // The sign belongs to the whole value: "-1 1/2" is -1.5.
+  if (const std::optional<Fraction> fraction = read_fraction(text)) {
+    scanned.end = text_at + fraction->size;
+    scanned.fraction = true;
+    if (!fraction->has_value) {
+      return fail(fraction->zero_divisor ? Unread::zero_divisor : Unread::out_of_range);
+    }
+    const UnitReading unit = unit_of(fraction->size);
+    if (unit.no_value) return scanned;
+    if (!unit.conversion) {
+      scanned.result =
+          store_real(std::optional(nearest_ratio<Real>(fraction->numerator, fraction->denominator)),
+                     negative, address);
+      return scanned;
+    }
+    if (const std::optional<Real> once = converted_once<Real>(*fraction, *unit.conversion)) {
+      scanned.result = store_real(once, negative, address);
+      return scanned;
+    }
+    take_digits(*fraction, number);
+    scale(number, unit.conversion->numerator,
+          std::uint64_t{unit.conversion->denominator} * fraction->denominator);
+    scanned.result = store_real(parse_real<Real>(finish(number)), negative, address);
+    return scanned;
+  }
+
+  const NumberShape shape = number_shape(text);
+  if (shape.no_value || shape.two_exponents) return fail(Unread::not_a_number);
+  note_shape(shape, text_at, scanned);
+  // "1,234/2", "0,5 / 2": a fraction is written with plain whole numbers, and the
+  // number before the slash alone would drop the divisor.
+  if (!shape.plain() && skip_blanks(text.substr(shape.size)).starts_with('/')) {
+    return fail(Unread::not_a_number);
+  }
+  if (!shape.found) {  // "inf", "nan", or no number
+    Real probe;
+    scanned.end = text_at + read_real(text, probe).length;
+    if (scanned.end == text_at) return fail(Unread::not_a_number);
+  }
+  const UnitReading unit = shape.found ? unit_of(shape.size) : UnitReading{};
+  if (unit.no_value) return scanned;
+  if (shape.found) {
+    if (const std::optional<ShortDecimal> short_number = short_decimal(shape)) {
+      const std::optional<Real> once = unit.conversion
+                                           ? converted_once<Real>(*short_number, *unit.conversion)
+                                           : scaled_once<Real>(*short_number);
+      if (once) {
+        scanned.result = store_real(once, negative, address);
+        return scanned;
+      }
+    }
+  }
+  if (!shape.found || (shape.plain() && !unit.conversion)) {
+    scanned.result = store_real(parse_real<Real>(text), negative, address);
+    return scanned;
+  }
+  if (!take_digits(shape, number)) return fail(Unread::too_long);
+  if (unit.conversion) scale(number, unit.conversion->numerator, unit.conversion->denominator);
+  scanned.result = store_real(parse_real<Real>(finish(number)), negative, address);
+  return scanned;
+}
+
+template Scanned scan_real<float>(std::string_view, void*, std::optional<std::uint32_t>);
+template Scanned scan_real<double>(std::string_view, void*, std::optional<std::uint32_t>);
+
+}  // namespace numtext::scanning

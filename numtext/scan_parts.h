@@ -1,0 +1,252 @@
+// The reply scanner's parts, shared by its files (the shapes of a number, fractions,
+// length units, exact scaling, integer and real replies, the read-whole verdicts)
+// and by nothing else.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "numtext/characters.h"
+#include "numtext/scan.h"
+
+namespace numtext::scanning {
+
+using Kind = ScanTarget::Kind;
+
+// ---- Characters and texts
+
+// White space as the C locale has it.
+inline bool is_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+inline bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+inline bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline std::string_view skip_space(std::string_view text) {
+  while (!text.empty() && is_space(text.front())) {
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
+inline std::string_view skip_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) {
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
+// Removes an optional '+' or '-' from the front of `text`; tells whether it was '-'.
+inline bool take_sign(std::string_view& text) {
+  if (text.empty() || (text.front() != '+' && text.front() != '-')) return false;
+  const bool negative = text.front() == '-';
+  text.remove_prefix(1);
+  return negative;
+}
+
+inline std::string_view leading_digits(std::string_view text) {
+  std::size_t size = 0;
+  while (size < text.size() && is_digit(text[size])) {
+    ++size;
+  }
+  return text.substr(0, size);
+}
+
+// An exponent or a count far beyond any number a reply can hold in range; sums and
+// differences of such values stay exact in 64 bits.
+inline constexpr std::int64_t kFar = std::int64_t{1} << 60;
+
+// A signed decimal exponent text ("-6", "+3", "12") as a number, held at ±kFar
+// when it is larger than that.
+inline std::int64_t far_limited_exponent(std::string_view text) {
+  const bool negative = take_sign(text);
+  std::int64_t exponent = 0;
+  for (const char c : text) {
+    exponent = exponent > kFar / 10 ? kFar : std::min(exponent * 10 + (c - '0'), kFar);
+  }
+  return negative ? -exponent : exponent;
+}
+
+inline std::string_view trimmed(std::string_view text) {
+  text = skip_space(text);
+  while (!text.empty() && is_space(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// ---- The shape of a number (reply_shape.cpp)
+
+// What the front of a reply (after its sign) holds as a number, before it is read
+// as one: where its parts stand, and which of the kit's shapes it has.
+struct NumberShape {
+  bool found = false;          // digits, with an optional point or decimal comma and exponent
+  bool no_value = false;       // commas that could mean numbers of different size
+  bool two_exponents = false;  // "1e3 E3": a thousand, or a million? No value for a real
+  std::string_view whole;      // the integer digits; with their commas when grouped
+  std::string_view fraction;   // the digits after the point or the decimal comma
+  std::string_view exponent;   // the exponent's sign and digits; empty for none
+  bool grouped = false;
+  std::size_t groups = 0;  // the commas of a grouping
+  bool point = false;      // a decimal point stands after the integer digits
+  bool decimal_comma = false;
+  bool engineering = false;  // the exponent stands after blanks, as " E3"
+  std::size_t size = 0;      // the characters of the reply the number takes
+
+  // A number the C library's reading takes as it stands.
+  bool plain() const { return !grouped && !decimal_comma && !engineering; }
+};
+
+NumberShape number_shape(std::string_view text);
+
+// What the scan of a number found: today's reading, and what stands where.
+struct Scanned {
+  int result = kScanNoMatch;
+  Unread unread = Unread::none;  // a fault of the number itself
+  std::size_t begin = 0;         // where the number starts in the reply, its sign included
+  std::size_t end = 0;           // where it ends; the unit and the rest follow
+  bool one_group = false;        // a single thousands group and no point: "1,125"
+  bool fraction = false;         // a fraction or a mixed number
+};
+
+// The reply after its white space and sign, and where that stands in it.
+struct NumberStart {
+  std::string_view text;
+  bool negative = false;
+  std::size_t sign_at = 0;
+};
+
+NumberStart number_start(std::string_view reply);
+void note_shape(const NumberShape& shape, std::size_t text_at, Scanned& scanned);
+
+// ---- Fractions (fraction_reply.cpp)
+
+struct Fraction {
+  bool has_value = false;  // false for a zero denominator or a part beyond 32 bits
+  bool zero_divisor = false;
+  std::uint64_t numerator = 0;
+  std::uint32_t denominator = 0;
+  std::size_t size = 0;  // the characters of the reply it takes
+};
+
+// Reads a fraction from the start of an unsigned reply: "N/D", or a whole number W
+// and then N/D, separated by blanks ("1 1/2") or by one hyphen, blanks allowed around
+// it ("1-1/2", "1 - 1/2"), or a vulgar fraction for N/D. Nothing when the reply does
+// not have one of these shapes.
+std::optional<Fraction> read_fraction_at(std::string_view text);
+
+// Whether `text` may start a fraction: with a vulgar fraction, or with digits that go
+// on with a slash, a vulgar fraction, blanks or a hyphen. A number followed by
+// anything else (a point, a comma, its end), the common reply, is none.
+inline bool may_start_fraction(std::string_view text) {
+  if (text.empty()) return false;
+  if (text.front() == '\xc2' || text.front() == '\xe2') return true;
+  const std::size_t digits = leading_digits(text).size();
+  if (digits == 0 || digits == text.size()) return false;
+  switch (text[digits]) {
+    case '/':
+    case ' ':
+    case '\t':
+    case '-':
+    case '\xc2':
+    case '\xe2':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// read_fraction_at(), tried only where a fraction may start: the common reply, a
+// decimal number, is told apart in a few instructions.
+inline std::optional<Fraction> read_fraction(std::string_view text) {
+  if (!may_start_fraction(text)) return std::nullopt;
+  return read_fraction_at(text);
+}
+
+// Whether `text` starts with a vulgar fraction.
+bool starts_with_vulgar_fraction(std::string_view text);
+
+// ---- Length units (length_units.cpp)
+
+bool same_letters(std::string_view a, std::string_view b);
+// A length unit's size in ten-thousandths of a millimetre, by its name in any letter case.
+std::optional<std::uint32_t> length_unit(std::string_view name);
+// The word at the front of `text`: ASCII letters and characters beyond ASCII.
+std::size_t word_size(std::string_view text);
+
+// A length unit at the front of `text`: its size, and the characters it takes with
+// the one "." a name may have after it ("in.").
+struct UnitAt {
+  std::uint32_t size;
+  std::size_t length;
+};
+
+std::optional<UnitAt> unit_at(std::string_view text);
+
+// The exact factor from the unit of a reply to the unit of its question.
+struct UnitFactor {
+  std::uint32_t numerator = 1;
+  std::uint32_t denominator = 1;
+};
+
+struct UnitReading {
+  bool no_value = false;
+  std::optional<UnitFactor> conversion;  // none: the number reads as it stands
+};
+
+UnitReading unit_after(std::string_view after, std::uint32_t question);
+
+bool is_metric(std::uint32_t size);
+
+// The question's unit: its size when it is a length, and its text.
+struct QuestionUnit {
+  std::optional<std::uint32_t> length;
+  std::string_view text;
+};
+
+QuestionUnit question_unit(std::string_view unit);
+
+// ---- Exact scaling (exact_scaling.cpp)
+
+// Significant digits kept when a number is converted: the exact value of every
+// double and of every midpoint between two doubles has at most 767, so a number cut
+// after more digits than that, with a digit 1 standing for what was cut, rounds as
+// the exact value does.
+inline constexpr std::size_t kKeptDigits = 800;
+// A number in one of the kit's shapes with more digits than this is no value.
+inline constexpr std::size_t kMostDigits = 768;
+
+// Digits and a decimal exponent: digits × 10^exponent.
+struct DecimalText {
+  std::array<char, kKeptDigits + 32> text;  // the digits, then "e" and the exponent
+  std::size_t digits = 0;
+  std::int64_t exponent = 0;
+};
+
+std::string_view finish(DecimalText& number);
+void scale(DecimalText& number, std::uint64_t numerator, std::uint64_t denominator);
+bool take_digits(const NumberShape& shape, DecimalText& number);
+void take_digits(const Fraction& fraction, DecimalText& number);
+
+// ---- Replies of a kind (integer_reply.cpp, real_reply.cpp)
+
+Scanned scan_integer(std::string_view reply, ScanTarget target);
+
+// A real reply, read into the Real at `address`; `question` the question's length
+// unit, if it has one.
+template <std::floating_point Real>
+Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint32_t> question);
+
+}  // namespace numtext::scanning
