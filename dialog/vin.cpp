@@ -416,13 +416,9 @@ void ask_value(const Question& question, void* variable, T converted_default,
               0,
               0};
   if constexpr (std::is_floating_point_v<T>) {
-    T probe;
-    asked.length = numtext::read_reply("1 in", numtext::scan_target(&probe),
-                                       {.unit = question.unit, .shown = {}})
-                       .whole();
-    asked.metric = numtext::read_reply("1/2", numtext::scan_target(&probe),
-                                       {.unit = question.unit, .shown = {}})
-                       .unread == numtext::Unread::inch_fraction;
+    const numtext::UnitKind kind = numtext::unit_kind(question.unit);
+    asked.length = kind != numtext::UnitKind::not_a_length;
+    asked.metric = kind == numtext::UnitKind::metric_length;
   } else {
     asked.least = std::numeric_limits<T>::min();
     asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());

@@ -126,3 +126,13 @@ QuestionUnit question_unit(std::string_view unit) {
 }
 
 }  // namespace numtext::scanning
+
+namespace numtext {
+
+UnitKind unit_kind(std::string_view unit) noexcept {
+  const scanning::QuestionUnit question = scanning::question_unit(unit);
+  if (!question.length) return UnitKind::not_a_length;
+  return scanning::is_metric(*question.length) ? UnitKind::metric_length : UnitKind::length;
+}
+
+}  // namespace numtext

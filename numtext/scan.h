@@ -169,6 +169,12 @@ Reading scan_reply(std::string_view reply, std::string_view scan_fmt, ScanTarget
 // (ASCII letters): a name a question takes for a value ("hex" for 6 sides).
 bool is_name(std::string_view reply, std::string_view name) noexcept;
 
+// What a question's unit is as a length, as read_reply() takes it: none (a reply
+// then converts nothing), a length, or a metric one (mm, cm, m, µm), to which a bare
+// fraction is not read whole.
+enum class UnitKind : std::uint8_t { not_a_length, length, metric_length };
+UnitKind unit_kind(std::string_view unit) noexcept;
+
 // Why not, in words that go on a sentence about the reply: "is not a number".
 std::string_view unread_phrase(Unread unread) noexcept;
 

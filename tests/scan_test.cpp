@@ -1090,4 +1090,28 @@ TEST(ReadWhole, IntegerRangesAreTheTargets) {
   EXPECT_EQ(numtext::read_reply("-1", numtext::scan_target(&u)).unread, Unread::out_of_range);
 }
 
+// A question's unit as the reading takes it: the lengths by any of their names and in
+// any letter case, the metric ones apart; any other text converts nothing.
+TEST(ReadWhole, AQuestionsUnitIsALengthAMetricLengthOrNeither) {
+  using numtext::UnitKind;
+  const std::pair<std::string_view, UnitKind> cases[] = {
+      {"in", UnitKind::length},
+      {"Inches", UnitKind::length},
+      {"ft", UnitKind::length},
+      {"thou", UnitKind::length},
+      {"mm", UnitKind::metric_length},
+      {" MM ", UnitKind::metric_length},
+      {"cm", UnitKind::metric_length},
+      {"m", UnitKind::metric_length},
+      {"\xc2\xb5m", UnitKind::metric_length},
+      {"millimetres", UnitKind::metric_length},
+      {"deg", UnitKind::not_a_length},
+      {"", UnitKind::not_a_length},
+      {"mmm", UnitKind::not_a_length},
+  };
+  for (const auto& [unit, kind] : cases) {
+    EXPECT_EQ(numtext::unit_kind(unit), kind) << "'" << unit << "'";
+  }
+}
+
 }  // namespace
