@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The yardstick for the time of a bore chart: the chart `collet --chart --flats
    1/64:ROWS/64:1/64` writes (4, 6 and 8 sides, a 0.045 in slot; each size also in
    millimetres; a cell empty where the slots leave no jaw, and the note on it below

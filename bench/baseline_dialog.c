@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The smallest program that holds the calculator's dialog with plain stdio: three
    prompts with their defaults, three fgets/sscanf, the bore formula, one printf.
    It is the yardstick for the instruction count of a whole piped run of collet;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bore chart of the largest size, 10,000 rows of three bores each, made row by row
 // into the chart's one line buffer as `collet --chart` makes it (without the writes,
 // which scripts/bench.sh times with the whole program).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The value display: the decimal-place search and a whole `vpr`, for a typical
 // value and for the values that work them hardest. What `vpr` writes goes to
 // /dev/null; each call still writes and flushes it, as on the console. The text of

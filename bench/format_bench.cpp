@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our formatter against the C library's snprintf, conversion by conversion, each
 // over the same fixed set of values, and for the real conversions also against
 // std::to_chars, {fmt} and double-conversion with the same precision (which round

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our reply scanner against sscanf on the same replies, format by format, and one
 // reply at a time against strtod and fast_float. The benchmark names pair up as
 // scan/X and sscanf/X; scripts/bench.sh prints their ratios.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bore chart: its rows made one at a time and written in large writes.
 #include "calc/chart.h"
 

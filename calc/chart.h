@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bore chart for a set of collets: one row per across-flats size, one column per
 // number of sides, each cell the bore as the result line writes it (four decimals of
 // an inch, three of a millimetre).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collet bore worked step by step in the shop's order, and the slot limit that
 // decides whether a job has a jaw at all.
 #include "calc/collet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collet bore: the diameter of the circle through the points where a flat of the
 // polygonal stock crosses an edge of a slot whose centre line runs through a corner
 // of the stock. With a slot width of 0 it is the stock's across-corners dimension.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: options read by getopt_long, the one-shot job's values and the
 // chart's ranges read whole, and the run they start.
 #include "calc/command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator as a shop command: without arguments the dialog, with three the
 // answer to one job, with --chart a bore chart; and --help and --version.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collet calculator: its command line decides what it does, and the outcome is
 // the process's status.
 #include "calc/command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of the calculator's messages about a job, made into fixed buffers.
 #include "calc/messages.h"
 

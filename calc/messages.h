@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the calculator says about a job beside or instead of its result: why a job has
 // no bore, what is wrong with a job it computes all the same, and why cells of a
 // chart are empty. Every such text is made here, with its lengths in a unit given,

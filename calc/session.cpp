@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collet calculator's dialog: asks for the stock and the slot, and writes the
 // bore the collet needs to hold that stock.
 #include "calc/session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the calculator on the console: the heading, the three questions, the
 // calculation and the result line; and the answer to a job given on the command line.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack on the staged files of the Debian package before it packs them: the
 # licence as the package's copyright file, a changelog, the manual page compressed
 # (gzip -9n: no name or time in the file, so that the package is the same from one

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where: the kit's header in include/collet, its
 # libraries in lib with a CMake package (find_package(collet)) and a pkg-config file
 # (collet-dialog), and the licence with the documentation. A static kit comes with

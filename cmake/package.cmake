@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack -G DEB` in a build directory makes one Debian package of the program and the
 # kit as they install. Configure that build with -DCMAKE_INSTALL_PREFIX=/usr, the
 # package's prefix, so that the libraries go to the system's multiarch directory, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cf, the kit's API for classifying a format, alone in its object file: see
 // dialog/CMakeLists.txt for why each routine of the API forwards from a file of its own.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dialog_output_lost, the kit's API for whether its writes arrived, alone in its object
 // file: see dialog/CMakeLists.txt for why each routine of the API forwards from a file
 // of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vpr, the kit's API for displaying a value, alone in its object file: see
 // dialog/CMakeLists.txt for why each routine of the API forwards from a file of its own.
 #include <cstdint>

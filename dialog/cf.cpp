@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kit's one reading of a format: cf's type code, from every letter it holds,
 // literal words included, and what the stages of a call take from it.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The value dialog kit: typed value input with a default in brackets, and value
 // display with exact number texts, the fewest decimals that read back, engineering
 // notation and digit grouping.

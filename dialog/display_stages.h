@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of a display, and the stages that follow its first formatting: the
 // engineering rewrite of a real and the digit grouping. Private to the kit; declared
 // here so that vin can show a default as vpr does, and so that the stages can be

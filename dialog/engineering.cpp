@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engineering rewrite of a real's text: a mantissa from 1 to below 1000 and an
 // exponent that is a multiple of 3.
 #include <cmath>

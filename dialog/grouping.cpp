@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The digit grouping: commas between the groups of three of a number's integer part.
 #include <algorithm>
 #include <cstring>

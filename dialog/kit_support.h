@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the kit's routines share about the texts and type codes they are given.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ndp: the fewest decimals with which a real is written and read back within 1e-9.
 #include <array>
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kit's conversion of a double to an integer variable, defined for every input:
 // C++ leaves the plain conversion undefined out of range. (A float is the double
 // narrowed by numtext::narrowed<float>.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vin and vin_names: one question on the console, its reply read into the caller's
 // variable, and what the caller and the person are told of a reply not read whole.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vpr: one value's display, its first text and the stages after it.
 #include <algorithm>
 #include <cstring>

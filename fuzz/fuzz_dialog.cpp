@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator's whole session, then a question of every type code, on arbitrary
 // standard-input bytes: NUL bytes, overlong lines, CR, no final newline, the end of
 // the input in the middle of a line. Each input is written to a memory file and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter on arbitrary format bytes with arbitrary arguments of every kind,
 // into buffers of every size. Besides the sanitizers' checks it holds the formatter
 // to its contract: the text is terminated inside the buffer, a refusal leaves the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter's real conversions against the exact-decimal model of the rule
 // (tests/support/exact_decimal.h): the first text that differs is a failure. The
 // model gives the number's text; the sign, the flags and the width are laid out

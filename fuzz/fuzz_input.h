@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a fuzz input front to back as the fields a target needs. Past the end of
 // the input every field reads as zero bytes, so every input decodes to something.
 // Texts are copied into heap blocks of exactly their own size, so that the address

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reply scanner on arbitrary reply bytes, for every scan format it serves (and
 // some it refuses) into every kind of target. Besides the sanitizers' checks: the
 // result is one of sscanf's three, nothing is stored unless a value was, a format

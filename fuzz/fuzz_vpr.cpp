@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The value display on arbitrary format bytes and value bits, for every type code
 // the format may name. The value sits in a heap block of exactly the width of the
 // type the format names, so a display that reads more of it than that is reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The characters the console layer and the kit read numbers and formats by, each
 // set written once.
 #pragma once

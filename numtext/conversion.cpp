@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter's conversions: which value each takes, and the conversions a format
 // text spells, read by the one grammar in format_parts.h.
 #include "numtext/format_parts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shop's two roundings of a real to its decimal digits, and the digits as characters.
 #include "numtext/decimal_digits.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shop's rounding of a real to decimal digits, in its two steps.
 //
 // First a magnitude is rounded half up, on its exact binary value, to 16 significant

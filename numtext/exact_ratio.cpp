@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary long division of integer ratios, rounded once to a double or a float.
 #include "numtext/exact_ratio.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Correctly rounded reals of exact integer ratios: fractions, and decimals converted
 // from one unit to another.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact scaling of a decimal number by an integer ratio, in its digits, for the
 // numbers too long for one rounding: the product and the quotient are found digit by
 // digit and cut only past the digits that can decide the nearest value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter's driver: a format text's literal text and conversions in order,
 // each conversion's value in its field, and the one place where a conversion alone
 // tries the direct way (format_parts.h).

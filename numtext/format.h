@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number texts: a printf-style formatter of our own, into a caller's fixed buffer.
 //
 // Every number the program writes comes from here, because the shop's number-text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter's inside, shared by its parts: the conversion grammar, the sink a
 // text is collected in, the field every number shares, and the layouts of integers
 // and reals. Private to numtext: format.h is the interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fractions in a reply: N/D, mixed numbers and the Unicode vulgar fractions, each as
 // one exact ratio of integers.
 #include "numtext/scan_parts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter's integers (d i u): their magnitude and sign in the shop's widths,
 // laid out directly or in a field with precision and padding.
 #include <charconv>

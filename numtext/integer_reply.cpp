@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integer replies: the whole number at the front of a reply, in the range of its
 // target, and whether the reply holds a whole number at all.
 #include "numtext/scan_parts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Length units in a reply, each an exact size, and the exact factor from a reply's
 // unit to its question's.
 #include "numtext/scan_parts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real rounded to a narrower real type, defined for every input: C++ leaves the
 // plain conversion undefined beyond the narrower type's range.
 #pragma once

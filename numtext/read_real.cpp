@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numtext/read_real.h"
 
 #include <fast_float/fast_float.h>

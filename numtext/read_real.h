@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal reals read exactly: the one reader of a real's text, for replies and for
 // the display's read-back check alike.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a reply is read whole, and why not: the judgement of what follows its
 // number, and the scanner's entry that reads a reply and judges it.
 #include "numtext/scan_parts.h"

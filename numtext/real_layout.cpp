@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter's reals (e E f F g G): the shop's two roundings for a conversion,
 // and the layout of the rounded digits in the fixed and exponent styles, staged in
 // whole words for the common lengths and written run by run past them.

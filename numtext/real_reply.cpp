@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real replies: a number, a fraction or a length in another unit, rounded once to the
 // target's type; by one multiplication or division where its parts are exact in the
 // type, by the exact reader or exact scaling otherwise.

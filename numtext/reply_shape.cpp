@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shapes of a number in a reply: digit groups, a decimal comma, a point, an
 // exponent compact or spaced, before the number is read as one.
 #include "numtext/scan_parts.h"

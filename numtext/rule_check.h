@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks of the rules a routine states for its callers and for its own arithmetic
 // (a non-empty buffer, the range of an exponent or a digit count). They are active
 // in the sanitizer and fuzzing builds, and in any build without NDEBUG, where a

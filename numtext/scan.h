@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reply scanning: reads one value from the start of a reply, as sscanf does with a
 // single conversion, but in the shop's widths, with no locale, type-safe, and so
 // that every number text the kit writes reads back as itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scan formats: the target kind each one-conversion scan format stores into, and the
 // scanner's entries behind such a format.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reply scanner's parts, shared by its files (the shapes of a number, fractions,
 // length units, exact scaling, integer and real replies, the read-whole verdicts)
 // and by nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the size prefixes and the letter of a conversion name: the type of a value,
 // as the kit's type code, and the kind and width in which the formatter takes it.
 // The one table of the rule, read by the formatter, by the kit's classification of a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the bench preset, runs the benchmarks (median of 5 repetitions) and prints
 # how many times faster our formatter and scanner are than the C library's and our
 # formatter than std::to_chars, {fmt} and double-conversion, what the decimal search

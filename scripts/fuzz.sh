@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target of the fuzz preset for a bounded time, each on a fresh copy
 # of its committed seed corpus, and fails on the first crash, sanitizer report, hang,
 # excessive memory use or differing text.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds collet as distributions and other projects build it, each build running the
 # whole suite, and checks what they get:
 #   hardened        g++ with the distribution's hardening flags, as a plain build for

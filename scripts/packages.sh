@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that build: installs a Debian package only when what it
 # provides is missing, apt-get update first. apt's output goes to standard error and
 # it reads nothing, so that answers piped into a script reach the calculator.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the calculator and runs it with the arguments given (none: the dialog, on this
 # terminal or on whatever is piped in).
 set -euo pipefail

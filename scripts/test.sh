@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs every test: first a check that the sources are formatted by the
 # repository's .clang-format, then the suite under g++, under clang++ and under
 # clang++ with the address and undefined-behaviour sanitizers (warnings are errors in
@@ -27,6 +28,10 @@ sources() {
 
 echo "== clang-format"
 sources | xargs -0 clang-format --dry-run -Werror
+
+echo "== licence lines"
+unlicensed=$(sources | xargs -0 grep -L -e 'SPDX-License-Identifier: MIT' -- || true)
+[[ -z $unlicensed ]] || { echo "no SPDX-License-Identifier line in: $unlicensed" >&2; exit 1; }
 
 for preset in ci-gcc ci-clang ci-asan; do
   echo "== $preset"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's state, the one object of it; see console.h.
 #include "terminal/console.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's state: everything the terminal layer, and the questions asked through
 // it, keep from one call to the next, in one place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waiting on a descriptor that is not ready, for the console's reads and writes.
 #include "terminal/descriptor.h"
 

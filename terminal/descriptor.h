@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the console's reads and writes share about a descriptor that is not ready:
 // a descriptor some other program left non-blocking (a shell, a pipeline's other
 // end) is waited for, as a blocking one would be, rather than taken as failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's line editor: opening it, its key bindings, and reading one edited
 // line with the run's history.
 // The line editor of a terminal, on libedit: its keys, its signals, its reading.

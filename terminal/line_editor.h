@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line editor of a terminal: a reply typed at a terminal is read through it, so
 // that the arrow keys edit the line and recall earlier replies of the run. Private to
 // the console layer, which asks through it only when the console is such a terminal.

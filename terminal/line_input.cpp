@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line reader: one line of a stream into a fixed buffer, bounded, with lost input
 // told apart from the end of the input.
 #include "terminal/line_input.h"

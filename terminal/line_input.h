@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line input: one line of standard input into a caller's fixed buffer.
 #pragma once
 

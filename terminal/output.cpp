@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console output: each text to standard output in one write, or gathered into large ones.
 #include "terminal/output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console output: every writing call leaves its text on the screen when it returns,
 // so a prompt without a newline is visible before the reply is read, also when the
 // program is driven through pipes. A call hands the system its whole text at once,

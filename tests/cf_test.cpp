@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Format classification: every letter of a format counts, literal words included.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart's sizes and their fractions: how many rows a range holds, the reduced
 // fraction of a size, and a size in millimetres.
 #include "calc/chart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator as a shop command: its options, a job given as arguments and the
 // bore chart, through the real executable, with standard output and standard error
 // read apart and the exit status.

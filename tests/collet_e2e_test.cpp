@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator as the shop runs it: the real executable, its standard input and
 // output on pipes or on a pseudo-terminal, and its exit status.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Metric shops: the dialog, the one-shot job and the chart in millimetres (--mm),
 // through the real executable, against bores worked out apart from the program; and
 // the examples the help text, the README and the manual page show, run as written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bore calculation against the shop's worked example, hand-worked geometry and an
 // independent closed-form computation in plain double arithmetic.
 #include "calc/collet.h"

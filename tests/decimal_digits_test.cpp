@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two roundings of a real to decimal digits, on their integers: the product with
 // a rounded-up power of ten, its exact fallback, and the rounding to fewer digits.
 #include <gtest/gtest.h>

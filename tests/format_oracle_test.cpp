@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Differential check of real number texts against a slow model of the rule that
 // shares nothing with the formatter (tests/support/exact_decimal.h).
 #include <gtest/gtest.h>

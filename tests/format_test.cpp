@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number texts: the shop's rounding rule, the C layout of each conversion, type
 // checking, and the bounds of the caller's buffer. Expected texts are worked by hand
 // from the exact binary values (quoted where they matter) and the rule's two steps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog fuzz target's own harness, run as the fuzzer runs it: one process, one
 // input after another. Each input must reach the dialog from its first byte, so that
 // what the fuzzer reports about an input is what that input does.

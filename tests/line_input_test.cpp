@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the line reader: line ends, cut and overlong lines, read errors and lost
 // input.
 #include "terminal/line_input.h"

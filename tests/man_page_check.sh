@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders a manual page as man does, with every groff warning on, and fails on any;
 # given a version too, fails unless the page's title line names it ("collet 1.0.0").
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal-place search: the fewest decimals that write a real and read it back
 // within 1e-9.
 #include <gtest/gtest.h>

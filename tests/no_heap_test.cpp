@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kit and its number texts and terminal I/O allocate no heap memory. This binary replaces every
 // allocation function with a counting one that forwards to the C library's own
 // allocator, and runs each routine over the cases that work hardest: long texts,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How messages quote a reply or an argument: on one line, whatever it holds.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replies read whole, against both ways of asking: at a terminal a reply that is not
 // read whole is told in one line and the question asked again; from a pipe or a file
 // it is used as the start of the reply reads, and one line on standard error says so.

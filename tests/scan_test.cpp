@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numtext/scan.h"
 
 #include "numtext/exact_ratio.h"

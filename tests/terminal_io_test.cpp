@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's reads and writes through a signal that interrupts them and through
 // descriptors some other program left non-blocking: nothing is lost, and neither is
 // taken for a lost input or a lost output.

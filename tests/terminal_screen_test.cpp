@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal model of the end-to-end tests: each case a drawing and what a terminal
 // shows of it, worked out by hand.
 #include "support/terminal_screen.h"

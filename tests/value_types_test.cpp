@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of what size prefixes and a letter name, against the kit's type codes as
 // its header documents them, and as the conversion a bare-letter format spells.
 #include "numtext/value_types.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value input: the prompt line vin writes and the value it leaves in the variable,
 // with standard input fed from a text.
 #include <gtest/gtest.h>

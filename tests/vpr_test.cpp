@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value display: what vpr writes for a variable and a format, from the completion of
 // the format through the engineering rewrite and the digit grouping to the output.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A shop program in plain C99 that asks with the kit: the number of sides (or a
    shape's name) and the stock's across-flats dimension, then shows them and a grouped
    count. It ends with status 1 when the header's type codes are not the codes cf

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The consumer's program: the dialog of its shared shop library.
 void ask_stock();
 

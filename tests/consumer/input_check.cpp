@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built along with collet's sources, a shop program may also ask the terminal layer
 // whether standard input was lost on the way: it ends with status 3 when it was.
 #include <dialog/dialog.h>

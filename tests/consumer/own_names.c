@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A program's own functions named as the kit's cf, ndp and vin are, which have
    nothing to do with the kit's: the kit must neither define them a second time at
    the link nor call them. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A shop program with functions named cf, ndp and vin of its own (own_names.c) that
    displays with the kit: the kit's display still classifies the format and finds the
    decimals as the kit does. It ends with status 1 when its own functions are not the

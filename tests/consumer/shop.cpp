@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shop library of the consumer's own, shared, that asks with the kit: the same
 // dialog as ask.c, from C++.
 #include <dialog/dialog.h>

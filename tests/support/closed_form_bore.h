@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collet bore by its closed form, for the tests' expected values: the flat meets
 // the slot's edge at half the across-flats distance from the centre, along a side's
 // half angle t = 180 / sides degrees, so the bore is

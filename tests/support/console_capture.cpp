@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support: kit routines run against the real standard streams (see the header).
 #include "support/console_capture.h"
 

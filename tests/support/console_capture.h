@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support: runs kit routines against the real standard streams, with standard
 // output captured into a string and standard input fed from a given text.
 #pragma once

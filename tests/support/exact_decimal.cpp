@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support: the exact decimal model of the shop's number-text rule (see the header).
 #include "tests/support/exact_decimal.h"
 

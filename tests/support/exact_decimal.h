@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A slow, exact model of the shop's number-text rule for the real conversions, which
 // shares nothing with the formatter: the exact decimal value of a double comes from
 // big-integer arithmetic (mantissa times a power of 2 or of 5), and the two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A dialog of the kit's own questions, for the end-to-end tests that type at it on a
 // terminal: a default whose format ends its line, a unit beyond ASCII, and a text.
 // It then shows what each question stored.

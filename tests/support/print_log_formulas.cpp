@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints what the formatter's two logarithm formulas give over the range it uses
 // them on, for scripts/make_powers_of_ten.py --check-formulas to hold against
 // exact integers: "decade E D" for each binary exponent E of a double's leading bit,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support: running a program with its streams collected (see the header).
 #include "support/run_program.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support: runs a program with arguments, a given standard input, and its
 // standard output and standard error collected apart (or together, as a screen shows
 // them), and returns them with its exit status.

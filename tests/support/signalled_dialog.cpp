@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A question of the kit asked by a program that takes a signal of its own many times a
 // second, with a handler installed without SA_RESTART (so that every system call the
 // signal interrupts fails with EINTR), for the end-to-end tests that type at it

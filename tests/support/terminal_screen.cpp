@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support: the screen a terminal shows of a program's bytes (see the header).
 #include "support/terminal_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support: what a terminal shows of the bytes a program wrote to it, for
 // end-to-end tests that drive a program on a pseudo-terminal and check the screen
 // rather than the escape sequences that drew it.
