@@ -86,20 +86,10 @@ constexpr std::array<Reply, 4> kOneReply = {{
     {"unit", "4.76 mm", "in"},
 }};
 
-void reply_ours(benchmark::State& state, Reply reply) {
-  double value = 0;
-  const std::string_view text = reply.text;
-  const std::string_view unit = reply.unit;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(text);
-    const int n = numtext::read_value(text, numtext::scan_target(&value), unit);
-    benchmark::DoNotOptimize(n);
-    benchmark::DoNotOptimize(value);
-  }
-}
-
-void reply_float(benchmark::State& state, Reply reply) {
-  float value = 0;
+// One reply read into a double (ours) or a float, each rounded once to its type.
+template <class Real>
+void reply_read(benchmark::State& state, Reply reply) {
+  Real value = 0;
   const std::string_view text = reply.text;
   const std::string_view unit = reply.unit;
   for (auto _ : state) {
@@ -141,8 +131,8 @@ void reply_fast_float(benchmark::State& state, Reply reply) {
 const bool one_reply_registered = [] {
   for (const Reply& reply : kOneReply) {
     const std::string name = reply.name;
-    benchmark::RegisterBenchmark(("reply/ours/" + name).c_str(), reply_ours, reply);
-    benchmark::RegisterBenchmark(("reply/float/" + name).c_str(), reply_float, reply);
+    benchmark::RegisterBenchmark(("reply/ours/" + name).c_str(), reply_read<double>, reply);
+    benchmark::RegisterBenchmark(("reply/float/" + name).c_str(), reply_read<float>, reply);
     benchmark::RegisterBenchmark(("reply/strtod/" + name).c_str(), reply_strtod, reply);
     benchmark::RegisterBenchmark(("reply/fast_float/" + name).c_str(), reply_fast_float, reply);
   }
