@@ -43,10 +43,12 @@ struct Console {
     bool standard_output_failed = false;
     bool standard_error_failed = false;
     // Standard output's text while a GatheredOutput is on: in static storage, as
-    // the Console is, so nothing is allocated for it.
+    // the Console is, so nothing is allocated for it. Only its first `gathered`
+    // characters are ever read; it has no initializer of its own, so that the
+    // Console's start-up does not write 64 KiB that static storage holds zeroed.
     bool gathering = false;
     std::size_t gathered = 0;
-    std::array<char, kGatheredSize> text{};
+    std::array<char, kGatheredSize> text;
   };
   enum class Terminal : std::uint8_t { untried, not_driven, driven };
   struct Editor {
