@@ -79,9 +79,9 @@ constexpr std::string_view kUsage =
     "              7.000       7.487       7.181\n"
     "              8.000       8.629       8.250\n"
     "\n"
-    "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 the job may not be\n"
-    "the one given (a reply not read whole, or the input lost; see standard error),\n"
-    "64 usage error.\n";
+    "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 the job may not\n"
+    "be the one given (a reply not read whole, or the input lost: see standard\n"
+    "error), 64 usage error, 70 internal fault.\n";
 
 constexpr std::string_view kVersion = "collet " COLLET_VERSION "\n";
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,11 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
     for (const char* rule : {"sin(180/N degrees)", "1/16 in hex stock takes slots up to 0.0312 in",
                              "2h / (1 + 1/cos(180/N degrees))"}) {
       EXPECT_NE(run.out.find(rule), std::string::npos) << rule;
+    }
+    // Every line fits a terminal of 80 columns (the text is ASCII).
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80u) << line;
     }
     EXPECT_EQ(run.err, "") << help;
   }
