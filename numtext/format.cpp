@@ -148,25 +148,36 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
   return detail::finish(out, sink, range, FormatError::none);
 }
 
-// A text of one served conversion and nothing else, the commonest shape, whether
-// read from a format text or passed parsed: the one place that tries the direct
-// way, for integers and reals; any other goes the field's way.
-[[gnu::always_inline]] inline FormatResult format_one(std::span<char> out, const Conversion& conv,
-                                                      const Arg& arg) noexcept {
+// A served conversion alone with no flags and no width (is_direct), the one entry
+// to the direct way: once it takes the argument, a real and an integer with no
+// precision go straight to their kind's direct way; any other goes the field's
+// way. Every real letter served names a real (none is served with 'h'), so a real
+// conversion's check is the argument's kind alone.
+static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
+              kind_named(LetterClass::real, SizeClass::l) == ArgKind::real);
+[[gnu::always_inline]] inline FormatResult format_direct(std::span<char> out,
+                                                         const Conversion& conv,
+                                                         const Arg& arg) noexcept {
+  const LetterClass letter = letter_class(conv.letter);
+  if (letter == LetterClass::real) {
+    if (arg.kind != ArgKind::real) return detail::refuse(out, FormatError::arg_mismatch);
+    return detail::format_direct_real(out, conv, arg.real_value);
+  }
   if (!detail::conversion_takes(conv, arg.kind)) {
     return detail::refuse(out, FormatError::arg_mismatch);
   }
-  if (detail::is_direct(conv)) {
-    switch (letter_class(conv.letter)) {
-      case LetterClass::signed_integer:
-      case LetterClass::unsigned_integer:
-        if (conv.precision < 0) return detail::format_direct_integer(out, arg);
-        break;
-      case LetterClass::real:
-        return detail::format_direct_real(out, conv.letter, conv.precision, arg.real_value);
-      default:
-        break;
-    }
+  const bool integer =
+      letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer;
+  if (integer && conv.precision < 0) return detail::format_direct_integer(out, arg);
+  return format_in_field(out, conv, arg);
+}
+
+// A text of one served conversion and nothing else, direct or in its field.
+[[gnu::always_inline]] inline FormatResult format_one(std::span<char> out, const Conversion& conv,
+                                                      const Arg& arg) noexcept {
+  if (detail::is_direct(conv)) return format_direct(out, conv, arg);
+  if (!detail::conversion_takes(conv, arg.kind)) {
+    return detail::refuse(out, FormatError::arg_mismatch);
   }
   return format_in_field(out, conv, arg);
 }
@@ -203,8 +214,9 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
                                         std::span<const Arg> args) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
   if (!args.empty()) {
+    // The short shape has no flags and no width: it is direct by its shape.
     if (const std::optional<Conversion> conv = detail::read_short_conversion(fmt)) {
-      return format_one(out, *conv, args.front());
+      return format_direct(out, *conv, args.front());
     }
   }
   return format_general(out, fmt, args);
@@ -213,6 +225,14 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
 [[gnu::flatten]] FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
                                         std::string_view rest) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  // A direct conversion has a width of 0: of what serves asks, its letter and its
+  // precision are left to check.
+  if (rest.empty() && detail::is_direct(conv)) {
+    if (conv.precision > kMaxFieldWidth || !detail::serves_letter(conv)) {
+      return detail::refuse(out, FormatError::bad_format);
+    }
+    return format_direct(out, conv, arg);
+  }
   if (!detail::serves(conv)) return detail::refuse(out, FormatError::bad_format);
   if (rest.empty()) return format_one(out, conv, arg);
   return format_with_rest(out, conv, arg, rest);

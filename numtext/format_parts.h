@@ -93,19 +93,19 @@ inline bool set_flag(Conversion& conv, char c) noexcept {
 
 // The letter, its size prefix and its flags pair up as the formatter serves them.
 inline bool serves_letter(const Conversion& conv) noexcept {
-  switch (conv.letter) {
-    case 'd':
-    case 'i':
-    case 'u':
+  switch (letter_class(conv.letter)) {
+    case LetterClass::signed_integer:
+    case LetterClass::unsigned_integer:
       return !conv.alternate &&
              (conv.size == '\0' || conv.size == 'h' || conv.size == 'l' || conv.size == 'L');
-    case 'c':
+    case LetterClass::character:
       return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
-    case 's':
+    case LetterClass::text:
       return !conv.alternate && !conv.zero_pad && conv.size == '\0';
+    case LetterClass::real:
+      return conv.size == '\0' || conv.size == 'l' || conv.size == 'L';
     default:
-      return is_real_letter(conv.letter) &&
-             (conv.size == '\0' || conv.size == 'l' || conv.size == 'L');
+      return false;
   }
 }
 
@@ -237,10 +237,8 @@ struct Magnitude {
 // The text of a direct integer conversion (d i u) with no precision of `arg`,
 // terminated, in `out`: with a precision it goes the field's way.
 FormatResult format_direct_integer(std::span<char> out, const Arg& arg) noexcept;
-// The same for a direct real conversion, its `letter` (e E f F g G) and its
-// `precision` (-1 for none), of `value`.
-FormatResult format_direct_real(std::span<char> out, char letter, int precision,
-                                double value) noexcept;
+// The same for a direct real conversion (e E f F g G) of `value`.
+FormatResult format_direct_real(std::span<char> out, const Conversion& conv, double value) noexcept;
 
 // ---- The field's way: any conversion, in its field, into a sink.
 

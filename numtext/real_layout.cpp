@@ -311,10 +311,9 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
 // returned without a copy through a local: a copy of one written field by field
 // would move it in 16-byte halves that must first wait for the fields to reach
 // memory.
-[[gnu::flatten]] FormatResult format_direct_real(std::span<char> out, char letter, int precision,
+[[gnu::flatten]] FormatResult format_direct_real(std::span<char> out, const Conversion& conv,
                                                  double value) noexcept {
-  COLLET_RULE(!out.empty());
-  const Conversion conv{.precision = precision, .letter = letter};
+  COLLET_RULE(!out.empty() && is_direct(conv));
   if (!std::isfinite(value)) return format_not_finite(out, conv, value);
   const RoundedReal real = round_for(conv, std::fabs(value));
   const std::size_t sign_size = is_written_negative(value);
