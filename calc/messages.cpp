@@ -73,22 +73,18 @@ std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
   const std::string_view shape = shape_text(job.sides, shape_name);
   const double widest = widest_slot(slot_limit(job.sides, job.flats), unit);
   Number widest_digits;
-  if (widest > 0) {
-    return made_or(numtext::format(out,
-                                   "No bore diameter: %s %s slots leave no jaw on %s %s %s "
-                                   "stock; the widest slot that leaves one is %s %s.",
-                                   slot, unit.name, flats, unit.name, shape,
-                                   decimals_text(widest, unit, widest_digits), unit.name),
-                   out, kPlain);
-  }
   // Narrower than one unit of the last decimal: a width of 0 would tell nothing.
-  const double one_unit = std::pow(10.0, -unit.decimals);
-  return made_or(numtext::format(out,
-                                 "No bore diameter: %s %s slots leave no jaw on %s %s %s "
-                                 "stock; only slots narrower than %s %s leave one.",
-                                 slot, unit.name, flats, unit.name, shape,
-                                 decimals_text(one_unit, unit, widest_digits), unit.name),
-                 out, kPlain);
+  const bool named = widest > 0;
+  const double width = named ? widest : std::pow(10.0, -unit.decimals);
+  return made_or(
+      numtext::format(out,
+                      "No bore diameter: %s %s slots leave no jaw on %s %s %s "
+                      "stock; %s %s %s%s.",
+                      slot, unit.name, flats, unit.name, shape,
+                      named ? "the widest slot that leaves one is" : "only slots narrower than",
+                      decimals_text(width, unit, widest_digits), unit.name,
+                      named ? "" : " leave one"),
+      out, kPlain);
 }
 
 }  // namespace

@@ -356,6 +356,23 @@ TEST(Buffer, ExactFitAndOverflow) {
   EXPECT_EQ(format_to(std::span<char>(), "", {}).error, FormatError::too_long);
 }
 
+// `r`, made in `buffer`, is the text and digit range of `expected` when they fit with
+// their terminator, else refused as too long with the empty text left.
+void expect_fits_or_refused(const FormatResult& r, const std::vector<char>& buffer,
+                            const Formatted& expected) {
+  const std::size_t size = expected.text.size();
+  if (buffer.size() > size) {
+    ASSERT_EQ(r.error, FormatError::none);
+    EXPECT_EQ(std::string(buffer.data()), expected.text);
+    EXPECT_EQ(r.size, size);
+    EXPECT_EQ(r.int_digits_begin, expected.result.int_digits_begin);
+    EXPECT_EQ(r.int_digits_end, expected.result.int_digits_end);
+  } else {
+    EXPECT_EQ(r.error, FormatError::too_long);
+    EXPECT_EQ(buffer[0], '\0');
+  }
+}
+
 // A real conversion with no flags and no width (the direct way) is made straight in the buffer when
 // the buffer has room to spare, else in a stage of its own; a '-' with no width to
 // pad in changes nothing in the text but takes the general way. In a buffer of any
@@ -379,16 +396,7 @@ TEST(DirectReal, FitsOrIsRefusedAsTheGeneralWayWritesIt) {
         const Arg args[] = {make_arg(value)};
         const FormatResult r = format_to(buffer, fmt, args);
         SCOPED_TRACE(fmt + " of " + std::to_string(value) + " in " + std::to_string(buffer_size));
-        if (buffer_size > size) {
-          ASSERT_EQ(r.error, FormatError::none);
-          EXPECT_EQ(std::string(buffer.data()), expected.text);
-          EXPECT_EQ(r.size, size);
-          EXPECT_EQ(r.int_digits_begin, expected.result.int_digits_begin);
-          EXPECT_EQ(r.int_digits_end, expected.result.int_digits_end);
-        } else {
-          EXPECT_EQ(r.error, FormatError::too_long);
-          EXPECT_EQ(buffer[0], '\0');
-        }
+        expect_fits_or_refused(r, buffer, expected);
       }
     }
   }
@@ -413,21 +421,11 @@ TEST(DirectInteger, FitsOrIsRefusedAsTheGeneralWayWritesIt) {
         continue;
       }
       ASSERT_EQ(expected.result.error, FormatError::none) << general;
-      const std::size_t size = expected.text.size();
       for (std::size_t buffer_size = 1; buffer_size <= 13; ++buffer_size) {
         std::vector<char> buffer(buffer_size, '#');
         const FormatResult r = format_to(buffer, fmt, std::span(&value, 1));
         SCOPED_TRACE(fmt + " of " + expected.text + " in " + std::to_string(buffer_size));
-        if (buffer_size > size) {
-          ASSERT_EQ(r.error, FormatError::none);
-          EXPECT_EQ(std::string(buffer.data()), expected.text);
-          EXPECT_EQ(r.size, size);
-          EXPECT_EQ(r.int_digits_begin, expected.result.int_digits_begin);
-          EXPECT_EQ(r.int_digits_end, expected.result.int_digits_end);
-        } else {
-          EXPECT_EQ(r.error, FormatError::too_long);
-          EXPECT_EQ(buffer[0], '\0');
-        }
+        expect_fits_or_refused(r, buffer, expected);
       }
     }
   }
