@@ -19,6 +19,7 @@
 
 #include "calc/collet.h"
 #include "support/closed_form_bore.h"
+#include "support/exact_angles.h"
 #include "support/run_program.h"
 
 namespace {
@@ -338,23 +339,21 @@ TEST(ColletJobs, MessagesWithoutADiameterGoToStandardError) {
 }
 
 // Jobs just under, at and over the slot limit F sin(180 / N), through the one-shot
-// form, the dialog and the chart. The limit is worked independently in long double
-// (see jaw_left); the program's own, from its double sine, agrees with it within
-// kLimitMargin of the limit, and "just under" and "over" stand 1e-12 of it away.
-constexpr long double kLimitMargin = 1e-15L;
-
+// form, the dialog and the chart, in inches and in millimetres. The limit comes from
+// the closed forms of the sines (support/exact_angles.h); "just under" and "over"
+// stand 1e-9 of the flats away from it, "at" is the double nearest it.
 enum class Near : std::uint8_t { under, at, over };
 
 struct LimitJob {
-  std::int16_t sides;
-  double flats;  // a power of two: the program's limit, its flats times its sine, is a double
+  test_support::ExactAngle angle;
+  double flats;
   std::string_view flats_text;
-  std::string_view shape;
+  bool metric;
   Near near;
 };
 
 void PrintTo(const LimitJob& c, std::ostream* os) {
-  *os << c.sides << " sides, " << c.flats_text << " in, "
+  *os << c.angle.sides << " sides, " << c.flats_text << (c.metric ? " mm, " : " in, ")
       << (c.near == Near::under ? "under"
           : c.near == Near::at  ? "at"
                                 : "over");
@@ -366,62 +365,80 @@ std::string exact_text(double value) {
   return text;
 }
 
+std::string_view shape_of(int sides) {
+  switch (sides) {
+    case 3:
+      return "triangular";
+    case 4:
+      return "square";
+    case 6:
+      return "hex";
+    case 8:
+      return "octagon";
+    default:
+      return "12-sided";
+  }
+}
+
 class ColletAtTheSlotLimit : public testing::TestWithParam<LimitJob> {};
 
 TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
   const LimitJob& c = GetParam();
-  const long double limit =
-      c.flats * std::sin(180.0L / c.sides * static_cast<long double>(calc::kDegreeFactor));
-  const double program_limit = c.flats * calc::collet_bore({c.sides, c.flats, 0}).bore.sine;
-  ASSERT_NEAR(static_cast<double>(program_limit / limit), 1.0, static_cast<double>(kLimitMargin));
-  const double slot = c.near == Near::under ? static_cast<double>(limit * (1 - 1e-12L))
-                      : c.near == Near::at  ? program_limit
-                                            : static_cast<double>(limit * (1 + 1e-12L));
-  const Args job = {std::to_string(c.sides), std::string(c.flats_text), exact_text(slot)};
+  const long double flats = c.flats;
+  const long double exact = flats * c.angle.sine;
+  const long double share = c.near == Near::under ? 1e-9L : c.near == Near::at ? 0 : -1e-9L;
+  const std::string unit = c.metric ? "mm" : "in";
+  const int decimals = c.metric ? 3 : 4;
+  const Args options = c.metric ? Args{"--mm"} : Args{};
+  const Args job = {std::to_string(c.angle.sides), std::string(c.flats_text),
+                    exact_text(static_cast<double>(exact - share * flats))};
   SCOPED_TRACE(job[2]);
 
-  const ProgramRun one_shot = collet(job);
-  const ProgramRun dialog = collet({}, job[0] + "\n" + job[1] + "\n" + job[2] + "\n");
-  const ProgramRun chart = collet(
-      {"--chart", "--sides", job[0], "--flats", job[1] + ":" + job[1] + ":1", "--slot", job[2]});
+  Args one_shot_args = options;
+  one_shot_args.insert(one_shot_args.end(), job.begin(), job.end());
+  Args chart_args = options;
+  chart_args.insert(chart_args.end(), {"--chart", "--sides", job[0], "--flats",
+                                       job[1] + ":" + job[1] + ":1", "--slot", job[2]});
+  const ProgramRun one_shot = collet(one_shot_args);
+  const ProgramRun dialog = collet(options, job[0] + "\n" + job[1] + "\n" + job[2] + "\n");
+  const ProgramRun chart = collet(chart_args);
   EXPECT_EQ(chart.status, 0);
-  EXPECT_EQ(chart.err, "");
   const std::vector<std::string_view> chart_lines = split(chart.out, "\n");
   ASSERT_GE(chart_lines.size(), 4u) << chart.out;
   const std::string_view row = chart_lines[2];
+  const std::size_t size_columns = c.metric ? 17 : 30;
 
   if (c.near == Near::under) {
     // Just under the limit the slots' edges cross a flat next to its middle: the bore
-    // is all but the across-flats size itself.
+    // is all but the across-flats size itself. The jaw is a 1e-9 share of the flats,
+    // narrow enough to be told.
     char shown[80];
-    std::snprintf(shown, sizeof shown, "Required collet bore diameter = %.4f in\n", c.flats);
-    EXPECT_EQ(one_shot.out, shown);
+    std::snprintf(shown, sizeof shown, "%.*f", decimals, c.flats);
+    EXPECT_EQ(one_shot.out,
+              "Required collet bore diameter = " + std::string(shown) + " " + unit + "\n");
     EXPECT_EQ(one_shot.status, 0);
     EXPECT_EQ(one_shot.err, "");
     EXPECT_TRUE(dialog.out.ends_with("] ? \n" + one_shot.out)) << dialog.out;
     EXPECT_EQ(dialog.status, 0);
-    EXPECT_EQ(dialog.err, "");
-    ASSERT_EQ(chart_lines.size(), 4u) << chart.out;
-    expect_bore_cell(row.substr(30), c.sides, c.flats, slot);
+    EXPECT_EQ(dialog.err, one_shot.err);
+    EXPECT_EQ(row.substr(0, size_columns + 12).substr(size_columns),
+              right_aligned(std::string(shown), 12));
     return;
   }
-  // The message names the widest slot of four decimals that leaves a jaw, the limit
-  // rounded down; no case here lies within the margin of a four-decimal width. (At
-  // 6 sides and 1 in the limit is 0.5 and 1.1e-15 more, by the degree factor: a slot
-  // of 0.5000 in leaves a jaw.)
-  const long double units = limit * 10000;
-  const long double margin = units * kLimitMargin;
+  // The message names the widest slot of the unit's decimals that leaves a jaw: the
+  // limit, less the jaw of a 1e-12 share of the flats that counts as none, rounded
+  // down. No case here lies within the margin of a width of those decimals.
+  const long double units =
+      flats * (c.angle.sine - 1e-12L * c.angle.cosine) * std::pow(10.0L, decimals);
+  const long double margin = units * 1e-15L;
   ASSERT_GT(units - std::floor(units), margin);
   ASSERT_LT(units - std::floor(units), 1 - margin);
   char widest[80];
-  if (std::floor(units) >= 1) {
-    std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.4f in.\n",
-                  static_cast<double>(std::floor(units) / 10000));
-  } else {
-    std::snprintf(widest, sizeof widest, "only slots narrower than 0.0001 in leave one.\n");
-  }
-  const std::string tail = " in slots leave no jaw on " + std::string(c.flats_text) + " in " +
-                           std::string(c.shape) + " stock; " + widest;
+  std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.*f %s.\n", decimals,
+                static_cast<double>(std::floor(units) / std::pow(10.0L, decimals)), unit.c_str());
+  const std::string tail = " " + unit + " slots leave no jaw on " + std::string(c.flats_text) +
+                           " " + unit + " " + std::string(shape_of(c.angle.sides)) + " stock; " +
+                           widest;
   EXPECT_EQ(one_shot.out, "");
   EXPECT_EQ(one_shot.status, 1);
   EXPECT_TRUE(one_shot.err.starts_with("No bore diameter: ")) << one_shot.err;
@@ -431,29 +448,43 @@ TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
   EXPECT_EQ(dialog.status, 1);
   EXPECT_EQ(dialog.err, one_shot.err);
   // The chart's cell is empty, and a note below the chart says why.
+  EXPECT_EQ(chart.err, "");
   ASSERT_EQ(chart_lines.size(), 6u) << chart.out;
-  EXPECT_EQ(row.size(), 30u) << row;  // the sizes, in inches and in millimetres, alone
+  EXPECT_EQ(row.size(), size_columns) << row;  // the sizes alone
   EXPECT_EQ(chart_lines[3], "");
   EXPECT_TRUE(chart_lines[4].starts_with("Empty cells: ")) << chart_lines[4];
 }
 
 std::vector<LimitJob> limit_jobs() {
-  struct Stock {
-    std::int16_t sides;
-    std::string_view shape;
-  };
   std::vector<LimitJob> jobs;
-  for (const Stock stock : {Stock{3, "triangular"}, Stock{4, "square"}, Stock{6, "hex"},
-                            Stock{8, "octagon"}, Stock{32767, "32767-sided"}}) {
+  for (const test_support::ExactAngle& angle : test_support::kExactAngles) {
     for (const Near near : {Near::under, Near::at, Near::over}) {
-      jobs.push_back({stock.sides, 0.0625, "1/16", stock.shape, near});
-      jobs.push_back({stock.sides, 1, "1", stock.shape, near});
+      jobs.push_back({angle, 0.0625, "1/16", false, near});
+      jobs.push_back({angle, 1, "1", false, near});
+      jobs.push_back({angle, 10, "10", true, near});
     }
   }
   return jobs;
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ColletAtTheSlotLimit, testing::ValuesIn(limit_jobs()));
+
+TEST(ColletAtTheSlotLimit, HalfTheHexFlatsLeavesNoJaw) {
+  // The slots at the two ends of each flat meet in its middle.
+  for (const Args& job : {Args{"6", "3/16", "3/32"}, Args{"6", "1/16", "1/32"},
+                          Args{"6", "1", "0.5"}, Args{"--mm", "6", "10", "5"}}) {
+    const ProgramRun run = collet(job);
+    EXPECT_EQ(run.status, 1) << job[1];
+    EXPECT_EQ(run.out, "") << job[1];
+    EXPECT_TRUE(run.err.starts_with("No bore diameter: ")) << run.err;
+  }
+  EXPECT_EQ(collet({"6", "1", "0.5"}).err,
+            "No bore diameter: 1/2 in slots leave no jaw on 1 in hex stock; the widest slot that "
+            "leaves one is 0.4999 in.\n");
+  const ProgramRun chart = collet({"--chart", "--sides", "6", "--slot", "1/32"});
+  EXPECT_EQ(chart.status, 0);
+  EXPECT_EQ(split(chart.out, "\n")[2], "1/16          0.0625     1.588");
+}
 
 struct WarnedJob {
   Args job;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/exact_angles.h"
 #include "support/exact_decimal.h"
 #include "support/run_program.h"
 
@@ -202,15 +203,20 @@ TEST(MetricSlotLimit, MessagesNameMillimetresAndTheWidestSlotToThreeDecimals) {
     int sides;
     const char* shape;
   };
-  for (const Stock stock :
-       {Stock{3, "triangular"}, Stock{4, "square"}, Stock{6, "hex"}, Stock{8, "octagon"}}) {
-    const long double limit = 8 * std::sin(180.0L / stock.sides * 0.017453292519943334L);
-    const long double thousandths = limit * 1000;
+  // The sines from their closed forms (support/exact_angles.h); a slot must leave a
+  // jaw of more than a 1e-12 share of the flats.
+  const Stock stocks[] = {{3, "triangular"}, {4, "square"}, {6, "hex"}, {8, "octagon"}};
+  for (std::size_t i = 0; i < std::size(stocks); ++i) {
+    const Stock stock = stocks[i];
+    const test_support::ExactAngle& angle = test_support::kExactAngles[i];
+    ASSERT_EQ(angle.sides, stock.sides);
+    const long double limit = 8 * angle.sine;
+    const long double thousandths = 8 * (angle.sine - 1e-12L * angle.cosine) * 1000;
     ASSERT_GT(thousandths - std::floor(thousandths), thousandths * 1e-15L);
     char widest[64];
     std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.3f mm.\n",
                   static_cast<double>(std::floor(thousandths) / 1000));
-    for (const long double factor : {1 - 1e-12L, 1.0L, 1 + 1e-12L}) {
+    for (const long double factor : {1 - 1e-9L, 1.0L, 1 + 1e-9L}) {
       char slot[40];
       std::snprintf(slot, sizeof slot, "%.17g", static_cast<double>(limit * factor));
       const std::string sides = std::to_string(stock.sides);
