@@ -275,12 +275,22 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     line.add(formats.text_size, flats);
   }
   for (const std::int16_t sides : columns_of(chart)) {
-    const BoreResult bore = collet_bore({sides, flats, chart.slot});
+    const Job job{sides, flats, chart.slot};
+    const BoreResult bore = collet_bore(job);
     const bool has_bore = bore.error == BoreError::none;
     if (!has_bore && empty != nullptr) empty->add(bore.error);
+    const bool narrow = has_bore && has_narrow_jaw(job);
+    if (narrow && empty != nullptr) empty->add_narrow_jaw();
     if (csv) {
       line.add_text(",");
       if (has_bore) line.add(formats.csv_number, bore.bore.diameter);
+    } else if (narrow) {
+      // The mark takes the column's last place, so that the columns keep their width.
+      numtext::Conversion marked = formats.text_bore;
+      marked.width -= static_cast<int>(kNarrowJawMark.size());
+      line.add_text(" ");
+      line.add(marked, bore.bore.diameter);
+      line.add_text(kNarrowJawMark);
     } else if (has_bore) {
       line.add_text(" ");
       line.add(formats.text_bore, bore.bore.diameter);
@@ -342,6 +352,13 @@ int write_chart(const Chart& chart) {
         terminal::write_texts({noted ? "" : "\n", note, "\n"});
       }
       noted = true;
+    }
+    if (empty.has_narrow_jaw()) {
+      if (csv) {
+        terminal::write_error_line(narrow_jaw_note(true));
+      } else {
+        terminal::write_texts({noted ? "" : "\n", narrow_jaw_note(false), "\n"});
+      }
     }
   }
   return final_status(kExitResult);

@@ -67,6 +67,10 @@ long double slot_limit(std::int16_t sides, double flats) noexcept {
   return Extended{flats} * (std::sin(angle) - kJawBound * std::cos(angle));
 }
 
+bool has_narrow_jaw(const Job& job) noexcept {
+  return is_collet_job(job) && jaw_width(job) < kNarrowJawShare * flat_width(job.sides, job.flats);
+}
+
 bool measure_fits(StockMeasure measure, std::int16_t sides) noexcept {
   switch (measure) {
     case StockMeasure::across_flats:

@@ -92,6 +92,14 @@ long double jaw_width(const Job& job) noexcept;
 // tenth): F sin(180 degrees / N) (1 - share).
 long double slot_for_jaw(std::int16_t sides, double flats, long double share) noexcept;
 
+// A jaw that bears on less than this share of its flat holds the stock, but hardly:
+// the program says so beside the bore.
+inline constexpr long double kNarrowJawShare = 0.1L;
+
+// Whether a job the jaw rule judges (see is_collet_job), and that leaves a jaw, leaves
+// each jaw less than kNarrowJawShare of its flat to bear on.
+bool has_narrow_jaw(const Job& job) noexcept;
+
 // The width a slot must stay under to leave a jaw: the width that leaves a jaw of
 // kJawBound of the across-flats size, a hair under F sin(180 degrees / N), where the
 // slots meet. For 3 sides or more and finite, non-negative flats.

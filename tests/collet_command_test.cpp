@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <numeric>
 #include <ostream>
 #include <sstream>
@@ -57,12 +58,15 @@ double number(std::string_view text) {
 
 using test_support::closed_form_bore;
 
-// Whether a slot leaves a jaw on the stock: it must be narrower than F sin(180 / N),
-// here worked in long double with the shop's degree factor. The tests' jobs stand
-// far enough from that limit for the program's double sine to agree.
+// The slot's share of F sin(180 / N), the width at which the slots meet, here worked
+// in long double with pi itself: under 1 a jaw is left, over 0.9 it bears on less
+// than a tenth of its flat (the jaw's share of the flat is 1 less this). The tests'
+// jobs stand far enough from both for any rounding to agree.
+long double slot_share(int sides, double flats, double slot) {
+  return slot / (flats * std::sin(std::numbers::pi_v<long double> / sides));
+}
 bool jaw_left(int sides, double flats, double slot) {
-  const long double angle = 180.0L / sides * 0.017453292519943334L;
-  return slot < flats * std::sin(angle);
+  return slot_share(sides, flats, slot) < 1;
 }
 
 // A cell written to four decimals holds the bore within half a unit of the fourth
@@ -411,18 +415,28 @@ TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
   if (c.near == Near::under) {
     // Just under the limit the slots' edges cross a flat next to its middle: the bore
     // is all but the across-flats size itself. The jaw is a 1e-9 share of the flats,
-    // narrow enough to be told.
+    // narrow enough to be told, and told to be narrow.
     char shown[80];
     std::snprintf(shown, sizeof shown, "%.*f", decimals, c.flats);
+    // The slot that leaves a tenth of the flat: 0.9 F sin, rounded down (a width
+    // that is exactly of the unit's decimals, as 0.45 in for 1 in hex, is itself).
+    char tenth[80];
+    std::snprintf(
+        tenth, sizeof tenth, "%.*f", decimals,
+        static_cast<double>(std::floor(9 * exact / 10 * std::pow(10.0L, decimals) * (1 + 1e-15L)) /
+                            std::pow(10.0L, decimals)));
     EXPECT_EQ(one_shot.out,
               "Required collet bore diameter = " + std::string(shown) + " " + unit + "\n");
     EXPECT_EQ(one_shot.status, 0);
-    EXPECT_EQ(one_shot.err, "");
+    EXPECT_TRUE(one_shot.err.starts_with("warning: each jaw bears on 0.000")) << one_shot.err;
+    EXPECT_TRUE(one_shot.err.ends_with(" flat (0%); a slot under " + std::string(tenth) + " " +
+                                       unit + " leaves a tenth of it\n"))
+        << one_shot.err;
     EXPECT_TRUE(dialog.out.ends_with("] ? \n" + one_shot.out)) << dialog.out;
     EXPECT_EQ(dialog.status, 0);
     EXPECT_EQ(dialog.err, one_shot.err);
     EXPECT_EQ(row.substr(0, size_columns + 12).substr(size_columns),
-              right_aligned(std::string(shown), 12));
+              right_aligned(std::string(shown) + "*", 12));
     return;
   }
   // The message names the widest slot of the unit's decimals that leaves a jaw: the
@@ -540,10 +554,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "0.1958",
                   "the across-flats dimension and the slot width are negative; their signs "
                   "change the result"},
+        // Jaws that bear on less than a tenth of their flats: 12-sided 3/16 in stock
+        // keeps 0.00003 in of its 0.0502 in flats with 0.0485 in slots; the 1/8 in
+        // octagon 6% with the default slot. The slot that leaves a tenth is 0.9 F sin,
+        // rounded down; 0.0437 in leaves 9.95% (shown rounded down), 0.0436 10.2%.
+        WarnedJob{{"12", "3/16", "0.0485"},
+                  "0.1875",
+                  "each jaw bears on 0.0000 in of a 0.0502 in flat (0%); a slot under 0.0436 in "
+                  "leaves a tenth of it"},
+        WarnedJob{{"8", "1/8", "0.045"},
+                  "0.1250",
+                  "each jaw bears on 0.0031 in of a 0.0518 in flat (5%); a slot under 0.0430 in "
+                  "leaves a tenth of it"},
+        WarnedJob{{"12", "3/16", "0.0437"},
+                  "0.1876",
+                  "each jaw bears on 0.0050 in of a 0.0502 in flat (9%); a slot under 0.0436 in "
+                  "leaves a tenth of it"},
         WarnedJob{{"-4", "1", "-0.1"},
                   "1.3180",
                   "a polygon has at least 3 sides; the slot width is negative; its sign changes "
                   "the result"}));
+
+TEST(ColletWarnings, AJawOfATenthOrMoreIsNotTold) {
+  const ProgramRun run = collet({"12", "3/16", "0.0436"});
+  EXPECT_EQ(run.out, "Required collet bore diameter = 0.1876 in\n");
+  EXPECT_EQ(run.err, "");
+  // In millimetres: F = 3 mm, sin and cos of 22.5 degrees from their closed forms.
+  const ProgramRun metric = collet({"--mm", "8", "3", "1.143"});
+  EXPECT_EQ(metric.out, "Required collet bore diameter = 3.000 mm\n");
+  EXPECT_EQ(metric.err,
+            "warning: each jaw bears on 0.005 mm of a 1.243 mm flat (0%); a slot under 1.033 mm "
+            "leaves a tenth of it\n");
+  EXPECT_EQ(metric.status, 0);
+}
 
 TEST(ColletJobs, ValuesAfterTheEndOfOptionsMayLookLikeOptions) {
   const ProgramRun run = collet({"--", "-6", "0.1875", "0.045"});
@@ -580,9 +623,9 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::vector<std::string_view> lines = split(run.out, "\n");
-  // The header, the rows, an empty line and the note on the empty cells, and the
-  // empty text after the last newline.
-  ASSERT_EQ(lines.size(), 2 + 16 + 2 + 1) << run.out;
+  // The header, the rows, an empty line, the note on the empty cells and the one on
+  // the marked bores, and the empty text after the last newline.
+  ASSERT_EQ(lines.size(), 2 + 16 + 3 + 1) << run.out;
   EXPECT_EQ(lines.back(), "");
   EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.045 in");
   EXPECT_EQ(lines[1], "Across flats (in)           mm     4 sides     6 sides     8 sides");
@@ -607,10 +650,16 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
         continue;
       }
       ASSERT_EQ(cell.size(), 12u);
-      EXPECT_EQ(cell.find('.'), 12u - 5);
-      expect_bore_cell(cell, sides[column], n / 16.0, 0.045);
+      // A bore whose jaws bear on less than a tenth of their flats ends its column
+      // with the mark.
+      const bool narrow = slot_share(sides[column], n / 16.0, 0.045) > 0.9L;
+      EXPECT_EQ(cell.ends_with('*'), narrow) << column;
+      EXPECT_EQ(cell.find('.'), narrow ? 12u - 6 : 12u - 5);
+      expect_bore_cell(narrow ? cell.substr(0, 11) : cell, sides[column], n / 16.0, 0.045);
     }
   }
+  // The 1/8 in octagon's jaws bear on 6% of their flats.
+  EXPECT_EQ(lines[3], "1/8           0.1250     3.175      0.1392      0.1266     0.1250*");
   // The shop's own figures for 3/16 stock and the default slot; 3/16 in is 4.7625 mm,
   // whose tie goes up. 1/16 in stock (1.5875 mm, up as well) leaves no jaw for
   // 0.045 in slots with 4, 6 or 8 sides (0.0442, 0.0313, 0.0239 in).
@@ -620,6 +669,8 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
   EXPECT_EQ(lines[19],
             "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
             "than across flats times sin(180 degrees / sides).");
+  EXPECT_EQ(lines[20],
+            "*: each jaw bears on less than a tenth of its flat; a narrower slot leaves more.");
 }
 
 TEST(ColletChart, CsvRecordsForASpreadsheet) {
@@ -665,9 +716,12 @@ TEST(ColletChart, CsvLeavesCellsWithoutAJawBlankAndSaysWhyOnStandardError) {
             "Bore 6 sides (in),Bore 8 sides (in)\r\n"
             "1/16,0.0625,1.588,0.045,,,\r\n"
             "1/8,0.1250,3.175,0.045,0.1392,0.1266,0.1250\r\n");
+  // The narrow jaws of the 1/8 in octagon are noted too, its field a number still.
   EXPECT_EQ(run.err,
             "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
-            "than across flats times sin(180 degrees / sides).\n");
+            "than across flats times sin(180 degrees / sides).\n"
+            "Narrow jaws: at some bores each jaw bears on less than a tenth of its flat; the "
+            "text chart marks them with *.\n");
 }
 
 TEST(ColletChart, DecimalStepsReachTheirEnd) {

@@ -129,8 +129,10 @@ TEST_P(MetricJobs, OneShotDialogAndChartWriteTheSameBore) {
   const ProgramRun chart =
       collet({"--mm", "--chart", "--sides", job.sides, "--flats", one_size, "--slot", job.slot});
   const std::vector<std::string> lines = lines_of(chart.out);
-  ASSERT_EQ(lines.size(), 3u) << chart.out;
-  EXPECT_EQ(trimmed(lines[2].substr(17)), job.shown) << lines[2];
+  // A bore whose jaws bear on less than a tenth of their flats is marked, and noted.
+  const bool narrow = one_shot.err.starts_with("warning: each jaw bears on ");
+  ASSERT_EQ(lines.size(), narrow ? 5u : 3u) << chart.out;
+  EXPECT_EQ(trimmed(lines[2].substr(17)), std::string(job.shown) + (narrow ? "*" : "")) << lines[2];
   EXPECT_EQ(chart.status, 0);
 }
 
@@ -230,9 +232,11 @@ TEST(MetricSlotLimit, MessagesNameMillimetresAndTheWidestSlotToThreeDecimals) {
       if (factor < 1) {
         // The slots' edges cross a flat next to its middle: the bore is the size.
         EXPECT_EQ(one_shot.out, "Required collet bore diameter = 8.000 mm\n");
-        EXPECT_EQ(one_shot.err, "");
+        // Its jaws are told to be narrow, and its cell marked.
+        EXPECT_TRUE(one_shot.err.starts_with("warning: each jaw bears on 0.000 mm of a "))
+            << one_shot.err;
         EXPECT_TRUE(dialog.out.ends_with("] ? \n" + one_shot.out)) << dialog.out;
-        EXPECT_EQ(rows[2], "            8.000       8.000");
+        EXPECT_EQ(rows[2], "            8.000      8.000*");
         continue;
       }
       const std::string tail =
@@ -278,12 +282,14 @@ TEST(MetricChart, DefaultChartRunsFrom2To25MillimetresByHalves) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = lines_of(run.out);
-  // The header, the rows, an empty line and the note on the empty cells.
-  ASSERT_EQ(lines.size(), 2u + 47u + 2u) << run.out;
+  // The header, the rows, an empty line and the notes on the empty cells and on the
+  // marked bores.
+  ASSERT_EQ(lines.size(), 2u + 47u + 3u) << run.out;
   EXPECT_EQ(lines[0], "Collet bore diameter in millimetres for a slot width of 1.143 mm");
   EXPECT_EQ(lines[1], "Across flats (mm)     4 sides     6 sides     8 sides");
   const int sides[] = {4, 6, 8};
   int empty_cells = 0;
+  int marked_cells = 0;
   for (int half = 0; half < 47; ++half) {
     const std::string& row = lines[2 + static_cast<std::size_t>(half)];
     SCOPED_TRACE(row);
@@ -302,11 +308,19 @@ TEST(MetricChart, DefaultChartRunsFrom2To25MillimetresByHalves) {
         continue;
       }
       EXPECT_EQ(cell.size(), 12u);
-      EXPECT_EQ(trimmed(cell), shop_text(closed_form_bore(sides[column], flats, 1.143)));
+      // Jaws that bear on less than a tenth of their flats: the slot over 0.9 F sin.
+      const bool narrow =
+          flats * std::sin(std::numbers::pi_v<long double> / sides[column]) * 0.9L < 1.143L;
+      EXPECT_EQ(trimmed(cell),
+                shop_text(closed_form_bore(sides[column], flats, 1.143)) + (narrow ? "*" : ""));
+      marked_cells += narrow ? 1 : 0;
     }
   }
-  // 2 mm hex and octagon, 2.5 mm octagon.
+  // 2 mm hex and octagon, 2.5 mm octagon; 2.5 mm hex and 3 mm octagon marked.
   EXPECT_EQ(empty_cells, 3);
+  EXPECT_EQ(marked_cells, 2);
+  EXPECT_EQ(lines[51],
+            "*: each jaw bears on less than a tenth of its flat; a narrower slot leaves more.");
   EXPECT_EQ(lines[49], "");
   EXPECT_EQ(lines[50],
             "Empty cells: 1.143 mm slots leave no jaw on that stock; a slot must be narrower "
