@@ -90,6 +90,7 @@ enum Option : int {
   kHelp = 'h',
   kVersionOption = 'V',
   kMm = 'm',
+  kDetails = 'd',
   kChart = 256,
   kSides,
   kFlats,
@@ -106,12 +107,13 @@ constexpr option kOptions[] = {
     {"flats", required_argument, nullptr, kFlats},
     {"slot", required_argument, nullptr, kSlot},
     {"csv", no_argument, nullptr, kCsv},
+    {"details", no_argument, nullptr, kDetails},
     {nullptr, 0, nullptr, 0},
 };
 
 // "+": options come before the job, so that the job's values are never taken for
 // options; ":": a missing option value is told apart from an unknown option.
-constexpr const char* kShortOptions = "+:hVm";
+constexpr const char* kShortOptions = "+:hVmd";
 
 std::string_view name_of(int code) noexcept {
   for (const option& o : kOptions) {
@@ -305,7 +307,7 @@ Chart default_chart(Unit unit) noexcept {
 
 // A job given as three arguments; each must give a value, since in a script a typo
 // must not quietly become the default.
-int run_job(char* const* values, Unit unit) {
+int run_job(char* const* values, Unit unit, const Answering& answering) {
   Job job{};
   const numtext::Reading sides = read_sides(values[0], job.sides);
   if (!sides.whole()) {
@@ -320,7 +322,7 @@ int run_job(char* const* values, Unit unit) {
   if (!slot.whole()) {
     return usage_error(terminal::quoted(values[2]), " gives no slot width: ", why_not(slot));
   }
-  return answer_job(job, unit);
+  return answer_job(job, unit, answering);
 }
 
 int answer_with_text(std::string_view text) {
@@ -358,6 +360,7 @@ int run_command(int argc, char** argv) {
   const char* flats_range = nullptr;
   const char* slot_width = nullptr;
   bool csv = false;
+  Answering answering;
   opterr = 0;  // every message is our own, one line with the hint
   optind = 1;  // from the first argument, also when called again
   while (optind < argc && !starts_a_negative_number(argv[optind])) {
@@ -386,12 +389,15 @@ int run_command(int argc, char** argv) {
       case kCsv:
         csv = true;
         break;
+      case kDetails:
+        answering.details = true;
+        break;
       case ':':
         return refused_option(argv, true);
       default:
         return refused_option(argv, false);
     }
-    if (code != kChart && code != kMm) chart_option = code;
+    if (code != kChart && code != kMm && code != kDetails) chart_option = code;
   }
 
   const int values = argc - optind;
@@ -399,6 +405,7 @@ int run_command(int argc, char** argv) {
     if (values != 0) {
       return usage_error("a chart takes no job values: ", terminal::quoted(argv[optind]));
     }
+    if (answering.details) return usage_error("'--details' goes with a job, not a chart");
     Chart chart = default_chart(unit);
     if (csv) chart.form = ChartForm::csv;
     int status = kExitResult;
@@ -413,9 +420,9 @@ int run_command(int argc, char** argv) {
     return write_chart(chart);
   }
   if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
-  if (values == 0) return run_session(unit);
+  if (values == 0) return run_session(unit, answering);
   if (values != 3) return usage_error("a job is three values: SIDES FLATS SLOT");
-  return run_job(argv + optind, unit);
+  return run_job(argv + optind, unit, answering);
 }
 
 }  // namespace calc

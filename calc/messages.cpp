@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "calc/details.h"
 #include "numtext/format.h"
 
 namespace calc {
@@ -93,8 +94,7 @@ std::string_view narrow_jaw_message(const Job& job, const LengthUnit& unit,
                                     std::span<char, kMessageSize> out) noexcept {
   const long double jaw = jaw_width(job);
   const long double flat = flat_width(job.sides, job.flats);
-  // In whole percent rounded down: under a tenth is never shown as 10%.
-  const double share = static_cast<double>(std::floor(100 * jaw / flat));
+  const double share = jaw_share_percent(job);
   // Rounded down, so that every slot under it leaves a tenth. A width that is a whole
   // number of the unit's last decimal (0.45 in for 1 in hex) counts as itself, though
   // the steps put it some 1e-19 below: a relative 1e-15 above it, the widest slot

@@ -10,9 +10,11 @@
 #include <string_view>
 
 #include "calc/collet.h"
+#include "calc/details.h"
 #include "calc/messages.h"
 #include "dialog/dialog.h"
 #include "numtext/format.h"
+#include "terminal/line_input.h"
 #include "terminal/output.h"
 
 namespace {
@@ -57,7 +59,8 @@ int no_diameter(std::string_view why, Place place) {
 
 // The result line opens with the empty line that separates it from the dialog; a job
 // given on the command line writes it without that line.
-int answer(const calc::Job& job, const calc::Measure& measure, Place place) {
+int answer(const calc::Job& job, const calc::Measure& measure, Place place,
+           const calc::Answering& answering) {
   const calc::BoreResult result = calc::collet_bore(job);
   std::array<char, calc::kMessageSize> message;
   if (result.error != calc::BoreError::none) {
@@ -92,6 +95,12 @@ int answer(const calc::Job& job, const calc::Measure& measure, Place place) {
     terminal::write_error_line(warning);
   }
   terminal::write_text(text);
+  // Someone at a terminal reads the details of every answer; a script or an answer
+  // file asks for them.
+  if (answering.details || (place == Place::after_dialog && terminal::input_is_terminal())) {
+    std::array<char, calc::kDetailsSize> details;
+    terminal::write_text(calc::format_details(job, bore, measure, details));
+  }
   // A result line that never reached the screen or the pipe is no success.
   return calc::final_status(calc::kExitResult);
 }
@@ -108,7 +117,7 @@ int final_status(int status) noexcept {
   return status;
 }
 
-int run_session(Unit unit) {
+int run_session(Unit unit, const Answering& answering) {
   const Measure& measure = measure_of(unit);
   terminal::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
 
@@ -117,14 +126,14 @@ int run_session(Unit unit) {
   ask("Stock across flats dimension", &flats, "lf", measure.flats, unit_name(measure));
   ask("Collet slot width", &slot, "lf", measure.slot, unit_name(measure));
 
-  return answer({sides, flats, slot}, measure, Place::after_dialog);
+  return answer({sides, flats, slot}, measure, Place::after_dialog, answering);
 }
 
-int answer_job(const Job& job, Unit unit) {
+int answer_job(const Job& job, Unit unit, const Answering& answering) {
   sides = job.sides;
   flats = job.flats;
   slot = job.slot;
-  return answer(job, measure_of(unit), Place::alone);
+  return answer(job, measure_of(unit), Place::alone, answering);
 }
 
 }  // namespace calc

@@ -91,14 +91,22 @@ static_assert(kInch.name == kDimensionUnit && kInch.name.data()[kInch.name.size(
 // input did not give.
 int final_status(int status) noexcept;
 
+// How a run answers beyond its unit. The details block (calc/details.h) follows every
+// result of a dialog typed at a terminal; `details` asks for it everywhere, also
+// after a dialog from a pipe and after a job given as arguments, whose output
+// otherwise stays the result line alone.
+struct Answering {
+  bool details = false;
+};
+
 // Holds the whole dialog on standard input and output, in `unit`, and returns the
 // run's exit status.
-int run_session(Unit unit = Unit::inch);
+int run_session(Unit unit = Unit::inch, const Answering& answering = {});
 
 // Works out one job given on the command line, its dimensions in `unit`: writes the
 // result line alone (no heading, no empty line before it), with a warning on standard
 // error above it for a job no stock and collet can be, or the message why there is no
 // diameter, on standard error, and returns the run's exit status.
-int answer_job(const Job& job, Unit unit = Unit::inch);
+int answer_job(const Job& job, Unit unit = Unit::inch, const Answering& answering = {});
 
 }  // namespace calc

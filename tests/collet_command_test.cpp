@@ -169,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--help=1"}, "'--help'"},
                     UsageCase{{"--chart", "--sides"}, "--sides"}, UsageCase{{"--csv"}, "--chart"},
                     UsageCase{{"--slot", "0.05"}, "--chart"}, UsageCase{{"--chart", "6"}, "'6'"},
+                    UsageCase{{"--chart", "--details"}, "'--details' goes with a job"},
                     // Options stand before the job.
                     UsageCase{{"6", "1", "0", "--csv"}, "three"}));
 
@@ -586,6 +587,40 @@ TEST(ColletWarnings, AJawOfATenthOrMoreIsNotTold) {
             "warning: each jaw bears on 0.005 mm of a 1.243 mm flat (0%); a slot under 1.033 mm "
             "leaves a tenth of it\n");
   EXPECT_EQ(metric.status, 0);
+}
+
+TEST(ColletDetails, FollowTheResultWhenAskedFor) {
+  // The default job's block, worked by hand (see the plain terminal's test of it).
+  const std::string result = "Required collet bore diameter = 0.1958 in\n";
+  const std::string block =
+      "  Bore:               4.973 mm\n"
+      "  Jaw:                0.0563 in of each 0.1083 in flat (52%)\n"
+      "  Widest slot:        0.0937 in leaves a jaw\n"
+      "  Number drills:      #10 0.1935 in (-0.0023), #9 0.1960 in (+0.0002)\n"
+      "  Fractional drills:  3/16 0.1875 in (-0.0083), 13/64 0.2031 in (+0.0074)\n"
+      "  Metric drills:      4.9 mm 0.1929 in (-0.0029), 5.0 mm 0.1969 in (+0.0011)\n";
+  for (const char* option : {"-d", "--details"}) {
+    const ProgramRun one_shot = collet({option, "6", "3/16", "0.045"});
+    EXPECT_EQ(one_shot.out, result + block);
+    EXPECT_EQ(one_shot.status, 0);
+    // From a pipe as well.
+    const ProgramRun piped = collet({option}, "\n\n\n");
+    EXPECT_TRUE(piped.out.ends_with("] ? \n" + result + block)) << piped.out;
+  }
+  // Without the option the one-shot form and a piped dialog keep their result alone.
+  EXPECT_EQ(collet({"6", "3/16", "0.045"}).out, result);
+  EXPECT_TRUE(collet({}, "\n\n\n").out.ends_with("] ? \n" + result));
+  // A job without a bore has no details; a warned one has them below its result.
+  const ProgramRun none = collet({"-d", "6", "1/16", "0.045"});
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.status, 1);
+  const ProgramRun narrow = collet({"-d", "--mm", "8", "3", "1.143"});
+  EXPECT_TRUE(
+      narrow.out.starts_with("Required collet bore diameter = 3.000 mm\n"
+                             "  Bore:               0.1181 in\n"
+                             "  Jaw:                0.005 mm of each 1.243 mm flat (0%)\n"))
+      << narrow.out;
+  EXPECT_TRUE(narrow.err.starts_with("warning: each jaw bears on 0.005 mm")) << narrow.err;
 }
 
 TEST(ColletJobs, ValuesAfterTheEndOfOptionsMayLookLikeOptions) {
