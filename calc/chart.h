@@ -78,6 +78,9 @@ struct Chart {
   // The unit of the sizes, the slot and the bores. An inch chart also shows each size
   // in millimetres; a millimetre chart has no fractions of an inch.
   Unit unit = Unit::inch;
+  // What the sizes of the rows are: across flats, or across corners or a flat-to-corner
+  // height, which each column turns into across flats for its number of sides.
+  StockMeasure stock = StockMeasure::across_flats;
 };
 
 // Room for one number of a chart: the largest double with all its integer digits

@@ -14,6 +14,7 @@
 
 #include "calc/chart.h"
 #include "calc/collet.h"
+#include "calc/messages.h"
 #include "calc/session.h"
 #include "numtext/format.h"
 #include "numtext/scan.h"
@@ -96,6 +97,8 @@ enum Option : int {
   kFlats,
   kSlot,
   kCsv,
+  kCorners,
+  kHeight,
 };
 
 constexpr option kOptions[] = {
@@ -108,6 +111,8 @@ constexpr option kOptions[] = {
     {"slot", required_argument, nullptr, kSlot},
     {"csv", no_argument, nullptr, kCsv},
     {"details", no_argument, nullptr, kDetails},
+    {"corners", no_argument, nullptr, kCorners},
+    {"height", no_argument, nullptr, kHeight},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -289,14 +294,17 @@ int read_slot_width(std::string_view text, Chart& chart) {
   return kExitResult;
 }
 
-// The chart a plain --chart writes: 4, 6 and 8 sides, the dialog's default slot, and
-// 1/16 to 1 in by 1/16, or 2 to 25 mm by 0.5 in millimetres.
-Chart default_chart(Unit unit) noexcept {
+// The chart a plain --chart writes: 4, 6 and 8 sides (3, 5 and 7 for stock given by
+// its height, which even counts have none of), the dialog's default slot, and 1/16 to
+// 1 in by 1/16, or 2 to 25 mm by 0.5 in millimetres.
+Chart default_chart(Unit unit, StockMeasure stock) noexcept {
   Chart chart;
-  chart.sides[0] = 4;
-  chart.sides[1] = 6;
-  chart.sides[2] = 8;
+  const bool odd = stock == StockMeasure::flat_to_corner;
+  chart.sides[0] = odd ? 3 : 4;
+  chart.sides[1] = odd ? 5 : 6;
+  chart.sides[2] = odd ? 7 : 8;
   chart.columns = 3;
+  chart.stock = stock;
   chart.unit = unit;
   chart.flats =
       unit == Unit::millimetre ? SizeRange{2, 25, 0.5} : SizeRange{1.0 / 16, 1.0, 1.0 / 16};
@@ -305,24 +313,45 @@ Chart default_chart(Unit unit) noexcept {
   return chart;
 }
 
+std::string_view size_name(StockMeasure stock) noexcept {
+  switch (stock) {
+    case StockMeasure::across_flats:
+      break;
+    case StockMeasure::across_corners:
+      return "across-corners dimension";
+    case StockMeasure::flat_to_corner:
+      return "height";
+  }
+  return "across-flats dimension";
+}
+
+// Stock given across corners or by its height: a count that has no such size is a
+// usage error, since the job cannot be what was meant.
+int misfit_error(StockMeasure stock, std::int16_t sides) {
+  std::array<char, kMessageSize> message;
+  return usage_error(measure_misfit(stock, sides, message));
+}
+
 // A job given as three arguments; each must give a value, since in a script a typo
 // must not quietly become the default.
-int run_job(char* const* values, Unit unit, const Answering& answering) {
+int run_job(char* const* values, Unit unit, const RunChoices& choices) {
   Job job{};
   const numtext::Reading sides = read_sides(values[0], job.sides);
   if (!sides.whole()) {
     return usage_error(terminal::quoted(values[0]), " gives no number of sides: ", why_not(sides));
   }
+  if (!measure_fits(choices.stock, job.sides)) return misfit_error(choices.stock, job.sides);
   const numtext::Reading flats = read_length(values[1], job.flats, unit);
   if (!flats.whole()) {
-    return usage_error(terminal::quoted(values[1]),
-                       " gives no across-flats dimension: ", why_not(flats));
+    return usage_error(terminal::quoted(values[1]), " gives no ", size_name(choices.stock), ": ",
+                       why_not(flats));
   }
+  job.flats = flats_from_measure(choices.stock, job.sides, job.flats);
   const numtext::Reading slot = read_length(values[2], job.slot, unit);
   if (!slot.whole()) {
     return usage_error(terminal::quoted(values[2]), " gives no slot width: ", why_not(slot));
   }
-  return answer_job(job, unit, answering);
+  return answer_job(job, unit, choices);
 }
 
 int answer_with_text(std::string_view text) {
@@ -360,7 +389,7 @@ int run_command(int argc, char** argv) {
   const char* flats_range = nullptr;
   const char* slot_width = nullptr;
   bool csv = false;
-  Answering answering;
+  RunChoices choices;
   opterr = 0;  // every message is our own, one line with the hint
   optind = 1;  // from the first argument, also when called again
   while (optind < argc && !starts_a_negative_number(argv[optind])) {
@@ -390,14 +419,24 @@ int run_command(int argc, char** argv) {
         csv = true;
         break;
       case kDetails:
-        answering.details = true;
+        choices.details = true;
+        break;
+      case kCorners:
+      case kHeight:
+        if (choices.stock != StockMeasure::across_flats) {
+          return usage_error("give the stock across corners or its height, not both");
+        }
+        choices.stock =
+            code == kCorners ? StockMeasure::across_corners : StockMeasure::flat_to_corner;
         break;
       case ':':
         return refused_option(argv, true);
       default:
         return refused_option(argv, false);
     }
-    if (code != kChart && code != kMm && code != kDetails) chart_option = code;
+    if (code != kChart && code != kMm && code != kDetails && code != kCorners && code != kHeight) {
+      chart_option = code;
+    }
   }
 
   const int values = argc - optind;
@@ -405,11 +444,16 @@ int run_command(int argc, char** argv) {
     if (values != 0) {
       return usage_error("a chart takes no job values: ", terminal::quoted(argv[optind]));
     }
-    if (answering.details) return usage_error("'--details' goes with a job, not a chart");
-    Chart chart = default_chart(unit);
+    if (choices.details) return usage_error("'--details' goes with a job, not a chart");
+    Chart chart = default_chart(unit, choices.stock);
     if (csv) chart.form = ChartForm::csv;
     int status = kExitResult;
     if (sides_list != nullptr) status = read_sides_list(sides_list, chart);
+    for (std::size_t i = 0; status == kExitResult && i < chart.columns; ++i) {
+      if (!measure_fits(chart.stock, chart.sides[i])) {
+        status = misfit_error(chart.stock, chart.sides[i]);
+      }
+    }
     if (status == kExitResult && flats_range != nullptr) {
       status = read_flats_range(flats_range, chart);
     }
@@ -420,9 +464,9 @@ int run_command(int argc, char** argv) {
     return write_chart(chart);
   }
   if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
-  if (values == 0) return run_session(unit, answering);
+  if (values == 0) return run_session(unit, choices);
   if (values != 3) return usage_error("a job is three values: SIDES FLATS SLOT");
-  return run_job(argv + optind, unit, answering);
+  return run_job(argv + optind, unit, choices);
 }
 
 }  // namespace calc

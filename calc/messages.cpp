@@ -114,6 +114,15 @@ std::string_view narrow_jaw_message(const Job& job, const LengthUnit& unit,
       out, "warning: each jaw bears on less than a tenth of its flat");
 }
 
+std::string_view measure_misfit(StockMeasure measure, std::int16_t sides,
+                                std::span<char, kMessageSize> out) noexcept {
+  const std::string_view rule =
+      measure == StockMeasure::flat_to_corner
+          ? "--height is for stock of an odd number of sides, 3 or more, whose flats face corners"
+          : "--corners is for stock of 3 sides or more";
+  return made_or(numtext::format(out, "%s: not %d", rule, sides), out, rule);
+}
+
 std::string_view narrow_jaw_note(bool csv) noexcept {
   return csv ? "Narrow jaws: at some bores each jaw bears on less than a tenth of its flat; the "
                "text chart marks them with *."

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -41,6 +42,12 @@ std::string_view narrow_jaw_message(const Job& job, const LengthUnit& unit,
 // standard error).
 inline constexpr std::string_view kNarrowJawMark = "*";
 std::string_view narrow_jaw_note(bool csv) noexcept;
+
+// Why stock of `sides` cannot be given by `measure` (see measure_fits), for a usage
+// error or a line at the dialog: "--height is for stock of an odd number of sides, 3
+// or more, whose flats face corners: not 6".
+std::string_view measure_misfit(StockMeasure measure, std::int16_t sides,
+                                std::span<char, kMessageSize> out) noexcept;
 
 // The line below a chart that says why its cells are empty where collet_bore gave
 // `error` for them; `slot` is the chart's slot width, in `unit`.

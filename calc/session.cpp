@@ -60,7 +60,7 @@ int no_diameter(std::string_view why, Place place) {
 // The result line opens with the empty line that separates it from the dialog; a job
 // given on the command line writes it without that line.
 int answer(const calc::Job& job, const calc::Measure& measure, Place place,
-           const calc::Answering& answering) {
+           const calc::RunChoices& choices) {
   const calc::BoreResult result = calc::collet_bore(job);
   std::array<char, calc::kMessageSize> message;
   if (result.error != calc::BoreError::none) {
@@ -97,7 +97,7 @@ int answer(const calc::Job& job, const calc::Measure& measure, Place place,
   terminal::write_text(text);
   // Someone at a terminal reads the details of every answer; a script or an answer
   // file asks for them.
-  if (answering.details || (place == Place::after_dialog && terminal::input_is_terminal())) {
+  if (choices.details || (place == Place::after_dialog && terminal::input_is_terminal())) {
     std::array<char, calc::kDetailsSize> details;
     terminal::write_text(calc::format_details(job, bore, measure, details));
   }
@@ -117,23 +117,56 @@ int final_status(int status) noexcept {
   return status;
 }
 
-int run_session(Unit unit, const Answering& answering) {
+std::string_view size_prompt(StockMeasure measure) noexcept {
+  switch (measure) {
+    case StockMeasure::across_flats:
+      break;
+    case StockMeasure::across_corners:
+      return "Stock across corners dimension";
+    case StockMeasure::flat_to_corner:
+      return "Stock height from a flat to the opposite corner";
+  }
+  return "Stock across flats dimension";
+}
+
+double default_sides(StockMeasure measure) noexcept {
+  return measure == StockMeasure::flat_to_corner ? 3.0 : kDefaultSides;
+}
+
+int run_session(Unit unit, const RunChoices& choices) {
   const Measure& measure = measure_of(unit);
   terminal::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
 
   job_in_doubt = false;
-  ask("Number of stock polygon sides", &sides, "d", kDefaultSides, "", kSidesNames);
-  ask("Stock across flats dimension", &flats, "lf", measure.flats, unit_name(measure));
+  for (;;) {
+    ask("Number of stock polygon sides", &sides, "d", default_sides(choices.stock), "",
+        kSidesNames);
+    if (measure_fits(choices.stock, sides)) break;
+    // Stock of that count has no such size. Typed, it is asked again; from a pipe it is
+    // a job this run cannot do, as it would be on the command line.
+    std::array<char, kMessageSize> message;
+    const std::string_view why = measure_misfit(choices.stock, sides, message);
+    if (!terminal::input_is_terminal()) {
+      terminal::write_text("\n");
+      terminal::write_error_texts(std::array<std::string_view, 3>{"collet: ", why, "\n"});
+      return final_status(kExitUsage);
+    }
+    terminal::write_texts({"  ", why, "\n"});
+  }
+  // The size as measured, turned into across flats once, before the calculation.
+  double measured = 0;
+  ask(size_prompt(choices.stock).data(), &measured, "lf", measure.flats, unit_name(measure));
+  flats = flats_from_measure(choices.stock, sides, measured);
   ask("Collet slot width", &slot, "lf", measure.slot, unit_name(measure));
 
-  return answer({sides, flats, slot}, measure, Place::after_dialog, answering);
+  return answer({sides, flats, slot}, measure, Place::after_dialog, choices);
 }
 
-int answer_job(const Job& job, Unit unit, const Answering& answering) {
+int answer_job(const Job& job, Unit unit, const RunChoices& choices) {
   sides = job.sides;
   flats = job.flats;
   slot = job.slot;
-  return answer(job, measure_of(unit), Place::alone, answering);
+  return answer(job, measure_of(unit), Place::alone, choices);
 }
 
 }  // namespace calc

@@ -170,6 +170,16 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--chart", "--sides"}, "--sides"}, UsageCase{{"--csv"}, "--chart"},
                     UsageCase{{"--slot", "0.05"}, "--chart"}, UsageCase{{"--chart", "6"}, "'6'"},
                     UsageCase{{"--chart", "--details"}, "'--details' goes with a job"},
+                    // A height needs a corner opposite a flat; corners need a polygon.
+                    UsageCase{{"--height", "6", "1", "0"}, "odd number of sides, 3 or more"},
+                    UsageCase{{"--height", "1", "1", "0"}, ": not 1"},
+                    UsageCase{{"--height", "-3", "1", "0"}, ": not -3"},
+                    UsageCase{{"--corners", "2", "1", "0"}, "--corners is for stock of 3 sides"},
+                    UsageCase{{"--corners", "--height"}, "not both"},
+                    UsageCase{{"--chart", "--height", "--sides", "3,4"}, ": not 4"},
+                    UsageCase{{"--chart", "--corners", "--sides", "0"}, ": not 0"},
+                    UsageCase{{"--corners", "6", "x", "0"},
+                              "'x' gives no across-corners dimension"},
                     // Options stand before the job.
                     UsageCase{{"6", "1", "0", "--csv"}, "three"}));
 
@@ -621,6 +631,77 @@ TEST(ColletDetails, FollowTheResultWhenAskedFor) {
                              "  Jaw:                0.005 mm of each 1.243 mm flat (0%)\n"))
       << narrow.out;
   EXPECT_TRUE(narrow.err.starts_with("warning: each jaw bears on 0.005 mm")) << narrow.err;
+}
+
+// Stock as measured: across corners C gives F = C cos(180 / N), a height h from a flat
+// to the opposite corner F = 2h / (1 + 1 / cos(180 / N)), worked here by hand.
+TEST(ColletStockAsMeasured, AcrossCornersAndHeightGiveTheBoreOfTheirAcrossFlats) {
+  struct Row {
+    Args args;
+    std::string_view shown;
+  };
+  const Row rows[] = {
+      // 3/16 in hex is 0.21650635 in across corners; its bore is the default job's.
+      {{"--corners", "6", "0.2165063509461097", "0.045"}, "0.1958 in"},
+      // A slot of 0 bores the stock's corners: the size given.
+      {{"--corners", "4", "1", "0"}, "1.0000 in"},
+      {{"--mm", "--corners", "6", "10", "0"}, "10.000 mm"},
+      // A triangle's height is 3/2 of across flats: 0.28125 in is 3/16 in stock.
+      {{"--height", "3", "0.28125", "0.045"}, "0.3004 in"},
+      // A pentagon 1 in high is 2 / sqrt 5 across flats, 2 / (sqrt 5 cos 36) =
+      // 8 / (sqrt 5 (1 + sqrt 5)) = 1.1056 in across corners.
+      {{"--height", "5", "1", "0"}, "1.1056 in"},
+  };
+  for (const Row& row : rows) {
+    const ProgramRun run = collet(row.args);
+    EXPECT_EQ(run.out, "Required collet bore diameter = " + std::string(row.shown) + "\n")
+        << testing::PrintToString(row.args);
+    EXPECT_EQ(run.status, 0);
+  }
+  // The dialog names what it asks for, and with --height offers 3 sides.
+  const ProgramRun corners = collet({"--corners"}, "6\n0.2165063509461097\n\n");
+  EXPECT_EQ(corners.out,
+            "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"
+            "Number of stock polygon sides [6] ? Stock across corners dimension [0.1875 in] ? "
+            "Collet slot width [0.045 in] ? \nRequired collet bore diameter = 0.1958 in\n");
+  const ProgramRun height = collet({"--height"}, "\n0.28125\n\n");
+  EXPECT_EQ(height.out,
+            "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"
+            "Number of stock polygon sides [3] ? Stock height from a flat to the opposite corner "
+            "[0.1875 in] ? Collet slot width [0.045 in] ? \n"
+            "Required collet bore diameter = 0.3004 in\n");
+  // From a pipe an even count with --height cannot be asked again.
+  const ProgramRun even = collet({"--height"}, "6\n1\n0\n");
+  EXPECT_EQ(even.status, 64);
+  EXPECT_EQ(even.err,
+            "collet: --height is for stock of an odd number of sides, 3 or more, whose flats face "
+            "corners: not 6\n");
+}
+
+TEST(ColletStockAsMeasured, ChartHeadingsNameTheSizeAndEachColumnConvertsIt) {
+  const ProgramRun height = collet({"--chart", "--height", "--flats", "1/4:1/2:1/4"});
+  EXPECT_EQ(height.status, 0);
+  const std::vector<std::string_view> lines = split(height.out, "\n");
+  ASSERT_EQ(lines.size(), 5u) << height.out;
+  // Odd counts by default; each column's own across flats: 2h / 3 for the triangle,
+  // 2h / sqrt 5 for the pentagon, 2h cos(180/7) / (1 + cos(180/7)) for the heptagon
+  // (cos(180/7) = 0.9009688679 from its series).
+  EXPECT_EQ(lines[1], "Height (in)                 mm     3 sides     5 sides     7 sides");
+  const double heptagon = 2 * 0.9009688679024191 / (1 + 0.9009688679024191);
+  for (std::size_t row = 0; row < 2; ++row) {
+    const double h = 0.25 * static_cast<double>(row + 1);
+    const std::string_view line = lines[2 + row];
+    expect_bore_cell(line.substr(30, 12), 3, 2 * h / 3, 0.045);
+    expect_bore_cell(line.substr(42, 12), 5, 2 * h / std::sqrt(5.0), 0.045);
+    expect_bore_cell(line.substr(54, 12), 7, h * heptagon, 0.045);
+  }
+  const ProgramRun corners =
+      collet({"--chart", "--corners", "--csv", "--sides", "6", "--flats", "1:1:1", "--slot", "0"});
+  EXPECT_EQ(corners.out,
+            "Across corners,Across corners (in),Across corners (mm),Slot (in),Bore 6 sides (in)\r\n"
+            "1,1.0000,25.400,0,1.0000\r\n");
+  const ProgramRun metric = collet({"--mm", "--chart", "--corners", "--flats", "5:5:1"});
+  EXPECT_EQ(split(metric.out, "\n")[1], "Across corners mm     4 sides     6 sides     8 sides");
 }
 
 TEST(ColletJobs, ValuesAfterTheEndOfOptionsMayLookLikeOptions) {

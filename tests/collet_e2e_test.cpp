@@ -348,6 +348,29 @@ TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
   EXPECT_EQ(run.status, 1);
 }
 
+// Typed at a terminal, a count that has no height from a flat to a corner is told and
+// asked again.
+TEST_P(ColletOnAPlainTerminal, AnEvenCountForAHeightIsAskedAgain) {
+  const Outcome run =
+      converse(start_on_terminal(GetParam(), kCollet, nullptr, "--height"), {"6", "5", "1", "0"});
+  // A pentagon 1 in high, no slot: its across corners, 8 / (sqrt 5 (1 + sqrt 5)).
+  EXPECT_EQ(without_details(run.output, "\r\n"),
+            terminal_lines({
+                "",
+                "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                "",
+                "Number of stock polygon sides [3] ? 6",
+                "  --height is for stock of an odd number of sides, 3 or more, whose flats face "
+                "corners: not 6",
+                "Number of stock polygon sides [3] ? 5",
+                "Stock height from a flat to the opposite corner [0.1875 in] ? 1",
+                "Collet slot width [0.045 in] ? 0",
+                "",
+                "Required collet bore diameter = 1.1056 in",
+            }));
+  EXPECT_EQ(run.status, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(TermValues, ColletOnAPlainTerminal,
                          testing::Values("dumb", "", "no-such-terminal"),
                          [](const testing::TestParamInfo<std::string>& info) {
