@@ -111,7 +111,8 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
   for (const char* help : {"--help", "-h"}) {
     const ProgramRun run = collet({help});
     EXPECT_EQ(run.status, 0) << help;
-    EXPECT_TRUE(run.out.starts_with("Usage: collet [--mm]\n")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("Usage: collet [--mm] [--corners | --height] [-d]\n"))
+        << run.out;
     for (const char* option :
          {"--mm", "--chart", "--sides", "--flats", "--slot", "--csv", "--version"}) {
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
@@ -120,6 +121,18 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
     for (const char* rule : {"sin(180/N degrees)", "1/16 in hex stock takes slots up to 0.0312 in",
                              "2h / (1 + 1/cos(180/N degrees))"}) {
       EXPECT_NE(run.out.find(rule), std::string::npos) << rule;
+    }
+    // The model the bore is for, and the details block as the program writes it.
+    EXPECT_NE(run.out.find("one slot per side of the stock, each centred on a\ncorner"),
+              std::string::npos);
+    std::string details = collet({"-d", "6", "3/16", "0.045"}).out;
+    for (std::size_t at = 0; at != std::string::npos; at = details.find('\n', at + 3)) {
+      details.insert(at == 0 ? 0 : at + 1, "  ");
+    }
+    details.resize(details.size() - 2);  // no indent after the last line
+    EXPECT_NE(run.out.find("  $ collet -d 6 3/16 0.045\n" + details), std::string::npos) << details;
+    for (const char* option : {"--corners", "--height", "--details"}) {
+      EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     // Every line fits a terminal of 80 columns (the text is ASCII).
     std::istringstream lines(run.out);
