@@ -57,7 +57,7 @@ std::string_view made_or(const numtext::FormatResult& made, std::span<const char
 }
 
 std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
-                                std::span<char, kMessageSize> out) noexcept {
+                                std::span<char, kMessageSize> out, bool converted) noexcept {
   constexpr std::string_view kPlain = "No bore diameter: the slots leave no jaw on this stock.";
   Number flats_digits;
   const std::string_view flats = length_text(job.flats, unit, flats_digits);
@@ -77,11 +77,16 @@ std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
   // Narrower than one unit of the last decimal: a width of 0 would tell nothing.
   const bool named = widest > 0;
   const double width = named ? widest : std::pow(10.0, -unit.decimals);
+  // "3/16 in hex stock"; a size the user did not type is said to be across flats.
+  std::array<char, kChartNumberSize + 64> stock_words;
+  const numtext::FormatResult stock =
+      converted
+          ? numtext::format(stock_words, "%s stock of %s %s across flats", shape, flats, unit.name)
+          : numtext::format(stock_words, "%s %s %s stock", flats, unit.name, shape);
+  if (!stock) return kPlain;
   return made_or(
-      numtext::format(out,
-                      "No bore diameter: %s %s slots leave no jaw on %s %s %s "
-                      "stock; %s %s %s%s.",
-                      slot, unit.name, flats, unit.name, shape,
+      numtext::format(out, "No bore diameter: %s %s slots leave no jaw on %s; %s %s %s%s.", slot,
+                      unit.name, std::string_view(stock_words.data(), stock.size),
                       named ? "the widest slot that leaves one is" : "only slots narrower than",
                       decimals_text(width, unit, widest_digits), unit.name,
                       named ? "" : " leave one"),
@@ -130,14 +135,14 @@ std::string_view narrow_jaw_note(bool csv) noexcept {
 }
 
 std::string_view no_bore_message(const Job& job, BoreError error, const LengthUnit& unit,
-                                 std::span<char, kMessageSize> out) noexcept {
+                                 std::span<char, kMessageSize> out, bool converted) noexcept {
   switch (error) {
     case BoreError::zero_sides:
       return "No bore diameter: the number of sides must not be 0.";
     case BoreError::no_finite:
       return "No bore diameter: these dimensions give no finite result.";
     case BoreError::no_jaw:
-      return no_jaw_message(job, unit, out);
+      return no_jaw_message(job, unit, out, converted);
     case BoreError::none:
       break;
   }

@@ -22,8 +22,12 @@ inline constexpr std::size_t kMessageSize = 3 * kChartNumberSize + 256;
 // The line that stands instead of the result line when collet_bore gives `error`
 // (other than none) for `job`. For slots that leave no jaw it names the slot, the
 // stock and the widest slot that leaves one, rounded down to the unit's decimals.
+// `converted` says that the stock was given otherwise (across corners, or by its
+// height) and turned into the job's across flats, which the message then says it
+// names.
 std::string_view no_bore_message(const Job& job, BoreError error, const LengthUnit& unit,
-                                 std::span<char, kMessageSize> out) noexcept;
+                                 std::span<char, kMessageSize> out,
+                                 bool converted = false) noexcept;
 
 // The one warning line for a job that is computed though no stock and collet can be
 // as it says ("warning: a polygon has at least 3 sides"); the empty text when

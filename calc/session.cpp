@@ -64,7 +64,9 @@ int answer(const calc::Job& job, const calc::Measure& measure, Place place,
   const calc::BoreResult result = calc::collet_bore(job);
   std::array<char, calc::kMessageSize> message;
   if (result.error != calc::BoreError::none) {
-    return no_diameter(calc::no_bore_message(job, result.error, measure.length, message), place);
+    const bool converted = choices.stock != calc::StockMeasure::across_flats;
+    return no_diameter(calc::no_bore_message(job, result.error, measure.length, message, converted),
+                       place);
   }
   half_angle = result.bore.half_angle;
   bore = result.bore.diameter;

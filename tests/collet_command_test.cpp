@@ -683,6 +683,16 @@ TEST(ColletStockAsMeasured, AcrossCornersAndHeightGiveTheBoreOfTheirAcrossFlats)
             "Number of stock polygon sides [3] ? Stock height from a flat to the opposite corner "
             "[0.1875 in] ? Collet slot width [0.045 in] ? \n"
             "Required collet bore diameter = 0.3004 in\n");
+  // Without a bore, the message names the across-flats size it says it names: a 3 mm
+  // triangle is 2 mm across flats, whose slots must be narrower than 2 sin 60 mm.
+  const ProgramRun no_jaw = collet({"--mm", "--height", "3", "3", "2.6"});
+  EXPECT_EQ(no_jaw.err,
+            "No bore diameter: 2.6 mm slots leave no jaw on triangular stock of 2 mm across "
+            "flats; the widest slot that leaves one is 1.732 mm.\n");
+  EXPECT_EQ(no_jaw.status, 1);
+  EXPECT_EQ(collet({"--corners"}, "6\n0.0722\n0.045\n").err,
+            "No bore diameter: 0.045 in slots leave no jaw on hex stock of 0.062527034 in across "
+            "flats; the widest slot that leaves one is 0.0312 in.\n");
   // From a pipe an even count with --height cannot be asked again.
   const ProgramRun even = collet({"--height"}, "6\n1\n0\n");
   EXPECT_EQ(even.status, 64);
