@@ -196,10 +196,8 @@ TEST(MetricDialog, ABareFractionIsNotTakenForMillimetresUnsaid) {
   EXPECT_EQ(with_unit.status, 0);
 }
 
-// Jobs just under, at and over the slot limit F sin(180 / N) in millimetres, through
-// the one-shot form, the dialog and the chart: the limit worked in long double with
-// the shop's degree factor; 8 mm is a power of two, so the program's limit (its flats
-// times its double sine) is a double, and it agrees with this one within 1e-15.
+// Jobs just under (by 1e-9 of it), at and over the slot limit F sin(180 / N) in
+// millimetres, through the one-shot form, the dialog and the chart.
 TEST(MetricSlotLimit, MessagesNameMillimetresAndTheWidestSlotToThreeDecimals) {
   struct Stock {
     int sides;
