@@ -63,6 +63,30 @@ const ChartFormats& formats_of(Unit unit) noexcept {
   return unit == Unit::millimetre ? kMillimetreFormats : kInchFormats;
 }
 
+// The headings of the size for stock given across corners or by its height, as wide as
+// the across-flats ones: in inches over the three size columns, in millimetres over
+// the one of 17.
+struct SizeHeadings {
+  std::string_view inches;
+  std::string_view millimetres;
+  std::string_view csv;  // the CSV columns' name: "Across corners", "Across corners (in)" ...
+};
+constexpr SizeHeadings kCornersHeadings{"Across corners (in)         mm", "Across corners mm",
+                                        "Across corners"};
+constexpr SizeHeadings kHeightHeadings{"Height (in)                 mm", "Height (mm)      ",
+                                       "Height"};
+static_assert(kCornersHeadings.inches.size() == 30 && kHeightHeadings.inches.size() == 30 &&
+                  kCornersHeadings.millimetres.size() == 17 &&
+                  kHeightHeadings.millimetres.size() == 17,
+              "the headings span their columns");
+
+std::string_view size_heading(const Chart& chart) noexcept {
+  if (chart.stock == StockMeasure::across_flats) return formats_of(chart.unit).size_heading;
+  const SizeHeadings& headings =
+      chart.stock == StockMeasure::across_corners ? kCornersHeadings : kHeightHeadings;
+  return chart.unit == Unit::millimetre ? headings.millimetres : headings.inches;
+}
+
 // Room for a fraction: a 32-bit whole number, a blank and "127/128".
 constexpr std::size_t kFractionSize = 24;
 // One line made piece by piece in a caller's buffer. A piece that does not fit makes
@@ -221,10 +245,14 @@ std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
   const std::string_view unit = measure.length.name;
   Line line(out);
   if (chart.form == ChartForm::csv) {
+    const std::string_view size = chart.stock == StockMeasure::across_flats ? "Across flats"
+                                  : chart.stock == StockMeasure::across_corners
+                                      ? kCornersHeadings.csv
+                                      : kHeightHeadings.csv;
     if (chart.unit == Unit::inch) {
-      line.add("Across flats,Across flats (in),Across flats (mm),");
+      line.add("%s,%s (in),%s (mm),", size, size, size);
     } else {
-      line.add("Across flats (mm),");
+      line.add("%s (mm),", size);
     }
     line.add("Slot (%s)", unit);
     for (const std::int16_t sides : columns_of(chart)) {
@@ -235,7 +263,7 @@ std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
   }
   line.add("Collet bore diameter in %s for a slot width of %s %s\n", measure.name, slot_width,
            unit);
-  line.add("%s", formats_of(chart.unit).size_heading);
+  line.add("%s", size_heading(chart));
   for (const std::int16_t sides : columns_of(chart)) {
     line.add(side_word(sides) == "side" ? kTextOneSide : kTextSides, sides);
   }
@@ -275,12 +303,22 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     line.add(formats.text_size, flats);
   }
   for (const std::int16_t sides : columns_of(chart)) {
-    const BoreResult bore = collet_bore({sides, flats, chart.slot});
+    const Job job{sides, flats_from_measure(chart.stock, sides, flats), chart.slot};
+    const BoreResult bore = collet_bore(job);
     const bool has_bore = bore.error == BoreError::none;
     if (!has_bore && empty != nullptr) empty->add(bore.error);
+    const bool narrow = has_bore && has_narrow_jaw(job);
+    if (narrow && empty != nullptr) empty->add_narrow_jaw();
     if (csv) {
       line.add_text(",");
       if (has_bore) line.add(formats.csv_number, bore.bore.diameter);
+    } else if (narrow) {
+      // The mark takes the column's last place, so that the columns keep their width.
+      numtext::Conversion marked = formats.text_bore;
+      marked.width -= static_cast<int>(kNarrowJawMark.size());
+      line.add_text(" ");
+      line.add(marked, bore.bore.diameter);
+      line.add_text(kNarrowJawMark);
     } else if (has_bore) {
       line.add_text(" ");
       line.add(formats.text_bore, bore.bore.diameter);
@@ -342,6 +380,13 @@ int write_chart(const Chart& chart) {
         terminal::write_texts({noted ? "" : "\n", note, "\n"});
       }
       noted = true;
+    }
+    if (empty.has_narrow_jaw()) {
+      if (csv) {
+        terminal::write_error_line(narrow_jaw_note(true));
+      } else {
+        terminal::write_texts({noted ? "" : "\n", narrow_jaw_note(false), "\n"});
+      }
     }
   }
   return final_status(kExitResult);

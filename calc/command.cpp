@@ -14,6 +14,7 @@
 
 #include "calc/chart.h"
 #include "calc/collet.h"
+#include "calc/messages.h"
 #include "calc/session.h"
 #include "numtext/format.h"
 #include "numtext/scan.h"
@@ -27,51 +28,61 @@ namespace calc {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: collet [--mm]\n"
-    "       collet [--mm] SIDES FLATS SLOT\n"
-    "       collet [--mm] --chart [--sides LIST] [--flats FROM:TO:STEP]\n"
-    "                     [--slot WIDTH] [--csv]\n"
+    "Usage: collet [--mm] [--corners | --height] [-d]\n"
+    "       collet [--mm] [--corners | --height] [-d] SIDES FLATS SLOT\n"
+    "       collet [--mm] [--corners | --height] --chart [--sides LIST]\n"
+    "                     [--flats FROM:TO:STEP] [--slot WIDTH] [--csv]\n"
     "\n"
     "Works out the bore a slotted collet needs to hold bar stock of regular polygon\n"
-    "section. Without arguments it asks for the number of sides, the across-flats\n"
-    "dimension and the slot width, each with its default; with three arguments it\n"
-    "writes the result line of that job alone. Dimensions are in inches (with --mm in\n"
-    "millimetres), read as the dialog reads a reply: 0.1875, 3/16, 1 1/2, 0,045,\n"
-    "4.76 mm, 45 thou; sides also by name (square, hex, oct). Each value must be read\n"
-    "whole.\n"
+    "section. The collet has one slot per side of the stock, each centred on a\n"
+    "corner: the corners sit in the slots, and each flat bears on the edges of the\n"
+    "two slots at its ends. Without arguments it asks for the number of sides, the\n"
+    "across-flats dimension and the slot width, each with its default; with three\n"
+    "arguments it writes the result line of that job alone. Dimensions are in\n"
+    "inches (with --mm in millimetres), read as the dialog reads a reply: 0.1875,\n"
+    "3/16, 1 1/2, 0,045, 4.76 mm, 45 thou; sides also by name (square, hex, oct).\n"
+    "Each value must be read whole.\n"
     "\n"
     "Across flats is twice the distance from the centre to a flat. For 3, 5, 7 ...\n"
     "sides it is 2h / (1 + 1/cos(180/N degrees)) for N sides, h being the height\n"
-    "from a flat to the opposite corner. The slots must be narrower than across\n"
-    "flats x sin(180/N degrees), or no jaw is left between them and there is no\n"
-    "bore: 1/16 in hex stock takes slots up to 0.0312 in. Fewer than 3 sides and\n"
-    "negative dimensions are computed as they stand, with a warning.\n"
+    "from a flat to the opposite corner (--height takes h itself). Each jaw bears\n"
+    "on J = F tan(180/N degrees) - w / cos(180/N degrees) of a flat, so the slots\n"
+    "must be narrower than across flats x sin(180/N degrees), or no jaw is left and\n"
+    "there is no bore: 1/16 in hex stock takes slots up to 0.0312 in. A jaw under\n"
+    "1e-12 of across flats counts as none; one under a tenth of its flat is warned\n"
+    "of. Fewer than 3 sides and negative dimensions are computed as they stand,\n"
+    "with a warning.\n"
     "\n"
     "  -m, --mm              millimetres throughout: the questions and defaults, a\n"
     "                        dimension given without a unit (a fraction needs one:\n"
     "                        3/16 in), the result to three decimals, and the chart\n"
-    "  --chart               write a chart of bores: a row per across-flats size,\n"
-    "                        a column per number of sides\n"
-    "  --sides LIST          numbers of sides, comma-separated (default 4,6,8)\n"
-    "  --flats FROM:TO:STEP  across-flats sizes (default 1/16:1:1/16; with --mm\n"
-    "                        2:25:0.5)\n"
+    "  --corners             give the stock across corners (3 sides or more)\n"
+    "  --height              give the height from a flat to the opposite corner (odd\n"
+    "                        numbers of sides; the dialog then offers 3)\n"
+    "  -d, --details         below the result, as at a terminal always: the bore in\n"
+    "                        the other unit, the jaw, the widest slot, and the\n"
+    "                        nearest number and letter (#80-#1, A-Z), fractional\n"
+    "                        (1/64 to 1 1/2 in) and metric drills (0.3-13 mm by\n"
+    "                        0.1, to 50 by 0.5)\n"
+    "  --chart               write a chart of bores: a row per size, a column per\n"
+    "                        number of sides; * marks a jaw under a tenth of its flat\n"
+    "  --sides LIST          numbers of sides, comma-separated (default 4,6,8; with\n"
+    "                        --height 3,5,7)\n"
+    "  --flats FROM:TO:STEP  the sizes (default 1/16:1:1/16; with --mm 2:25:0.5)\n"
     "  --slot WIDTH          slot width (default 0.045; with --mm 1.143)\n"
     "  --csv                 write the chart as CSV (RFC 4180)\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "In millimetres: a dialog, the same job as arguments, and a chart.\n"
-    "  $ collet --mm\n"
-    "\n"
-    "  CYLINDRICAL COLLETS FOR POLYGONAL STOCK\n"
-    "\n"
-    "  Number of stock polygon sides [6] ? 6\n"
-    "  Stock across flats dimension [4.7625 mm] ? 8\n"
-    "  Collet slot width [1.143 mm] ? 1.2\n"
-    "\n"
-    "  Required collet bore diameter = 8.629 mm\n"
-    "  $ collet --mm 6 8 1.2\n"
-    "  Required collet bore diameter = 8.629 mm\n"
+    "The default job with its details, and a chart in millimetres:\n"
+    "  $ collet -d 6 3/16 0.045\n"
+    "  Required collet bore diameter = 0.1958 in\n"
+    "    Bore:               4.973 mm\n"
+    "    Jaw:                0.0563 in of each 0.1083 in flat (52%)\n"
+    "    Widest slot:        0.0937 in leaves a jaw\n"
+    "    Number drills:      #10 0.1935 in (-0.0023), #9 0.1960 in (+0.0002)\n"
+    "    Fractional drills:  3/16 0.1875 in (-0.0083), 13/64 0.2031 in (+0.0074)\n"
+    "    Metric drills:      4.9 mm 0.1929 in (-0.0029), 5.0 mm 0.1969 in (+0.0011)\n"
     "  $ collet --mm --chart --sides 6,8 --flats 6:8:1 --slot 1.2\n"
     "  Collet bore diameter in millimetres for a slot width of 1.2 mm\n"
     "  Across flats (mm)     6 sides     8 sides\n"
@@ -90,11 +101,14 @@ enum Option : int {
   kHelp = 'h',
   kVersionOption = 'V',
   kMm = 'm',
+  kDetails = 'd',
   kChart = 256,
   kSides,
   kFlats,
   kSlot,
   kCsv,
+  kCorners,
+  kHeight,
 };
 
 constexpr option kOptions[] = {
@@ -106,12 +120,15 @@ constexpr option kOptions[] = {
     {"flats", required_argument, nullptr, kFlats},
     {"slot", required_argument, nullptr, kSlot},
     {"csv", no_argument, nullptr, kCsv},
+    {"details", no_argument, nullptr, kDetails},
+    {"corners", no_argument, nullptr, kCorners},
+    {"height", no_argument, nullptr, kHeight},
     {nullptr, 0, nullptr, 0},
 };
 
 // "+": options come before the job, so that the job's values are never taken for
 // options; ":": a missing option value is told apart from an unknown option.
-constexpr const char* kShortOptions = "+:hVm";
+constexpr const char* kShortOptions = "+:hVmd";
 
 std::string_view name_of(int code) noexcept {
   for (const option& o : kOptions) {
@@ -287,14 +304,17 @@ int read_slot_width(std::string_view text, Chart& chart) {
   return kExitResult;
 }
 
-// The chart a plain --chart writes: 4, 6 and 8 sides, the dialog's default slot, and
-// 1/16 to 1 in by 1/16, or 2 to 25 mm by 0.5 in millimetres.
-Chart default_chart(Unit unit) noexcept {
+// The chart a plain --chart writes: 4, 6 and 8 sides (3, 5 and 7 for stock given by
+// its height, which even counts have none of), the dialog's default slot, and 1/16 to
+// 1 in by 1/16, or 2 to 25 mm by 0.5 in millimetres.
+Chart default_chart(Unit unit, StockMeasure stock) noexcept {
   Chart chart;
-  chart.sides[0] = 4;
-  chart.sides[1] = 6;
-  chart.sides[2] = 8;
+  const bool odd = stock == StockMeasure::flat_to_corner;
+  chart.sides[0] = odd ? 3 : 4;
+  chart.sides[1] = odd ? 5 : 6;
+  chart.sides[2] = odd ? 7 : 8;
   chart.columns = 3;
+  chart.stock = stock;
   chart.unit = unit;
   chart.flats =
       unit == Unit::millimetre ? SizeRange{2, 25, 0.5} : SizeRange{1.0 / 16, 1.0, 1.0 / 16};
@@ -303,24 +323,45 @@ Chart default_chart(Unit unit) noexcept {
   return chart;
 }
 
+std::string_view size_name(StockMeasure stock) noexcept {
+  switch (stock) {
+    case StockMeasure::across_flats:
+      break;
+    case StockMeasure::across_corners:
+      return "across-corners dimension";
+    case StockMeasure::flat_to_corner:
+      return "height";
+  }
+  return "across-flats dimension";
+}
+
+// Stock given across corners or by its height: a count that has no such size is a
+// usage error, since the job cannot be what was meant.
+int misfit_error(StockMeasure stock, std::int16_t sides) {
+  std::array<char, kMessageSize> message;
+  return usage_error(measure_misfit(stock, sides, message));
+}
+
 // A job given as three arguments; each must give a value, since in a script a typo
 // must not quietly become the default.
-int run_job(char* const* values, Unit unit) {
+int run_job(char* const* values, Unit unit, const RunChoices& choices) {
   Job job{};
   const numtext::Reading sides = read_sides(values[0], job.sides);
   if (!sides.whole()) {
     return usage_error(terminal::quoted(values[0]), " gives no number of sides: ", why_not(sides));
   }
+  if (!measure_fits(choices.stock, job.sides)) return misfit_error(choices.stock, job.sides);
   const numtext::Reading flats = read_length(values[1], job.flats, unit);
   if (!flats.whole()) {
-    return usage_error(terminal::quoted(values[1]),
-                       " gives no across-flats dimension: ", why_not(flats));
+    return usage_error(terminal::quoted(values[1]), " gives no ", size_name(choices.stock), ": ",
+                       why_not(flats));
   }
+  job.flats = flats_from_measure(choices.stock, job.sides, job.flats);
   const numtext::Reading slot = read_length(values[2], job.slot, unit);
   if (!slot.whole()) {
     return usage_error(terminal::quoted(values[2]), " gives no slot width: ", why_not(slot));
   }
-  return answer_job(job, unit);
+  return answer_job(job, unit, choices);
 }
 
 int answer_with_text(std::string_view text) {
@@ -358,6 +399,7 @@ int run_command(int argc, char** argv) {
   const char* flats_range = nullptr;
   const char* slot_width = nullptr;
   bool csv = false;
+  RunChoices choices;
   opterr = 0;  // every message is our own, one line with the hint
   optind = 1;  // from the first argument, also when called again
   while (optind < argc && !starts_a_negative_number(argv[optind])) {
@@ -386,12 +428,25 @@ int run_command(int argc, char** argv) {
       case kCsv:
         csv = true;
         break;
+      case kDetails:
+        choices.details = true;
+        break;
+      case kCorners:
+      case kHeight:
+        if (choices.stock != StockMeasure::across_flats) {
+          return usage_error("give the stock across corners or its height, not both");
+        }
+        choices.stock =
+            code == kCorners ? StockMeasure::across_corners : StockMeasure::flat_to_corner;
+        break;
       case ':':
         return refused_option(argv, true);
       default:
         return refused_option(argv, false);
     }
-    if (code != kChart && code != kMm) chart_option = code;
+    if (code != kChart && code != kMm && code != kDetails && code != kCorners && code != kHeight) {
+      chart_option = code;
+    }
   }
 
   const int values = argc - optind;
@@ -399,10 +454,16 @@ int run_command(int argc, char** argv) {
     if (values != 0) {
       return usage_error("a chart takes no job values: ", terminal::quoted(argv[optind]));
     }
-    Chart chart = default_chart(unit);
+    if (choices.details) return usage_error("'--details' goes with a job, not a chart");
+    Chart chart = default_chart(unit, choices.stock);
     if (csv) chart.form = ChartForm::csv;
     int status = kExitResult;
     if (sides_list != nullptr) status = read_sides_list(sides_list, chart);
+    for (std::size_t i = 0; status == kExitResult && i < chart.columns; ++i) {
+      if (!measure_fits(chart.stock, chart.sides[i])) {
+        status = misfit_error(chart.stock, chart.sides[i]);
+      }
+    }
     if (status == kExitResult && flats_range != nullptr) {
       status = read_flats_range(flats_range, chart);
     }
@@ -413,9 +474,9 @@ int run_command(int argc, char** argv) {
     return write_chart(chart);
   }
   if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
-  if (values == 0) return run_session(unit);
+  if (values == 0) return run_session(unit, choices);
   if (values != 3) return usage_error("a job is three values: SIDES FLATS SLOT");
-  return run_job(argv + optind, unit);
+  return run_job(argv + optind, unit, choices);
 }
 
 }  // namespace calc

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "calc/details.h"
 #include "numtext/format.h"
 
 namespace calc {
@@ -56,7 +57,7 @@ std::string_view made_or(const numtext::FormatResult& made, std::span<const char
 }
 
 std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
-                                std::span<char, kMessageSize> out) noexcept {
+                                std::span<char, kMessageSize> out, bool converted) noexcept {
   constexpr std::string_view kPlain = "No bore diameter: the slots leave no jaw on this stock.";
   Number flats_digits;
   const std::string_view flats = length_text(job.flats, unit, flats_digits);
@@ -76,11 +77,16 @@ std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
   // Narrower than one unit of the last decimal: a width of 0 would tell nothing.
   const bool named = widest > 0;
   const double width = named ? widest : std::pow(10.0, -unit.decimals);
+  // "3/16 in hex stock"; a size the user did not type is said to be across flats.
+  std::array<char, kChartNumberSize + 64> stock_words;
+  const numtext::FormatResult stock =
+      converted
+          ? numtext::format(stock_words, "%s stock of %s %s across flats", shape, flats, unit.name)
+          : numtext::format(stock_words, "%s %s %s stock", flats, unit.name, shape);
+  if (!stock) return kPlain;
   return made_or(
-      numtext::format(out,
-                      "No bore diameter: %s %s slots leave no jaw on %s %s %s "
-                      "stock; %s %s %s%s.",
-                      slot, unit.name, flats, unit.name, shape,
+      numtext::format(out, "No bore diameter: %s %s slots leave no jaw on %s; %s %s %s%s.", slot,
+                      unit.name, std::string_view(stock_words.data(), stock.size),
                       named ? "the widest slot that leaves one is" : "only slots narrower than",
                       decimals_text(width, unit, widest_digits), unit.name,
                       named ? "" : " leave one"),
@@ -89,15 +95,54 @@ std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
 
 }  // namespace
 
+std::string_view narrow_jaw_message(const Job& job, const LengthUnit& unit,
+                                    std::span<char, kMessageSize> out) noexcept {
+  const long double jaw = jaw_width(job);
+  const long double flat = flat_width(job.sides, job.flats);
+  const double share = jaw_share_percent(job);
+  // Rounded down, so that every slot under it leaves a tenth. A width that is a whole
+  // number of the unit's last decimal (0.45 in for 1 in hex) counts as itself, though
+  // the steps put it some 1e-19 below: a relative 1e-15 above it, the widest slot
+  // under that.
+  const long double tenth = slot_for_jaw(job.sides, job.flats, kNarrowJawShare);
+  const double tenth_slot = widest_slot(tenth * (1 + 1e-15L), unit);
+  Number jaw_digits;
+  Number flat_digits;
+  Number slot_digits;
+  return made_or(
+      numtext::format(out,
+                      "warning: each jaw bears on %s %s of a %s %s flat (%.0lf%%); a slot under "
+                      "%s %s leaves a tenth of it",
+                      decimals_text(static_cast<double>(jaw), unit, jaw_digits), unit.name,
+                      decimals_text(static_cast<double>(flat), unit, flat_digits), unit.name, share,
+                      decimals_text(tenth_slot, unit, slot_digits), unit.name),
+      out, "warning: each jaw bears on less than a tenth of its flat");
+}
+
+std::string_view measure_misfit(StockMeasure measure, std::int16_t sides,
+                                std::span<char, kMessageSize> out) noexcept {
+  const std::string_view rule =
+      measure == StockMeasure::flat_to_corner
+          ? "--height is for stock of an odd number of sides, 3 or more, whose flats face corners"
+          : "--corners is for stock of 3 sides or more";
+  return made_or(numtext::format(out, "%s: not %d", rule, sides), out, rule);
+}
+
+std::string_view narrow_jaw_note(bool csv) noexcept {
+  return csv ? "Narrow jaws: at some bores each jaw bears on less than a tenth of its flat; the "
+               "text chart marks them with *."
+             : "*: each jaw bears on less than a tenth of its flat; a narrower slot leaves more.";
+}
+
 std::string_view no_bore_message(const Job& job, BoreError error, const LengthUnit& unit,
-                                 std::span<char, kMessageSize> out) noexcept {
+                                 std::span<char, kMessageSize> out, bool converted) noexcept {
   switch (error) {
     case BoreError::zero_sides:
       return "No bore diameter: the number of sides must not be 0.";
     case BoreError::no_finite:
       return "No bore diameter: these dimensions give no finite result.";
     case BoreError::no_jaw:
-      return no_jaw_message(job, unit, out);
+      return no_jaw_message(job, unit, out, converted);
     case BoreError::none:
       break;
   }

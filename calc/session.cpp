@@ -10,9 +10,11 @@
 #include <string_view>
 
 #include "calc/collet.h"
+#include "calc/details.h"
 #include "calc/messages.h"
 #include "dialog/dialog.h"
 #include "numtext/format.h"
+#include "terminal/line_input.h"
 #include "terminal/output.h"
 
 namespace {
@@ -57,11 +59,14 @@ int no_diameter(std::string_view why, Place place) {
 
 // The result line opens with the empty line that separates it from the dialog; a job
 // given on the command line writes it without that line.
-int answer(const calc::Job& job, const calc::Measure& measure, Place place) {
+int answer(const calc::Job& job, const calc::Measure& measure, Place place,
+           const calc::RunChoices& choices) {
   const calc::BoreResult result = calc::collet_bore(job);
   std::array<char, calc::kMessageSize> message;
   if (result.error != calc::BoreError::none) {
-    return no_diameter(calc::no_bore_message(job, result.error, measure.length, message), place);
+    const bool converted = choices.stock != calc::StockMeasure::across_flats;
+    return no_diameter(calc::no_bore_message(job, result.error, measure.length, message, converted),
+                       place);
   }
   half_angle = result.bore.half_angle;
   bore = result.bore.diameter;
@@ -77,14 +82,27 @@ int answer(const calc::Job& job, const calc::Measure& measure, Place place) {
   // A job no stock and collet can be is computed all the same, and said to be so on
   // standard error, right above the result line: after the dialog, below the empty
   // line that opens the result, as a message without a diameter stands.
+  // A jaw that hardly bears is told the same way: the bore holds, but barely.
+  std::string_view warning;
   if (const calc::JobFaults faults = calc::job_faults(job); faults.any()) {
+    warning = calc::warning_message(faults, message);
+  } else if (calc::has_narrow_jaw(job)) {
+    warning = calc::narrow_jaw_message(job, measure.length, message);
+  }
+  if (!warning.empty()) {
     if (place == Place::after_dialog) {
       terminal::write_text("\n");
       text.remove_prefix(1);
     }
-    terminal::write_error_line(calc::warning_message(faults, message));
+    terminal::write_error_line(warning);
   }
   terminal::write_text(text);
+  // Someone at a terminal reads the details of every answer; a script or an answer
+  // file asks for them.
+  if (choices.details || (place == Place::after_dialog && terminal::input_is_terminal())) {
+    std::array<char, calc::kDetailsSize> details;
+    terminal::write_text(calc::format_details(job, bore, measure, details));
+  }
   // A result line that never reached the screen or the pipe is no success.
   return calc::final_status(calc::kExitResult);
 }
@@ -101,23 +119,56 @@ int final_status(int status) noexcept {
   return status;
 }
 
-int run_session(Unit unit) {
+std::string_view size_prompt(StockMeasure measure) noexcept {
+  switch (measure) {
+    case StockMeasure::across_flats:
+      break;
+    case StockMeasure::across_corners:
+      return "Stock across corners dimension";
+    case StockMeasure::flat_to_corner:
+      return "Stock height from a flat to the opposite corner";
+  }
+  return "Stock across flats dimension";
+}
+
+double default_sides(StockMeasure measure) noexcept {
+  return measure == StockMeasure::flat_to_corner ? 3.0 : kDefaultSides;
+}
+
+int run_session(Unit unit, const RunChoices& choices) {
   const Measure& measure = measure_of(unit);
   terminal::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
 
   job_in_doubt = false;
-  ask("Number of stock polygon sides", &sides, "d", kDefaultSides, "", kSidesNames);
-  ask("Stock across flats dimension", &flats, "lf", measure.flats, unit_name(measure));
+  for (;;) {
+    ask("Number of stock polygon sides", &sides, "d", default_sides(choices.stock), "",
+        kSidesNames);
+    if (measure_fits(choices.stock, sides)) break;
+    // Stock of that count has no such size. Typed, it is asked again; from a pipe it is
+    // a job this run cannot do, as it would be on the command line.
+    std::array<char, kMessageSize> message;
+    const std::string_view why = measure_misfit(choices.stock, sides, message);
+    if (!terminal::input_is_terminal()) {
+      terminal::write_text("\n");
+      terminal::write_error_texts(std::array<std::string_view, 3>{"collet: ", why, "\n"});
+      return final_status(kExitUsage);
+    }
+    terminal::write_texts({"  ", why, "\n"});
+  }
+  // The size as measured, turned into across flats once, before the calculation.
+  double measured = 0;
+  ask(size_prompt(choices.stock).data(), &measured, "lf", measure.flats, unit_name(measure));
+  flats = flats_from_measure(choices.stock, sides, measured);
   ask("Collet slot width", &slot, "lf", measure.slot, unit_name(measure));
 
-  return answer({sides, flats, slot}, measure, Place::after_dialog);
+  return answer({sides, flats, slot}, measure, Place::after_dialog, choices);
 }
 
-int answer_job(const Job& job, Unit unit) {
+int answer_job(const Job& job, Unit unit, const RunChoices& choices) {
   sides = job.sides;
   flats = job.flats;
   slot = job.slot;
-  return answer(job, measure_of(unit), Place::alone);
+  return answer(job, measure_of(unit), Place::alone, choices);
 }
 
 }  // namespace calc

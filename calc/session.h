@@ -91,14 +91,31 @@ static_assert(kInch.name == kDimensionUnit && kInch.name.data()[kInch.name.size(
 // input did not give.
 int final_status(int status) noexcept;
 
+// How a run asks and answers beyond its unit. The details block (calc/details.h)
+// follows every result of a dialog typed at a terminal; `details` asks for it
+// everywhere, also after a dialog from a pipe and after a job given as arguments,
+// whose output otherwise stays the result line alone. `stock` is how the dialog asks
+// for the stock's size (a job given as arguments comes with its size converted).
+struct RunChoices {
+  bool details = false;
+  StockMeasure stock = StockMeasure::across_flats;
+};
+
+// The dialog's question for the stock's size as `measure` gives it.
+std::string_view size_prompt(StockMeasure measure) noexcept;
+
+// The dialog's default number of sides for stock given by `measure`: 6, and 3 for a
+// flat-to-corner height, which even counts do not have.
+double default_sides(StockMeasure measure) noexcept;
+
 // Holds the whole dialog on standard input and output, in `unit`, and returns the
 // run's exit status.
-int run_session(Unit unit = Unit::inch);
+int run_session(Unit unit = Unit::inch, const RunChoices& choices = {});
 
 // Works out one job given on the command line, its dimensions in `unit`: writes the
 // result line alone (no heading, no empty line before it), with a warning on standard
 // error above it for a job no stock and collet can be, or the message why there is no
 // diameter, on standard error, and returns the run's exit status.
-int answer_job(const Job& job, Unit unit = Unit::inch);
+int answer_job(const Job& job, Unit unit = Unit::inch, const RunChoices& choices = {});
 
 }  // namespace calc

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <numeric>
 #include <ostream>
 #include <sstream>
@@ -19,6 +20,7 @@
 
 #include "calc/collet.h"
 #include "support/closed_form_bore.h"
+#include "support/exact_angles.h"
 #include "support/run_program.h"
 
 namespace {
@@ -56,12 +58,15 @@ double number(std::string_view text) {
 
 using test_support::closed_form_bore;
 
-// Whether a slot leaves a jaw on the stock: it must be narrower than F sin(180 / N),
-// here worked in long double with the shop's degree factor. The tests' jobs stand
-// far enough from that limit for the program's double sine to agree.
+// The slot's share of F sin(180 / N), the width at which the slots meet, here worked
+// in long double with pi itself: under 1 a jaw is left, over 0.9 it bears on less
+// than a tenth of its flat (the jaw's share of the flat is 1 less this). The tests'
+// jobs stand far enough from both for any rounding to agree.
+long double slot_share(int sides, double flats, double slot) {
+  return slot / (flats * std::sin(std::numbers::pi_v<long double> / sides));
+}
 bool jaw_left(int sides, double flats, double slot) {
-  const long double angle = 180.0L / sides * 0.017453292519943334L;
-  return slot < flats * std::sin(angle);
+  return slot_share(sides, flats, slot) < 1;
 }
 
 // A cell written to four decimals holds the bore within half a unit of the fourth
@@ -106,7 +111,8 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
   for (const char* help : {"--help", "-h"}) {
     const ProgramRun run = collet({help});
     EXPECT_EQ(run.status, 0) << help;
-    EXPECT_TRUE(run.out.starts_with("Usage: collet [--mm]\n")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("Usage: collet [--mm] [--corners | --height] [-d]\n"))
+        << run.out;
     for (const char* option :
          {"--mm", "--chart", "--sides", "--flats", "--slot", "--csv", "--version"}) {
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
@@ -115,6 +121,18 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
     for (const char* rule : {"sin(180/N degrees)", "1/16 in hex stock takes slots up to 0.0312 in",
                              "2h / (1 + 1/cos(180/N degrees))"}) {
       EXPECT_NE(run.out.find(rule), std::string::npos) << rule;
+    }
+    // The model the bore is for, and the details block as the program writes it.
+    EXPECT_NE(run.out.find("one slot per side of the stock, each centred on a\ncorner"),
+              std::string::npos);
+    std::string details = collet({"-d", "6", "3/16", "0.045"}).out;
+    for (std::size_t at = 0; at != std::string::npos; at = details.find('\n', at + 3)) {
+      details.insert(at == 0 ? 0 : at + 1, "  ");
+    }
+    details.resize(details.size() - 2);  // no indent after the last line
+    EXPECT_NE(run.out.find("  $ collet -d 6 3/16 0.045\n" + details), std::string::npos) << details;
+    for (const char* option : {"--corners", "--height", "--details"}) {
+      EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     // Every line fits a terminal of 80 columns (the text is ASCII).
     std::istringstream lines(run.out);
@@ -164,6 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--help=1"}, "'--help'"},
                     UsageCase{{"--chart", "--sides"}, "--sides"}, UsageCase{{"--csv"}, "--chart"},
                     UsageCase{{"--slot", "0.05"}, "--chart"}, UsageCase{{"--chart", "6"}, "'6'"},
+                    UsageCase{{"--chart", "--details"}, "'--details' goes with a job"},
+                    // A height needs a corner opposite a flat; corners need a polygon.
+                    UsageCase{{"--height", "6", "1", "0"}, "odd number of sides, 3 or more"},
+                    UsageCase{{"--height", "1", "1", "0"}, ": not 1"},
+                    UsageCase{{"--height", "-3", "1", "0"}, ": not -3"},
+                    UsageCase{{"--corners", "2", "1", "0"}, "--corners is for stock of 3 sides"},
+                    UsageCase{{"--corners", "--height"}, "not both"},
+                    UsageCase{{"--chart", "--height", "--sides", "3,4"}, ": not 4"},
+                    UsageCase{{"--chart", "--corners", "--sides", "0"}, ": not 0"},
+                    UsageCase{{"--corners", "6", "x", "0"},
+                              "'x' gives no across-corners dimension"},
                     // Options stand before the job.
                     UsageCase{{"6", "1", "0", "--csv"}, "three"}));
 
@@ -338,23 +367,21 @@ TEST(ColletJobs, MessagesWithoutADiameterGoToStandardError) {
 }
 
 // Jobs just under, at and over the slot limit F sin(180 / N), through the one-shot
-// form, the dialog and the chart. The limit is worked independently in long double
-// (see jaw_left); the program's own, from its double sine, agrees with it within
-// kLimitMargin of the limit, and "just under" and "over" stand 1e-12 of it away.
-constexpr long double kLimitMargin = 1e-15L;
-
+// form, the dialog and the chart, in inches and in millimetres. The limit comes from
+// the closed forms of the sines (support/exact_angles.h); "just under" and "over"
+// stand 1e-9 of the flats away from it, "at" is the double nearest it.
 enum class Near : std::uint8_t { under, at, over };
 
 struct LimitJob {
-  std::int16_t sides;
-  double flats;  // a power of two: the program's limit, its flats times its sine, is a double
+  test_support::ExactAngle angle;
+  double flats;
   std::string_view flats_text;
-  std::string_view shape;
+  bool metric;
   Near near;
 };
 
 void PrintTo(const LimitJob& c, std::ostream* os) {
-  *os << c.sides << " sides, " << c.flats_text << " in, "
+  *os << c.angle.sides << " sides, " << c.flats_text << (c.metric ? " mm, " : " in, ")
       << (c.near == Near::under ? "under"
           : c.near == Near::at  ? "at"
                                 : "over");
@@ -366,62 +393,90 @@ std::string exact_text(double value) {
   return text;
 }
 
+std::string_view shape_of(int sides) {
+  switch (sides) {
+    case 3:
+      return "triangular";
+    case 4:
+      return "square";
+    case 6:
+      return "hex";
+    case 8:
+      return "octagon";
+    default:
+      return "12-sided";
+  }
+}
+
 class ColletAtTheSlotLimit : public testing::TestWithParam<LimitJob> {};
 
 TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
   const LimitJob& c = GetParam();
-  const long double limit =
-      c.flats * std::sin(180.0L / c.sides * static_cast<long double>(calc::kDegreeFactor));
-  const double program_limit = c.flats * calc::collet_bore({c.sides, c.flats, 0}).bore.sine;
-  ASSERT_NEAR(static_cast<double>(program_limit / limit), 1.0, static_cast<double>(kLimitMargin));
-  const double slot = c.near == Near::under ? static_cast<double>(limit * (1 - 1e-12L))
-                      : c.near == Near::at  ? program_limit
-                                            : static_cast<double>(limit * (1 + 1e-12L));
-  const Args job = {std::to_string(c.sides), std::string(c.flats_text), exact_text(slot)};
+  const long double flats = c.flats;
+  const long double exact = flats * c.angle.sine;
+  const long double share = c.near == Near::under ? 1e-9L : c.near == Near::at ? 0 : -1e-9L;
+  const std::string unit = c.metric ? "mm" : "in";
+  const int decimals = c.metric ? 3 : 4;
+  const Args options = c.metric ? Args{"--mm"} : Args{};
+  const Args job = {std::to_string(c.angle.sides), std::string(c.flats_text),
+                    exact_text(static_cast<double>(exact - share * flats))};
   SCOPED_TRACE(job[2]);
 
-  const ProgramRun one_shot = collet(job);
-  const ProgramRun dialog = collet({}, job[0] + "\n" + job[1] + "\n" + job[2] + "\n");
-  const ProgramRun chart = collet(
-      {"--chart", "--sides", job[0], "--flats", job[1] + ":" + job[1] + ":1", "--slot", job[2]});
+  Args one_shot_args = options;
+  one_shot_args.insert(one_shot_args.end(), job.begin(), job.end());
+  Args chart_args = options;
+  chart_args.insert(chart_args.end(), {"--chart", "--sides", job[0], "--flats",
+                                       job[1] + ":" + job[1] + ":1", "--slot", job[2]});
+  const ProgramRun one_shot = collet(one_shot_args);
+  const ProgramRun dialog = collet(options, job[0] + "\n" + job[1] + "\n" + job[2] + "\n");
+  const ProgramRun chart = collet(chart_args);
   EXPECT_EQ(chart.status, 0);
-  EXPECT_EQ(chart.err, "");
   const std::vector<std::string_view> chart_lines = split(chart.out, "\n");
   ASSERT_GE(chart_lines.size(), 4u) << chart.out;
   const std::string_view row = chart_lines[2];
+  const std::size_t size_columns = c.metric ? 17 : 30;
 
   if (c.near == Near::under) {
     // Just under the limit the slots' edges cross a flat next to its middle: the bore
-    // is all but the across-flats size itself.
+    // is all but the across-flats size itself. The jaw is a 1e-9 share of the flats,
+    // narrow enough to be told, and told to be narrow.
     char shown[80];
-    std::snprintf(shown, sizeof shown, "Required collet bore diameter = %.4f in\n", c.flats);
-    EXPECT_EQ(one_shot.out, shown);
+    std::snprintf(shown, sizeof shown, "%.*f", decimals, c.flats);
+    // The slot that leaves a tenth of the flat: 0.9 F sin, rounded down (a width
+    // that is exactly of the unit's decimals, as 0.45 in for 1 in hex, is itself).
+    char tenth[80];
+    std::snprintf(
+        tenth, sizeof tenth, "%.*f", decimals,
+        static_cast<double>(std::floor(9 * exact / 10 * std::pow(10.0L, decimals) * (1 + 1e-15L)) /
+                            std::pow(10.0L, decimals)));
+    EXPECT_EQ(one_shot.out,
+              "Required collet bore diameter = " + std::string(shown) + " " + unit + "\n");
     EXPECT_EQ(one_shot.status, 0);
-    EXPECT_EQ(one_shot.err, "");
+    EXPECT_TRUE(one_shot.err.starts_with("warning: each jaw bears on 0.000")) << one_shot.err;
+    EXPECT_TRUE(one_shot.err.ends_with(" flat (0%); a slot under " + std::string(tenth) + " " +
+                                       unit + " leaves a tenth of it\n"))
+        << one_shot.err;
     EXPECT_TRUE(dialog.out.ends_with("] ? \n" + one_shot.out)) << dialog.out;
     EXPECT_EQ(dialog.status, 0);
-    EXPECT_EQ(dialog.err, "");
-    ASSERT_EQ(chart_lines.size(), 4u) << chart.out;
-    expect_bore_cell(row.substr(30), c.sides, c.flats, slot);
+    EXPECT_EQ(dialog.err, one_shot.err);
+    EXPECT_EQ(row.substr(0, size_columns + 12).substr(size_columns),
+              right_aligned(std::string(shown) + "*", 12));
     return;
   }
-  // The message names the widest slot of four decimals that leaves a jaw, the limit
-  // rounded down; no case here lies within the margin of a four-decimal width. (At
-  // 6 sides and 1 in the limit is 0.5 and 1.1e-15 more, by the degree factor: a slot
-  // of 0.5000 in leaves a jaw.)
-  const long double units = limit * 10000;
-  const long double margin = units * kLimitMargin;
+  // The message names the widest slot of the unit's decimals that leaves a jaw: the
+  // limit, less the jaw of a 1e-12 share of the flats that counts as none, rounded
+  // down. No case here lies within the margin of a width of those decimals.
+  const long double units =
+      flats * (c.angle.sine - 1e-12L * c.angle.cosine) * std::pow(10.0L, decimals);
+  const long double margin = units * 1e-15L;
   ASSERT_GT(units - std::floor(units), margin);
   ASSERT_LT(units - std::floor(units), 1 - margin);
   char widest[80];
-  if (std::floor(units) >= 1) {
-    std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.4f in.\n",
-                  static_cast<double>(std::floor(units) / 10000));
-  } else {
-    std::snprintf(widest, sizeof widest, "only slots narrower than 0.0001 in leave one.\n");
-  }
-  const std::string tail = " in slots leave no jaw on " + std::string(c.flats_text) + " in " +
-                           std::string(c.shape) + " stock; " + widest;
+  std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.*f %s.\n", decimals,
+                static_cast<double>(std::floor(units) / std::pow(10.0L, decimals)), unit.c_str());
+  const std::string tail = " " + unit + " slots leave no jaw on " + std::string(c.flats_text) +
+                           " " + unit + " " + std::string(shape_of(c.angle.sides)) + " stock; " +
+                           widest;
   EXPECT_EQ(one_shot.out, "");
   EXPECT_EQ(one_shot.status, 1);
   EXPECT_TRUE(one_shot.err.starts_with("No bore diameter: ")) << one_shot.err;
@@ -431,29 +486,43 @@ TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
   EXPECT_EQ(dialog.status, 1);
   EXPECT_EQ(dialog.err, one_shot.err);
   // The chart's cell is empty, and a note below the chart says why.
+  EXPECT_EQ(chart.err, "");
   ASSERT_EQ(chart_lines.size(), 6u) << chart.out;
-  EXPECT_EQ(row.size(), 30u) << row;  // the sizes, in inches and in millimetres, alone
+  EXPECT_EQ(row.size(), size_columns) << row;  // the sizes alone
   EXPECT_EQ(chart_lines[3], "");
   EXPECT_TRUE(chart_lines[4].starts_with("Empty cells: ")) << chart_lines[4];
 }
 
 std::vector<LimitJob> limit_jobs() {
-  struct Stock {
-    std::int16_t sides;
-    std::string_view shape;
-  };
   std::vector<LimitJob> jobs;
-  for (const Stock stock : {Stock{3, "triangular"}, Stock{4, "square"}, Stock{6, "hex"},
-                            Stock{8, "octagon"}, Stock{32767, "32767-sided"}}) {
+  for (const test_support::ExactAngle& angle : test_support::kExactAngles) {
     for (const Near near : {Near::under, Near::at, Near::over}) {
-      jobs.push_back({stock.sides, 0.0625, "1/16", stock.shape, near});
-      jobs.push_back({stock.sides, 1, "1", stock.shape, near});
+      jobs.push_back({angle, 0.0625, "1/16", false, near});
+      jobs.push_back({angle, 1, "1", false, near});
+      jobs.push_back({angle, 10, "10", true, near});
     }
   }
   return jobs;
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ColletAtTheSlotLimit, testing::ValuesIn(limit_jobs()));
+
+TEST(ColletAtTheSlotLimit, HalfTheHexFlatsLeavesNoJaw) {
+  // The slots at the two ends of each flat meet in its middle.
+  for (const Args& job : {Args{"6", "3/16", "3/32"}, Args{"6", "1/16", "1/32"},
+                          Args{"6", "1", "0.5"}, Args{"--mm", "6", "10", "5"}}) {
+    const ProgramRun run = collet(job);
+    EXPECT_EQ(run.status, 1) << job[1];
+    EXPECT_EQ(run.out, "") << job[1];
+    EXPECT_TRUE(run.err.starts_with("No bore diameter: ")) << run.err;
+  }
+  EXPECT_EQ(collet({"6", "1", "0.5"}).err,
+            "No bore diameter: 1/2 in slots leave no jaw on 1 in hex stock; the widest slot that "
+            "leaves one is 0.4999 in.\n");
+  const ProgramRun chart = collet({"--chart", "--sides", "6", "--slot", "1/32"});
+  EXPECT_EQ(chart.status, 0);
+  EXPECT_EQ(split(chart.out, "\n")[2], "1/16          0.0625     1.588");
+}
 
 struct WarnedJob {
   Args job;
@@ -509,10 +578,154 @@ INSTANTIATE_TEST_SUITE_P(
                   "0.1958",
                   "the across-flats dimension and the slot width are negative; their signs "
                   "change the result"},
+        // Jaws that bear on less than a tenth of their flats: 12-sided 3/16 in stock
+        // keeps 0.00003 in of its 0.0502 in flats with 0.0485 in slots; the 1/8 in
+        // octagon 6% with the default slot. The slot that leaves a tenth is 0.9 F sin,
+        // rounded down; 0.0437 in leaves 9.95% (shown rounded down), 0.0436 10.2%.
+        WarnedJob{{"12", "3/16", "0.0485"},
+                  "0.1875",
+                  "each jaw bears on 0.0000 in of a 0.0502 in flat (0%); a slot under 0.0436 in "
+                  "leaves a tenth of it"},
+        WarnedJob{{"8", "1/8", "0.045"},
+                  "0.1250",
+                  "each jaw bears on 0.0031 in of a 0.0518 in flat (5%); a slot under 0.0430 in "
+                  "leaves a tenth of it"},
+        WarnedJob{{"12", "3/16", "0.0437"},
+                  "0.1876",
+                  "each jaw bears on 0.0050 in of a 0.0502 in flat (9%); a slot under 0.0436 in "
+                  "leaves a tenth of it"},
         WarnedJob{{"-4", "1", "-0.1"},
                   "1.3180",
                   "a polygon has at least 3 sides; the slot width is negative; its sign changes "
                   "the result"}));
+
+TEST(ColletWarnings, AJawOfATenthOrMoreIsNotTold) {
+  const ProgramRun run = collet({"12", "3/16", "0.0436"});
+  EXPECT_EQ(run.out, "Required collet bore diameter = 0.1876 in\n");
+  EXPECT_EQ(run.err, "");
+  // In millimetres: F = 3 mm, sin and cos of 22.5 degrees from their closed forms.
+  const ProgramRun metric = collet({"--mm", "8", "3", "1.143"});
+  EXPECT_EQ(metric.out, "Required collet bore diameter = 3.000 mm\n");
+  EXPECT_EQ(metric.err,
+            "warning: each jaw bears on 0.005 mm of a 1.243 mm flat (0%); a slot under 1.033 mm "
+            "leaves a tenth of it\n");
+  EXPECT_EQ(metric.status, 0);
+}
+
+TEST(ColletDetails, FollowTheResultWhenAskedFor) {
+  // The default job's block, worked by hand (see the plain terminal's test of it).
+  const std::string result = "Required collet bore diameter = 0.1958 in\n";
+  const std::string block =
+      "  Bore:               4.973 mm\n"
+      "  Jaw:                0.0563 in of each 0.1083 in flat (52%)\n"
+      "  Widest slot:        0.0937 in leaves a jaw\n"
+      "  Number drills:      #10 0.1935 in (-0.0023), #9 0.1960 in (+0.0002)\n"
+      "  Fractional drills:  3/16 0.1875 in (-0.0083), 13/64 0.2031 in (+0.0074)\n"
+      "  Metric drills:      4.9 mm 0.1929 in (-0.0029), 5.0 mm 0.1969 in (+0.0011)\n";
+  for (const char* option : {"-d", "--details"}) {
+    const ProgramRun one_shot = collet({option, "6", "3/16", "0.045"});
+    EXPECT_EQ(one_shot.out, result + block);
+    EXPECT_EQ(one_shot.status, 0);
+    // From a pipe as well.
+    const ProgramRun piped = collet({option}, "\n\n\n");
+    EXPECT_TRUE(piped.out.ends_with("] ? \n" + result + block)) << piped.out;
+  }
+  // Without the option the one-shot form and a piped dialog keep their result alone.
+  EXPECT_EQ(collet({"6", "3/16", "0.045"}).out, result);
+  EXPECT_TRUE(collet({}, "\n\n\n").out.ends_with("] ? \n" + result));
+  // A job without a bore has no details; a warned one has them below its result.
+  const ProgramRun none = collet({"-d", "6", "1/16", "0.045"});
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.status, 1);
+  const ProgramRun narrow = collet({"-d", "--mm", "8", "3", "1.143"});
+  EXPECT_TRUE(
+      narrow.out.starts_with("Required collet bore diameter = 3.000 mm\n"
+                             "  Bore:               0.1181 in\n"
+                             "  Jaw:                0.005 mm of each 1.243 mm flat (0%)\n"))
+      << narrow.out;
+  EXPECT_TRUE(narrow.err.starts_with("warning: each jaw bears on 0.005 mm")) << narrow.err;
+}
+
+// Stock as measured: across corners C gives F = C cos(180 / N), a height h from a flat
+// to the opposite corner F = 2h / (1 + 1 / cos(180 / N)), worked here by hand.
+TEST(ColletStockAsMeasured, AcrossCornersAndHeightGiveTheBoreOfTheirAcrossFlats) {
+  struct Row {
+    Args args;
+    std::string_view shown;
+  };
+  const Row rows[] = {
+      // 3/16 in hex is 0.21650635 in across corners; its bore is the default job's.
+      {{"--corners", "6", "0.2165063509461097", "0.045"}, "0.1958 in"},
+      // A slot of 0 bores the stock's corners: the size given.
+      {{"--corners", "4", "1", "0"}, "1.0000 in"},
+      {{"--mm", "--corners", "6", "10", "0"}, "10.000 mm"},
+      // A triangle's height is 3/2 of across flats: 0.28125 in is 3/16 in stock.
+      {{"--height", "3", "0.28125", "0.045"}, "0.3004 in"},
+      // A pentagon 1 in high is 2 / sqrt 5 across flats, 2 / (sqrt 5 cos 36) =
+      // 8 / (sqrt 5 (1 + sqrt 5)) = 1.1056 in across corners.
+      {{"--height", "5", "1", "0"}, "1.1056 in"},
+  };
+  for (const Row& row : rows) {
+    const ProgramRun run = collet(row.args);
+    EXPECT_EQ(run.out, "Required collet bore diameter = " + std::string(row.shown) + "\n")
+        << testing::PrintToString(row.args);
+    EXPECT_EQ(run.status, 0);
+  }
+  // The dialog names what it asks for, and with --height offers 3 sides.
+  const ProgramRun corners = collet({"--corners"}, "6\n0.2165063509461097\n\n");
+  EXPECT_EQ(corners.out,
+            "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"
+            "Number of stock polygon sides [6] ? Stock across corners dimension [0.1875 in] ? "
+            "Collet slot width [0.045 in] ? \nRequired collet bore diameter = 0.1958 in\n");
+  const ProgramRun height = collet({"--height"}, "\n0.28125\n\n");
+  EXPECT_EQ(height.out,
+            "\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n\n"
+            "Number of stock polygon sides [3] ? Stock height from a flat to the opposite corner "
+            "[0.1875 in] ? Collet slot width [0.045 in] ? \n"
+            "Required collet bore diameter = 0.3004 in\n");
+  // Without a bore, the message names the across-flats size it says it names: a 3 mm
+  // triangle is 2 mm across flats, whose slots must be narrower than 2 sin 60 mm.
+  const ProgramRun no_jaw = collet({"--mm", "--height", "3", "3", "2.6"});
+  EXPECT_EQ(no_jaw.err,
+            "No bore diameter: 2.6 mm slots leave no jaw on triangular stock of 2 mm across "
+            "flats; the widest slot that leaves one is 1.732 mm.\n");
+  EXPECT_EQ(no_jaw.status, 1);
+  EXPECT_EQ(collet({"--corners"}, "6\n0.0722\n0.045\n").err,
+            "No bore diameter: 0.045 in slots leave no jaw on hex stock of 0.062527034 in across "
+            "flats; the widest slot that leaves one is 0.0312 in.\n");
+  // From a pipe an even count with --height cannot be asked again.
+  const ProgramRun even = collet({"--height"}, "6\n1\n0\n");
+  EXPECT_EQ(even.status, 64);
+  EXPECT_EQ(even.err,
+            "collet: --height is for stock of an odd number of sides, 3 or more, whose flats face "
+            "corners: not 6\n");
+}
+
+TEST(ColletStockAsMeasured, ChartHeadingsNameTheSizeAndEachColumnConvertsIt) {
+  const ProgramRun height = collet({"--chart", "--height", "--flats", "1/4:1/2:1/4"});
+  EXPECT_EQ(height.status, 0);
+  const std::vector<std::string_view> lines = split(height.out, "\n");
+  ASSERT_EQ(lines.size(), 5u) << height.out;
+  // Odd counts by default; each column's own across flats: 2h / 3 for the triangle,
+  // 2h / sqrt 5 for the pentagon, 2h cos(180/7) / (1 + cos(180/7)) for the heptagon
+  // (cos(180/7) = 0.9009688679 from its series).
+  EXPECT_EQ(lines[1], "Height (in)                 mm     3 sides     5 sides     7 sides");
+  const double heptagon = 2 * 0.9009688679024191 / (1 + 0.9009688679024191);
+  for (std::size_t row = 0; row < 2; ++row) {
+    const double h = 0.25 * static_cast<double>(row + 1);
+    const std::string_view line = lines[2 + row];
+    expect_bore_cell(line.substr(30, 12), 3, 2 * h / 3, 0.045);
+    expect_bore_cell(line.substr(42, 12), 5, 2 * h / std::sqrt(5.0), 0.045);
+    expect_bore_cell(line.substr(54, 12), 7, h * heptagon, 0.045);
+  }
+  const ProgramRun corners =
+      collet({"--chart", "--corners", "--csv", "--sides", "6", "--flats", "1:1:1", "--slot", "0"});
+  EXPECT_EQ(corners.out,
+            "Across corners,Across corners (in),Across corners (mm),Slot (in),Bore 6 sides (in)\r\n"
+            "1,1.0000,25.400,0,1.0000\r\n");
+  const ProgramRun metric = collet({"--mm", "--chart", "--corners", "--flats", "5:5:1"});
+  EXPECT_EQ(split(metric.out, "\n")[1], "Across corners mm     4 sides     6 sides     8 sides");
+}
 
 TEST(ColletJobs, ValuesAfterTheEndOfOptionsMayLookLikeOptions) {
   const ProgramRun run = collet({"--", "-6", "0.1875", "0.045"});
@@ -549,9 +762,9 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::vector<std::string_view> lines = split(run.out, "\n");
-  // The header, the rows, an empty line and the note on the empty cells, and the
-  // empty text after the last newline.
-  ASSERT_EQ(lines.size(), 2 + 16 + 2 + 1) << run.out;
+  // The header, the rows, an empty line, the note on the empty cells and the one on
+  // the marked bores, and the empty text after the last newline.
+  ASSERT_EQ(lines.size(), 2 + 16 + 3 + 1) << run.out;
   EXPECT_EQ(lines.back(), "");
   EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.045 in");
   EXPECT_EQ(lines[1], "Across flats (in)           mm     4 sides     6 sides     8 sides");
@@ -576,10 +789,16 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
         continue;
       }
       ASSERT_EQ(cell.size(), 12u);
-      EXPECT_EQ(cell.find('.'), 12u - 5);
-      expect_bore_cell(cell, sides[column], n / 16.0, 0.045);
+      // A bore whose jaws bear on less than a tenth of their flats ends its column
+      // with the mark.
+      const bool narrow = slot_share(sides[column], n / 16.0, 0.045) > 0.9L;
+      EXPECT_EQ(cell.ends_with('*'), narrow) << column;
+      EXPECT_EQ(cell.find('.'), narrow ? 12u - 6 : 12u - 5);
+      expect_bore_cell(narrow ? cell.substr(0, 11) : cell, sides[column], n / 16.0, 0.045);
     }
   }
+  // The 1/8 in octagon's jaws bear on 6% of their flats.
+  EXPECT_EQ(lines[3], "1/8           0.1250     3.175      0.1392      0.1266     0.1250*");
   // The shop's own figures for 3/16 stock and the default slot; 3/16 in is 4.7625 mm,
   // whose tie goes up. 1/16 in stock (1.5875 mm, up as well) leaves no jaw for
   // 0.045 in slots with 4, 6 or 8 sides (0.0442, 0.0313, 0.0239 in).
@@ -589,6 +808,8 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
   EXPECT_EQ(lines[19],
             "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
             "than across flats times sin(180 degrees / sides).");
+  EXPECT_EQ(lines[20],
+            "*: each jaw bears on less than a tenth of its flat; a narrower slot leaves more.");
 }
 
 TEST(ColletChart, CsvRecordsForASpreadsheet) {
@@ -634,9 +855,12 @@ TEST(ColletChart, CsvLeavesCellsWithoutAJawBlankAndSaysWhyOnStandardError) {
             "Bore 6 sides (in),Bore 8 sides (in)\r\n"
             "1/16,0.0625,1.588,0.045,,,\r\n"
             "1/8,0.1250,3.175,0.045,0.1392,0.1266,0.1250\r\n");
+  // The narrow jaws of the 1/8 in octagon are noted too, its field a number still.
   EXPECT_EQ(run.err,
             "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
-            "than across flats times sin(180 degrees / sides).\n");
+            "than across flats times sin(180 degrees / sides).\n"
+            "Narrow jaws: at some bores each jaw bears on less than a tenth of its flat; the "
+            "text chart marks them with *.\n");
 }
 
 TEST(ColletChart, DecimalStepsReachTheirEnd) {

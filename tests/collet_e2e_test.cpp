@@ -250,12 +250,35 @@ constexpr std::string_view kPipedPrompts =
     "Stock across flats dimension [0.1875 in] ? "
     "Collet slot width [0.045 in] ? ";
 
+// At a terminal the details block follows the result line, from its "  Bore:" line
+// to its "  Metric drills:" line, and ends the run. Cut away once it is seen to be
+// there, the terminal reads as the dialog always has; `line_end` is "\n" on a
+// rendered screen, "\r\n" in what the terminal was sent, which keeps the result
+// line's own end. ColletOnAPlainTerminal.EveryReplyEmptyShowsTheDefaults shows a
+// whole block.
+std::string without_details(const std::string& text, std::string_view line_end = "\n") {
+  const std::size_t result = text.rfind("Required collet bore diameter = ");
+  if (result == std::string::npos) return text;
+  const std::size_t block = text.find(std::string(line_end) + "  Bore:", result);
+  if (block == std::string::npos) {
+    ADD_FAILURE() << "no details block below the result line:\n" << text;
+    return text;
+  }
+  EXPECT_NE(text.find("  Metric drills:", block), std::string::npos) << text;
+  return text.substr(0, line_end == "\n" ? block : block + line_end.size());
+}
+
 // A terminal the line editor does not drive reads as a terminal always has: its own
 // echo, byte for byte, and no escape sequence from the program.
 class ColletOnAPlainTerminal : public testing::TestWithParam<std::string> {};
 
 TEST_P(ColletOnAPlainTerminal, EveryReplyEmptyShowsTheDefaults) {
   const Outcome run = converse(start_on_terminal(GetParam()), {"", "", ""});
+  // Below the result, the details of the answer, worked by hand: 0.1958 in is
+  // 4.973 mm; each jaw bears on F tan 30 - w / cos 30 = 0.0975 / sqrt 3 in of a
+  // 0.1875 / sqrt 3 in flat, 52% of it; the slots must be narrower than 0.09375 in;
+  // the nearest drills are the chart's #10 (0.1935) and #9 (0.1960), 12/64 and 13/64
+  // in, 4.9 and 5.0 mm (0.1929 and 0.1969 in), each with its size less the bore.
   EXPECT_EQ(run.output, terminal_lines({
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
@@ -265,22 +288,30 @@ TEST_P(ColletOnAPlainTerminal, EveryReplyEmptyShowsTheDefaults) {
                             "Collet slot width [0.045 in] ? ",
                             "",
                             "Required collet bore diameter = 0.1958 in",
+                            "  Bore:               4.973 mm",
+                            "  Jaw:                0.0563 in of each 0.1083 in flat (52%)",
+                            "  Widest slot:        0.0937 in leaves a jaw",
+                            "  Number drills:      #10 0.1935 in (-0.0023), #9 0.1960 in (+0.0002)",
+                            "  Fractional drills:  3/16 0.1875 in (-0.0083), 13/64 0.2031 in "
+                            "(+0.0074)",
+                            "  Metric drills:      4.9 mm 0.1929 in (-0.0029), 5.0 mm 0.1969 in "
+                            "(+0.0011)",
                         }));
   EXPECT_EQ(run.status, 0);
 }
 
 TEST_P(ColletOnAPlainTerminal, TypedRepliesStandAfterTheirPrompts) {
   const Outcome run = converse(start_on_terminal(GetParam()), {"8", "1", "0.1"});
-  EXPECT_EQ(run.output, terminal_lines({
-                            "",
-                            "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
-                            "",
-                            "Number of stock polygon sides [6] ? 8",
-                            "Stock across flats dimension [0.1875 in] ? 1",
-                            "Collet slot width [0.045 in] ? 0.1",
-                            "",
-                            "Required collet bore diameter = 1.0458 in",
-                        }));
+  EXPECT_EQ(without_details(run.output, "\r\n"), terminal_lines({
+                                                     "",
+                                                     "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                                                     "",
+                                                     "Number of stock polygon sides [6] ? 8",
+                                                     "Stock across flats dimension [0.1875 in] ? 1",
+                                                     "Collet slot width [0.045 in] ? 0.1",
+                                                     "",
+                                                     "Required collet bore diameter = 1.0458 in",
+                                                 }));
   EXPECT_EQ(run.status, 0);
 }
 
@@ -288,17 +319,17 @@ TEST_P(ColletOnAPlainTerminal, TypedRepliesStandAfterTheirPrompts) {
 // line, a warning right above the result line, a job without a bore in its place.
 TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
   Outcome run = converse(start_on_terminal(GetParam()), {"-6", "", ""});
-  EXPECT_EQ(run.output, terminal_lines({
-                            "",
-                            "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
-                            "",
-                            "Number of stock polygon sides [6] ? -6",
-                            "Stock across flats dimension [0.1875 in] ? ",
-                            "Collet slot width [0.045 in] ? ",
-                            "",
-                            "warning: a polygon has at least 3 sides",
-                            "Required collet bore diameter = 0.2466 in",
-                        }));
+  EXPECT_EQ(without_details(run.output, "\r\n"), terminal_lines({
+                                                     "",
+                                                     "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                                                     "",
+                                                     "Number of stock polygon sides [6] ? -6",
+                                                     "Stock across flats dimension [0.1875 in] ? ",
+                                                     "Collet slot width [0.045 in] ? ",
+                                                     "",
+                                                     "warning: a polygon has at least 3 sides",
+                                                     "Required collet bore diameter = 0.2466 in",
+                                                 }));
   EXPECT_EQ(run.status, 0);
 
   // 1/16 in hex: slots meet in the middle of a flat at 1/16 in sin 30 degrees, 1/32 in.
@@ -315,6 +346,29 @@ TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
                             "the widest slot that leaves one is 0.0312 in.",
                         }));
   EXPECT_EQ(run.status, 1);
+}
+
+// Typed at a terminal, a count that has no height from a flat to a corner is told and
+// asked again.
+TEST_P(ColletOnAPlainTerminal, AnEvenCountForAHeightIsAskedAgain) {
+  const Outcome run =
+      converse(start_on_terminal(GetParam(), kCollet, nullptr, "--height"), {"6", "5", "1", "0"});
+  // A pentagon 1 in high, no slot: its across corners, 8 / (sqrt 5 (1 + sqrt 5)).
+  EXPECT_EQ(without_details(run.output, "\r\n"),
+            terminal_lines({
+                "",
+                "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                "",
+                "Number of stock polygon sides [3] ? 6",
+                "  --height is for stock of an odd number of sides, 3 or more, whose flats face "
+                "corners: not 6",
+                "Number of stock polygon sides [3] ? 5",
+                "Stock height from a flat to the opposite corner [0.1875 in] ? 1",
+                "Collet slot width [0.045 in] ? 0",
+                "",
+                "Required collet bore diameter = 1.1056 in",
+            }));
+  EXPECT_EQ(run.status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(TermValues, ColletOnAPlainTerminal,
@@ -360,12 +414,12 @@ Child start_on_editing_terminal(const char* option = nullptr) {
 
 // Renders the run as the terminal shows it; a screen drawn with anything the
 // terminal model does not know, or holding escape bytes, fails.
-std::string shown_on_screen(const Outcome& run, int columns = 80) {
+std::string shown_on_screen(const Outcome& run, int columns = 80, bool cut_details = true) {
   const test_support::Screen screen = test_support::render(run.output, columns);
   EXPECT_TRUE(screen.unknown.empty()) << "unknown sequence " << screen.unknown.front();
   const std::string text = test_support::screen_text(screen);
   EXPECT_EQ(text.find_first_of("\x1b^"), std::string::npos) << text;
-  return text;
+  return cut_details ? without_details(text) : text;
 }
 
 // The screen from the heading's rows on, `lines` below them as a terminal `columns`
@@ -446,15 +500,15 @@ void PrintTo(const KeySequence& c, std::ostream* os) {
 class ColletIgnoredKeys : public testing::TestWithParam<KeySequence> {};
 
 TEST_P(ColletIgnoredKeys, LeaveTheReplyAsTyped) {
-  // 3/3, the key, 2: the flats reply as typed is 3/32.
+  // 5/3, the key, 2: the flats reply as typed is 5/32.
   const Outcome run =
-      converse(start_on_editing_terminal(), {"", keys({"3/3", GetParam().sequence, "2"}), ""});
+      converse(start_on_editing_terminal(), {"", keys({"5/3", GetParam().sequence, "2"}), ""});
   EXPECT_EQ(shown_on_screen(run), screen_lines({
                                       "Number of stock polygon sides [6] ? ",
-                                      "Stock across flats dimension [0.1875 in] ? 3/32",
+                                      "Stock across flats dimension [0.1875 in] ? 5/32",
                                       "Collet slot width [0.045 in] ? ",
                                       "",
-                                      result_line(6, 3.0 / 32, 0.045),
+                                      result_line(6, 5.0 / 32, 0.045),
                                   }));
   EXPECT_EQ(run.status, 0);
 }
@@ -644,7 +698,8 @@ TEST(ColletOnAnEditingTerminal, MicrometresAndVulgarFractionsPassTheEditor) {
     Child child = start_on_terminal(kEditingTerminal, kCollet, ctype);
     child.editor = true;
     const Outcome run = converse(std::move(child), {"", "\xc2\xbe", "1143 \xc2\xb5m"});
-    const std::string screen = test_support::screen_text(test_support::render(run.output));
+    const std::string screen =
+        without_details(test_support::screen_text(test_support::render(run.output)));
     // 1143 µm is 1.143 mm, 0.045 in.
     EXPECT_TRUE(screen.ends_with("\n\n" + result_line(6, 0.75, 0.045))) << screen;
     EXPECT_EQ(screen.find("is not"), std::string::npos) << screen;
