@@ -359,8 +359,11 @@ int run_command(int argc, char** argv) {
   const char* slot_width = nullptr;
   bool csv = false;
   opterr = 0;  // every message is our own, one line with the hint
-  optind = 1;  // from the first argument, also when called again
-  while (optind < argc && !starts_a_negative_number(argv[optind])) {
+  // 0, not 1: the C library then starts afresh, also where an earlier call stopped
+  // inside a cluster of short options ("-Vm"), whose place it would otherwise keep.
+  optind = 0;
+  const auto next_argument = [&] { return optind == 0 ? 1 : optind; };
+  while (next_argument() < argc && !starts_a_negative_number(argv[next_argument()])) {
     const int code = getopt_long(argc, argv, kShortOptions, kOptions, nullptr);
     if (code == -1) break;
     switch (code) {
@@ -393,6 +396,7 @@ int run_command(int argc, char** argv) {
     }
     if (code != kChart && code != kMm) chart_option = code;
   }
+  optind = next_argument();  // a negative first value stops the loop before getopt ran
 
   const int values = argc - optind;
   if (charting) {
