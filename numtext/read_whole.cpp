@@ -161,6 +161,10 @@ std::string_view unread_phrase(Unread unread) noexcept {
       return "is too long";
     case Unread::inch_fraction:
       return "is a fraction with no unit";
+    case Unread::improper_fraction:
+      return "is a mixed number whose fraction is 1 or more";
+    case Unread::signed_fraction:
+      return "is a mixed number whose fraction has a sign of its own";
   }
   return "is not read";
 }

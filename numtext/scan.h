@@ -68,7 +68,10 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 //     engineering exponent ("1,234/2", "0,5/2") is no value: a fraction is written
 //     with plain whole numbers, and the number alone would drop its divisor.
 //   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole), and
-//     the vulgar fractions of "Read whole" below.
+//     the vulgar fractions of "Read whole" below; the fraction slash U+2044 stands
+//     for "/" ("3⁄16"). A mixed number's fraction is below 1 and has no sign of its
+//     own: "1 3/2", "2 -1/2" and "1 - 1/2" read as their whole number alone, and
+//     are not read whole.
 //   - Reals only, when `unit` is a length unit: a number (or fraction) followed,
 //     with or without blanks, by another length unit is converted exactly into
 //     `unit` and rounded once to the target's type: "5 mm" to an "in" question is
@@ -118,18 +121,20 @@ int read_value(std::string_view reply, ScanTarget target, std::string_view unit 
 // Why a reply is not read whole; `none` when it is, or when it is blank.
 enum class Unread : std::uint8_t {
   none,
-  not_a_number,     // no number at its start, or commas that fit no reading: "o.5", "1,,5"
-  left_over,        // characters after the number: "1//2", "0..5", ".1875."
-  second_number,    // "3/16 0.03", "5 ft 3 in"
-  word,             // "8 sides", "8mm hex"; a unit to a question that takes none
-  unknown_unit,     // letters after the number to a length question: "4.76 mmm", "12abc"
-  other_unit,       // a length an integer question would have to convert: "5 in" to "mm"
-  out_of_range,     // "70000" to a 16-bit integer, "1e400"
-  zero_divisor,     // "3/0"
-  not_whole,        // an integer target given a fraction or decimals: "6.5", "6,5", "3/16"
-  ambiguous_comma,  // "1,125": 1125 or 1.125
-  too_long,         // longer than the reader takes (more than 768 significant digits)
-  inch_fraction,    // a fraction with no unit to a metric question: "3/16" to "mm"
+  not_a_number,       // no number at its start, or commas that fit no reading: "o.5", "1,,5"
+  left_over,          // characters after the number: "1//2", "0..5", ".1875."
+  second_number,      // "3/16 0.03", "5 ft 3 in"
+  word,               // "8 sides", "8mm hex"; a unit to a question that takes none
+  unknown_unit,       // letters after the number to a length question: "4.76 mmm", "12abc"
+  other_unit,         // a length an integer question would have to convert: "5 in" to "mm"
+  out_of_range,       // "70000" to a 16-bit integer, "1e400"
+  zero_divisor,       // "3/0"
+  not_whole,          // an integer target given a fraction or decimals: "6.5", "6,5", "3/16"
+  ambiguous_comma,    // "1,125": 1125 or 1.125
+  too_long,           // longer than the reader takes (more than 768 significant digits)
+  inch_fraction,      // a fraction with no unit to a metric question: "3/16" to "mm"
+  improper_fraction,  // a mixed number whose fraction is 1 or more: "1 3/2"
+  signed_fraction,    // a mixed number whose fraction has a sign: "2 -1/2", "1 - 1/2"
 };
 
 // A reply as the rule reads it. `result` and the value stored are what read_value
