@@ -25,9 +25,10 @@
 namespace dialog {
 namespace {
 
-// Room for a reply line that any sane user types; a longer one is cut by the line
-// reader and counts as no value, never as the number its first part spells.
-constexpr std::size_t kReplySize = 256;
+// Room for a reply line: every default a display shows, typed back, and more than
+// any sane user types. A longer one is cut by the line reader and counts as no
+// value, never as the number its first part spells.
+constexpr std::size_t kReplySize = detail::kLongestReply + 1;
 // A text variable takes at most this many characters, its terminator after them.
 constexpr std::size_t kLongestTextReply = 39;
 

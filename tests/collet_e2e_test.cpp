@@ -565,7 +565,7 @@ TEST(ColletOnAnEditingTerminal, AReplyLongerThanTheLimitIsAskedAgain) {
   // Nor is it kept for recall: Up at the question asked again finds nothing, and the 5
   // typed after it is the whole reply.
   const Outcome run =
-      converse(start_on_editing_terminal(), {std::string(300, '7'), keys({kUp, "5"}), "", ""});
+      converse(start_on_editing_terminal(), {std::string(600, '7'), keys({kUp, "5"}), "", ""});
   const std::string screen = shown_on_screen(run);
   EXPECT_NE(screen.find("' is too long: type a shorter one\nNumber of stock polygon sides [6] ? 5"),
             std::string::npos)

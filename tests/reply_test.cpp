@@ -164,9 +164,11 @@ TEST(Replies, ToALengthQuestion) {
           {"lf", 0.1875, "in", "1,,5", 0.1875,
            "  '1,,5' is not a number: type a number such as 0.1875, 3/16 or 4.76 mm",
            log + "'1,,5' is not a number; used 0.1875 in"},
-          {"lf", 0.1875, "in", std::string(300, '1'), 0.1875,
-           "  '" + std::string(255, '1') + "' is too long: type a shorter one",
-           log + "'" + std::string(255, '1') + "' is too long; used 0.1875 in"},
+          // Past the limit, every default shown and more: quoted by its first 256
+          // characters.
+          {"lf", 0.1875, "in", std::string(600, '1'), 0.1875,
+           "  '" + std::string(256, '1') + "...' is too long: type a shorter one",
+           log + "'" + std::string(256, '1') + "...' is too long; used 0.1875 in"},
           // Control characters are shown escaped: the line stays one line.
           {"lf", 0.1875, "in", "\t\x1b[2J", 0.1875,
            "  '\\t\\x1b[2J' is not a number: type a number such as 0.1875, 3/16 or 4.76 mm",
