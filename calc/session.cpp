@@ -28,10 +28,13 @@ double bore;         // required collet bore diameter, in the run's unit
 // was not read whole: the job may then not be the one the input meant to give.
 bool job_in_doubt = false;
 
-// Asks one question and notes what the kit made of its reply.
+// Asks one question and notes what the kit made of its reply. No stock has fewer
+// than 3 sides or a negative size, and no slot a negative width: someone at a
+// terminal is asked again for a value less than `least`. From a pipe or a file such
+// a job is computed as it stands, with its warning, as it always was.
 void ask(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
-         std::span<const dialog::vin_name> names = {}) {
-  dialog::vin_names(prompt, value, fmt, dflt, unit, names.data(), names.size());
+         double least, std::span<const dialog::vin_name> names = {}) {
+  dialog::vin_least(prompt, value, fmt, dflt, unit, names.data(), names.size(), least);
   const std::int8_t reply = dialog::vin_reply();
   job_in_doubt = job_in_doubt || reply == dialog::kReplyInputLost ||
                  reply == dialog::kReplyNotWholeUsed || reply == dialog::kReplyNotWholeRefused;
@@ -106,9 +109,9 @@ int run_session(Unit unit) {
   terminal::write_line("\nCYLINDRICAL COLLETS FOR POLYGONAL STOCK\n");
 
   job_in_doubt = false;
-  ask("Number of stock polygon sides", &sides, "d", kDefaultSides, "", kSidesNames);
-  ask("Stock across flats dimension", &flats, "lf", measure.flats, unit_name(measure));
-  ask("Collet slot width", &slot, "lf", measure.slot, unit_name(measure));
+  ask("Number of stock polygon sides", &sides, "d", kDefaultSides, "", kLeastSides, kSidesNames);
+  ask("Stock across flats dimension", &flats, "lf", measure.flats, unit_name(measure), 0);
+  ask("Collet slot width", &slot, "lf", measure.slot, unit_name(measure), 0);
 
   return answer({sides, flats, slot}, measure, Place::after_dialog);
 }

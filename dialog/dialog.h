@@ -199,7 +199,7 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, double dflt,
                            const char* unit);
 
-// What became of the reply to the last vin (or vin_names) call: kReplyReadWhole, a
+// What became of the reply to the last vin (or vin_names, vin_least) call: kReplyReadWhole, a
 // reply read whole was stored; kReplyDefault, the reply was empty or the input had
 // ended, and the default was kept (a text its text); kReplyInputLost, the input was
 // lost, likewise; kReplyNotWholeUsed, from a pipe or a file, a reply not read whole
@@ -222,6 +222,16 @@ struct vin_name {
 // variable's type as the default is. The names are looked at before the number.
 COLLET_DIALOG_API void vin_names(const char* prompt, void* value, const char* fmt, double dflt,
                                  const char* unit, const struct vin_name* names, size_t count);
+
+// vin_names, where at a terminal a reply read whole whose value is less than `least`
+// (converted to the variable's type as the default is) is refused as one not read
+// whole: one line says so ("  '-6' is less than 3: give a whole number from 3 to
+// 32767"), and the question is asked again. From a pipe or a file such a value is
+// stored as it stands, as vin_names stores it, so that an answer file keeps its
+// meaning; the caller judges it there. A name is taken as it stands.
+COLLET_DIALOG_API void vin_least(const char* prompt, void* value, const char* fmt, double dflt,
+                                 const char* unit, const struct vin_name* names, size_t count,
+                                 double least);
 
 // 1 when a text the kit wrote (a prompt, a display, a message) failed to reach
 // standard output or standard error (a full disk, a closed pipe, a broken device), at

@@ -273,6 +273,30 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
   terminal::write_texts(line.pieces());
 }
 
+// The line that tells, at a terminal, that a reply read whole gives less than the
+// question takes: "  '-6' is less than 3: give a whole number from 3 to 32767".
+void tell_below_least(std::string_view reply, const Asked& asked, std::string_view least,
+                      const IntegerText& most) noexcept {
+  const terminal::QuotedText quoted_reply = terminal::quoted(reply);
+  Message line;
+  for (const std::string_view piece :
+       {std::string_view("  "), quoted_reply.view(), std::string_view(" is less than "), least}) {
+    line.add(piece);
+  }
+  if (asked.integer) {
+    for (const std::string_view piece : {std::string_view(": give a whole number from "), least,
+                                         std::string_view(" to "), most.view()}) {
+      line.add(piece);
+    }
+  } else {
+    line.add(": give ");
+    line.add(least);
+    line.add(" or more");
+  }
+  line.add("\n");
+  terminal::write_texts(line.pieces());
+}
+
 // The line that tells, on standard error, that a reply from a pipe or a file was not
 // read whole: its line number, the reply, the question, why, and the value used.
 void tell_in_log(std::string_view reply, const numtext::Reading& reading, const Asked& asked,
@@ -377,6 +401,8 @@ FractionReadings fraction_readings(const Question& question, const numtext::Read
 struct Names {
   const vin_name* names = nullptr;
   std::size_t count = 0;
+  // At a terminal, a value less than this is asked again; none for vin and vin_names.
+  std::optional<double> least;
 
   const vin_name* find(std::string_view reply) const noexcept {
     for (std::size_t i = 0; names != nullptr && i < count; ++i) {
@@ -425,7 +451,13 @@ void ask_value(const Question& question, void* variable, T converted_default,
     asked.least = std::numeric_limits<T>::min();
     asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());
   }
-  const IntegerText least = integer_text(asked.least);
+  // The least value a reply gives at a terminal, as the variable holds it.
+  std::optional<T> least;
+  if (names.least) {
+    least = converted<T>(*names.least);
+    if constexpr (std::is_integral_v<T>) asked.least = std::max<std::int64_t>(asked.least, *least);
+  }
+  const IntegerText least_text = integer_text(asked.least);
   const IntegerText most = integer_text(asked.most);
   const auto store = [&](const T& value, std::int8_t outcome) {
     std::memcpy(variable, &value, sizeof(T));
@@ -462,7 +494,15 @@ void ask_value(const Question& question, void* variable, T converted_default,
                                     {.unit = question.unit, .shown = asked.shown});
     }
     if (reading.result == numtext::kScanEndOfText) return store(converted_default, kReplyDefault);
-    if (reading.whole()) return store(read, kReplyReadWhole);
+    if (reading.whole()) {
+      if (!least || !(read < *least) || !terminal::input_is_terminal()) {
+        return store(read, kReplyReadWhole);
+      }
+      ShownValue least_shown;
+      tell_below_least(line, asked, show(question, *least, least_shown), most);
+      refused = true;
+      continue;
+    }
     ShownValue in_inches;
     ShownValue as_given;
     FractionReadings fraction;
@@ -472,7 +512,7 @@ void ask_value(const Question& question, void* variable, T converted_default,
       }
     }
     if (terminal::input_is_terminal()) {
-      tell_at_terminal(line, reading, asked, least, most, fraction);
+      tell_at_terminal(line, reading, asked, least_text, most, fraction);
       refused = true;
       continue;
     }
@@ -520,12 +560,17 @@ void ask_variable(const char* prompt, void* value, const char* fmt, double dflt,
 }  // namespace
 
 void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit) {
-  ask_variable(prompt, value, fmt, dflt, unit, {});
+  ask_variable(prompt, value, fmt, dflt, unit, {nullptr, 0, std::nullopt});
 }
 
 void vin_names(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
                const vin_name* names, std::size_t count) {
-  ask_variable(prompt, value, fmt, dflt, unit, {names, count});
+  ask_variable(prompt, value, fmt, dflt, unit, {names, count, std::nullopt});
+}
+
+void vin_least(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
+               const vin_name* names, std::size_t count, double least) {
+  ask_variable(prompt, value, fmt, dflt, unit, {names, count, least});
 }
 
 std::int8_t vin_reply() {

@@ -284,25 +284,43 @@ TEST_P(ColletOnAPlainTerminal, TypedRepliesStandAfterTheirPrompts) {
   EXPECT_EQ(run.status, 0);
 }
 
-// A message on standard error stands where the result line would: below the empty
-// line, a warning right above the result line, a job without a bore in its place.
-TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
-  Outcome run = converse(start_on_terminal(GetParam()), {"-6", "", ""});
+// No stock has fewer than 3 sides or a negative size, and no slot a negative width:
+// typed at a terminal (the - key stands beside the 0), such a value is refused like a
+// reply not read whole, and the question asked again. From a pipe the job is
+// computed with its warning, as it always was.
+TEST_P(ColletOnAPlainTerminal, NoStockAColletCanHoldIsAskedAgain) {
+  const Outcome run = converse(start_on_terminal(GetParam()), {"-6", "0", "2", "square", "-0.1875",
+                                                               "-4.7625 mm", "1/4", "-0.045", ""});
   EXPECT_EQ(run.output, terminal_lines({
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
                             "",
                             "Number of stock polygon sides [6] ? -6",
-                            "Stock across flats dimension [0.1875 in] ? ",
+                            "  '-6' is less than 3: give a whole number from 3 to 32767",
+                            "Number of stock polygon sides [6] ? 0",
+                            "  '0' is less than 3: give a whole number from 3 to 32767",
+                            "Number of stock polygon sides [6] ? 2",
+                            "  '2' is less than 3: give a whole number from 3 to 32767",
+                            "Number of stock polygon sides [6] ? square",
+                            "Stock across flats dimension [0.1875 in] ? -0.1875",
+                            "  '-0.1875' is less than 0: give 0 or more",
+                            "Stock across flats dimension [0.1875 in] ? -4.7625 mm",
+                            "  '-4.7625 mm' is less than 0: give 0 or more",
+                            "Stock across flats dimension [0.1875 in] ? 1/4",
+                            "Collet slot width [0.045 in] ? -0.045",
+                            "  '-0.045' is less than 0: give 0 or more",
                             "Collet slot width [0.045 in] ? ",
                             "",
-                            "warning: a polygon has at least 3 sides",
-                            "Required collet bore diameter = 0.2466 in",
+                            "Required collet bore diameter = 0.3118 in",  // as the chart has it
                         }));
   EXPECT_EQ(run.status, 0);
+}
 
+// A message on standard error stands where the result line would: below the empty
+// line, a job without a bore in its place.
+TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
   // 1/16 in hex: slots meet in the middle of a flat at 1/16 in sin 30 degrees, 1/32 in.
-  run = converse(start_on_terminal(GetParam()), {"", "1/16", ""});
+  const Outcome run = converse(start_on_terminal(GetParam()), {"", "1/16", ""});
   EXPECT_EQ(run.output, terminal_lines({
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",

@@ -313,6 +313,50 @@ TEST(Replies, WhatTheCallerIsTold) {
   EXPECT_EQ(dialog::vin_reply(), dialog::kReplyNotAsked);
 }
 
+// A least value: at a terminal a smaller one is told and asked again, and the end of
+// the input after it keeps the default and says it was refused; from a pipe it is
+// used as it stands, with nothing on standard error (its caller judges it).
+TEST(Replies, AValueLessThanTheLeastIsAskedAgainAtATerminal) {
+  const dialog::vin_name names[] = {{"line", 2}};
+  const auto asked = [&](std::string_view input, bool at_terminal, auto& value, const char* fmt,
+                         double least, std::string& logged) {
+    const TerminalMode terminal_mode(at_terminal);
+    terminal::restart_input();
+    feed_stdin(input);
+    std::string written;
+    logged = capture_stderr([&] {
+      written =
+          capture_stdout([&] { dialog::vin_least("Q", &value, fmt, 6, "in", names, 1, least); });
+    });
+    return written;
+  };
+  std::string logged;
+  std::int16_t sides = 0;
+  EXPECT_EQ(asked("-6\n2\n4\n", true, sides, "d", 3, logged),
+            "Q [6 in] ?   '-6' is less than 3: give a whole number from 3 to 32767\n"
+            "Q [6 in] ?   '2' is less than 3: give a whole number from 3 to 32767\n"
+            "Q [6 in] ? ");
+  EXPECT_EQ(sides, 4);
+  EXPECT_EQ(dialog::vin_reply(), dialog::kReplyReadWhole);
+  EXPECT_EQ(asked("70000\n", true, sides, "d", 3, logged),  // out of range names the least too
+            "Q [6 in] ?   '70000' is out of range: give a whole number from 3 to 32767\n"
+            "Q [6 in] ? ");
+  EXPECT_EQ(asked("line\n", true, sides, "d", 3, logged), "Q [6 in] ? ");
+  EXPECT_EQ(sides, 2);  // a name is the caller's own value
+  double flats = 0;
+  EXPECT_EQ(asked("-3/16\n", true, flats, "lf", 0, logged),
+            "Q [6 in] ?   '-3/16' is less than 0: give 0 or more\nQ [6 in] ? ");
+  EXPECT_EQ(flats, 6.0);
+  EXPECT_EQ(dialog::vin_reply(), dialog::kReplyNotWholeRefused);  // then the end of the input
+  EXPECT_EQ(asked("-0\n", true, flats, "lf", 0, logged), "Q [6 in] ? ");
+  EXPECT_TRUE(std::signbit(flats));
+
+  EXPECT_EQ(asked("-3/16\n", false, flats, "lf", 0, logged), "Q [6 in] ? ");
+  EXPECT_EQ(flats, -0.1875);
+  EXPECT_EQ(logged, "");
+  EXPECT_EQ(dialog::vin_reply(), dialog::kReplyReadWhole);
+}
+
 // A default shown, typed back at the same question, is read whole at a terminal:
 // grouped ("1,000", where one group is ambiguous elsewhere), in engineering notation,
 // not finite. (The value it reads as, the number the text shows, vin_test checks.)
