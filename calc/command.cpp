@@ -222,6 +222,12 @@ int read_sides_list(std::string_view list, Chart& chart) {
   }
   for (std::size_t i = 0; i < count; ++i) {
     const numtext::Reading reading = read_sides(pieces[i], chart.sides[i]);
+    if (reading.unread == numtext::Unread::several_answers ||
+        reading.unread == numtext::Unread::second_number) {
+      return usage_error("--sides ", terminal::quoted(list), ": ", terminal::quoted(pieces[i]),
+                         " gives no number of sides: it holds several numbers; separate them "
+                         "with commas");
+    }
     if (!reading.whole()) {
       return usage_error("--sides ", terminal::quoted(list), ": ", terminal::quoted(pieces[i]),
                          " gives no number of sides: ", why_not(reading));

@@ -135,6 +135,7 @@ enum class Unread : std::uint8_t {
   inch_fraction,      // a fraction with no unit to a metric question: "3/16" to "mm"
   improper_fraction,  // a mixed number whose fraction is 1 or more: "1 3/2"
   signed_fraction,    // a mixed number whose fraction has a sign: "2 -1/2", "1 - 1/2"
+  several_answers,    // three numbers or more, apart: a whole job on one line, "8 3/16 0.045"
 };
 
 // A reply as the rule reads it. `result` and the value stored are what read_value

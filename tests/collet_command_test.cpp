@@ -169,36 +169,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     ChartValues, ColletUsageErrors,
-    testing::Values(UsageCase{{"--chart", "--sides", "4,x"}, "'x'"},
-                    UsageCase{{"--chart", "--sides", "4,,6"}, "''"},
-                    UsageCase{{"--chart", "--sides", "4,6,"}, "''"},
-                    UsageCase{{"--chart", "--sides",
-                               "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,"
-                               "25,26,27,28,29,30,31,32,33"},
-                              "32"},
-                    UsageCase{{"--chart", "--flats", "1:2"}, "FROM:TO:STEP"},
-                    UsageCase{{"--chart", "--flats", "1:2:3:4"}, "FROM:TO:STEP"},
-                    UsageCase{{"--chart", "--flats", "1/16:1:x"}, "'x'"},
-                    UsageCase{{"--chart", "--flats", "1:1/16:1/16"}, "no sizes"},
-                    UsageCase{{"--chart", "--flats", "0:1:0"}, "step of 0"},
-                    UsageCase{{"--chart", "--flats", "0:10000:1"}, "10000 rows"},
-                    UsageCase{{"--chart", "--flats", "0:1:inf"}, "finite"},
-                    UsageCase{{"--chart", "--flats", "1e-300:1e-299:1e-300"},
-                              "'1e-300:1e-299:1e-300': a step finer than the chart shows sizes "
-                              "(0.0001 in"},
-                    UsageCase{{"--chart", "--flats", "1:1.001:0.00005"}, "0.0001 in"},
-                    UsageCase{{"--chart", "--slot", "wide"}, "'wide'"},
-                    UsageCase{{"--chart", "--slot", "nan"}, "finite"},
-                    // Read whole, or not at all.
-                    UsageCase{{"--chart", "--sides", "4 6 8"},
-                              "'4 6 8' gives no number of sides: it holds more than one number"},
-                    UsageCase{{"--chart", "--sides", "4,6.5"}, "'6.5' gives no number of sides"},
-                    UsageCase{{"--chart", "--flats", "1/16:1:1/16 in thick"},
-                              "'1/16 in thick' gives no size: it has a word after its number"},
-                    UsageCase{{"--chart", "--slot", "0.05 0.06"}, "'0.05 0.06'"},
-                    UsageCase{{"--chart", "--slot", "1,125"},
-                              "'1,125' gives no slot width: it could be 1125 or 1.125"},
-                    UsageCase{{"--chart", "--slot", "-inf"}, "finite"}));
+    testing::Values(
+        UsageCase{{"--chart", "--sides", "4,x"}, "'x'"},
+        UsageCase{{"--chart", "--sides", "4,,6"}, "''"},
+        UsageCase{{"--chart", "--sides", "4,6,"}, "''"},
+        UsageCase{{"--chart", "--sides",
+                   "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,"
+                   "25,26,27,28,29,30,31,32,33"},
+                  "32"},
+        UsageCase{{"--chart", "--flats", "1:2"}, "FROM:TO:STEP"},
+        UsageCase{{"--chart", "--flats", "1:2:3:4"}, "FROM:TO:STEP"},
+        UsageCase{{"--chart", "--flats", "1/16:1:x"}, "'x'"},
+        UsageCase{{"--chart", "--flats", "1:1/16:1/16"}, "no sizes"},
+        UsageCase{{"--chart", "--flats", "0:1:0"}, "step of 0"},
+        UsageCase{{"--chart", "--flats", "0:10000:1"}, "10000 rows"},
+        UsageCase{{"--chart", "--flats", "0:1:inf"}, "finite"},
+        UsageCase{{"--chart", "--flats", "1e-300:1e-299:1e-300"},
+                  "'1e-300:1e-299:1e-300': a step finer than the chart shows sizes "
+                  "(0.0001 in"},
+        UsageCase{{"--chart", "--flats", "1:1.001:0.00005"}, "0.0001 in"},
+        UsageCase{{"--chart", "--slot", "wide"}, "'wide'"},
+        UsageCase{{"--chart", "--slot", "nan"}, "finite"},
+        // Read whole, or not at all.
+        UsageCase{{"--chart", "--sides", "4 6 8"},
+                  "'4 6 8' gives no number of sides: it holds several numbers; separate them with "
+                  "commas"},
+        UsageCase{{"--chart", "--sides", "4,6.5"}, "'6.5' gives no number of sides"},
+        UsageCase{{"--chart", "--flats", "1/16:1:1/16 in thick"},
+                  "'1/16 in thick' gives no size: it has a word after its number"},
+        UsageCase{{"--chart", "--slot", "0.05 0.06"}, "'0.05 0.06'"},
+        UsageCase{{"--chart", "--slot", "1,125"},
+                  "'1,125' gives no slot width: it could be 1125 or 1.125"},
+        UsageCase{{"--chart", "--slot", "-inf"}, "finite"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, ColletUsageErrors,

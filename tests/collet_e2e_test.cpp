@@ -647,7 +647,8 @@ TEST(ColletOnATerminal, TheEndOfTheInputAfterARefusedReplyKeepsTheDefaultAndSays
   const Outcome run = answer(start_on_terminal("dumb"), {{"8 sides\n", false}, {"\x04", false}});
   EXPECT_EQ(shown_on_screen(run),
             screen_lines({"Number of stock polygon sides [6] ? 8 sides",
-                          "  '8 sides' has a word after its number: type the number alone",
+                          "  '8 sides' has a word after its number: type the number alone, or "
+                          "a name: triangle, square, pentagon, hex, hexagon, octagon, oct",
                           "Number of stock polygon sides [6] ? Stock across flats dimension "
                           "[0.1875 in] ? Collet slot width [0.045 in] ? ",
                           result_line(6, 0.1875, 0.045)}));

@@ -155,7 +155,7 @@ TEST(Replies, ToALengthQuestion) {
            log + "'4.76 mmm' has a word after its number that is no unit of length; used 4.76 in"},
           {"lf", 0.1875, "in", "1,125", 1125.0,
            "  '1,125' could be 1125 or 1.125: write it with a point, or without the comma",
-           log + "'1,125' could be 1125 or 1.125; used 1,125 in"},
+           log + "'1,125' could be 1125 or 1.125; used 1125 in"},
           {"lf", 0.1875, "in", "1,143 mm", 45.0,
            "  '1,143 mm' could be 1143 or 1.143: write it with a point, or without the comma",
            log + "'1,143 mm' could be 1143 or 1.143; used 45 in"},
@@ -169,6 +169,35 @@ TEST(Replies, ToALengthQuestion) {
           {"lf", 0.1875, "in", std::string(600, '1'), 0.1875,
            "  '" + std::string(256, '1') + "...' is too long: type a shorter one",
            log + "'" + std::string(256, '1') + "...' is too long; used 0.1875 in"},
+          // As a word processor or a typewriter writes the slash and the marks.
+          {"lf", 0.1875, "in",
+           "3\xe2\x81\x84"
+           "16",
+           0.1875, "", ""},
+          {"lf", 0.1875, "in", ".1875\xe2\x80\x9d", 0.1875, "", ""},
+          {"lf", 0.1875, "in", "1''", 1.0, "", ""},
+          {"lf", 0.1875, "in", "1\xe2\x80\x99", 12.0, "", ""},
+          // A mixed number's fraction is below 1 and has no sign of its own: from a
+          // pipe the whole number is the start that reads.
+          {"lf", 0.1875, "in", "1 3/2", 1.0,
+           "  '1 3/2' is a mixed number whose fraction is 1 or more: write its fraction below "
+           "1, as in 1 3/32, or the whole as one fraction",
+           log + "'1 3/2' is a mixed number whose fraction is 1 or more; used 1 in"},
+          {"lf", 0.1875, "in", "2 -1/2", 2.0,
+           "  '2 -1/2' is a mixed number whose fraction has a sign of its own: write 1-1/2 or "
+           "1 1/2 for one and a half, a sign only before the whole number",
+           log + "'2 -1/2' is a mixed number whose fraction has a sign of its own; used 2 in"},
+          {"lf", 0.1875, "in", "3/16 0.045 1", 0.1875,
+           "  '3/16 0.045 1' holds several answers: give one answer per line",
+           log + "'3/16 0.045 1' holds several answers; used 0.1875 in"},
+          // What shows as nothing or as another character is named.
+          {"lf", 0.1875, "in",
+           "\xc2\xa0"
+           "0.1875",
+           0.1875,
+           "  '<no-break space>0.1875' is not a number: type a number such as 0.1875, 3/16 or "
+           "4.76 mm",
+           log + "'<no-break space>0.1875' is not a number; used 0.1875 in"},
           // Control characters are shown escaped: the line stays one line.
           {"lf", 0.1875, "in", "\t\x1b[2J", 0.1875,
            "  '\\t\\x1b[2J' is not a number: type a number such as 0.1875, 3/16 or 4.76 mm",
@@ -244,9 +273,22 @@ TEST(Replies, ToAnIntegerQuestion) {
           {"d", 6, "", "70000", 6,
            "  '70000' is out of range: give a whole number from -32768 to 32767",
            log + "'70000' is out of range; used 6"},
+          {"d", 6, "", "8 3/16 0.045", 8,
+           "  '8 3/16 0.045' holds several answers: give one answer per line",
+           log + "'8 3/16 0.045' holds several answers; used 8"},
+          {"d", 6, "",
+           "\xef\xbb\xbf"
+           "8",
+           6, "  '<byte-order mark>8' is not a number: type a whole number such as 6",
+           log + "'<byte-order mark>8' is not a number; used 6"},
+          {"d", 6, "",
+           "\xe2\x88\x92"
+           "6",
+           6, "  '<minus sign>6' is not a number: type a whole number such as 6",
+           log + "'<minus sign>6' is not a number; used 6"},
           {"d", 6, "", "1,000", 1000,
            "  '1,000' could be 1000 or 1.000: write it with a point, or without the comma",
-           log + "'1,000' could be 1000 or 1.000; used 1,000"},
+           log + "'1,000' could be 1000 or 1.000; used 1000"},
       });
 }
 
