@@ -158,6 +158,30 @@ numtext::Reading read_sides(std::string_view text, std::int16_t& sides) noexcept
   return numtext::read_reply(text, numtext::scan_target(&sides));
 }
 
+// "; the names read are triangle, square, ...": for an argument that gives no number
+// of sides and is no number at all.
+struct SidesNames {
+  char text[128];
+  std::string_view view;
+  operator std::string_view() const noexcept { return view; }  // NOLINT: a text
+};
+
+SidesNames sides_names(const numtext::Reading& reading) noexcept {
+  SidesNames names;
+  std::size_t size = 0;
+  if (reading.unread == numtext::Unread::not_a_number || reading.unread == numtext::Unread::word) {
+    for (const dialog::vin_name& name : kSidesNames) {
+      const numtext::FormatResult added =
+          numtext::join_texts(std::span(names.text).subspan(size),
+                              {size == 0 ? "; the names read are " : ", ", name.name});
+      if (!added) return names;
+      size += added.size;
+    }
+  }
+  names.view = std::string_view(names.text, size);
+  return names;
+}
+
 numtext::Reading read_length(std::string_view text, double& length, Unit unit) noexcept {
   return numtext::read_reply(text, numtext::scan_target(&length),
                              {.unit = unit_name(measure_of(unit)), .shown = {}});
@@ -166,14 +190,17 @@ numtext::Reading read_length(std::string_view text, double& length, Unit unit) n
 // Why an argument gives no value, for the end of its message: "it is not a number",
 // "it could be 1125 or 1.125".
 struct WhyNot {
-  char text[128];
+  char text[256];
   std::string_view view;
   operator std::string_view() const noexcept { return view; }  // NOLINT: a text
 };
 
-WhyNot why_not(const numtext::Reading& reading) noexcept {
+WhyNot why_not(std::string_view text, const numtext::Reading& reading) noexcept {
   WhyNot why;
   numtext::FormatResult written{.size = 0, .error = numtext::FormatError::too_long};
+  if (reading.result == numtext::kScanEndOfText) {
+    written = numtext::join_texts(why.text, {text.empty() ? "it is empty" : "it is blank"});
+  }
   if (reading.unread == numtext::Unread::ambiguous_comma) {
     const std::string_view before = reading.part.substr(0, reading.comma);
     const std::string_view after = reading.part.substr(reading.comma + 1);
@@ -230,7 +257,8 @@ int read_sides_list(std::string_view list, Chart& chart) {
     }
     if (!reading.whole()) {
       return usage_error("--sides ", terminal::quoted(list), ": ", terminal::quoted(pieces[i]),
-                         " gives no number of sides: ", why_not(reading));
+                         " gives no number of sides: ", why_not(pieces[i], reading),
+                         sides_names(reading));
     }
   }
   chart.columns = count;
@@ -269,7 +297,7 @@ int read_flats_range(std::string_view text, Chart& chart) {
     const numtext::Reading reading = read_length(pieces[i], *bounds[i], chart.unit);
     if (!reading.whole()) {
       return usage_error("--flats ", terminal::quoted(text), ": ", terminal::quoted(pieces[i]),
-                         " gives no size: ", why_not(reading));
+                         " gives no size: ", why_not(pieces[i], reading));
     }
   }
   const RowCount count = count_rows(chart.flats, measure_of(chart.unit).length);
@@ -284,7 +312,8 @@ int read_flats_range(std::string_view text, Chart& chart) {
 int read_slot_width(std::string_view text, Chart& chart) {
   const numtext::Reading slot = read_length(text, chart.slot, chart.unit);
   if (!slot.whole()) {
-    return usage_error("--slot ", terminal::quoted(text), " gives no slot width: ", why_not(slot));
+    return usage_error("--slot ", terminal::quoted(text),
+                       " gives no slot width: ", why_not(text, slot));
   }
   if (!std::isfinite(chart.slot)) {
     // As for the sizes: a chart of nothing but empty cells answers no job.
@@ -309,22 +338,57 @@ Chart default_chart(Unit unit) noexcept {
   return chart;
 }
 
+// An argument where the job's values stand that is an option: "--mm", "-m", not "-6".
+bool looks_like_option(std::string_view arg) noexcept {
+  return arg.size() > 1 && arg[0] == '-' && !starts_a_negative_number(arg);
+}
+
+// Four values of which two, apart, are one mixed number ("collet 8 1 1/2 .045"): the
+// shell split what the person wrote as one length.
+int split_mixed_number(char* const* values, Unit unit) {
+  for (int i = 1; i <= 2; ++i) {
+    const std::string_view whole = values[i];
+    const std::string_view fraction = values[i + 1];
+    char together[256];
+    char hyphened[256];
+    const numtext::FormatResult spaced = numtext::join_texts(together, {whole, " ", fraction});
+    const numtext::FormatResult joined = numtext::join_texts(hyphened, {whole, "-", fraction});
+    if (!spaced || !joined || whole.empty() ||
+        whole.find_first_not_of("0123456789") != std::string_view::npos) {
+      continue;
+    }
+    double length = 0;
+    const std::string_view mixed(together, spaced.size);
+    const numtext::Reading reading = read_length(mixed, length, unit);
+    if (reading.whole() && reading.fraction) {
+      return usage_error(terminal::quoted(whole), " ", terminal::quoted(fraction),
+                         " is one mixed number: quote it as one value (", terminal::quoted(mixed),
+                         ") or join it with a hyphen (", std::string_view(hyphened, joined.size),
+                         ")");
+    }
+  }
+  return kExitResult;
+}
+
 // A job given as three arguments; each must give a value, since in a script a typo
 // must not quietly become the default.
 int run_job(char* const* values, Unit unit) {
   Job job{};
   const numtext::Reading sides = read_sides(values[0], job.sides);
   if (!sides.whole()) {
-    return usage_error(terminal::quoted(values[0]), " gives no number of sides: ", why_not(sides));
+    return usage_error(terminal::quoted(values[0]),
+                       " gives no number of sides: ", why_not(values[0], sides),
+                       sides_names(sides));
   }
   const numtext::Reading flats = read_length(values[1], job.flats, unit);
   if (!flats.whole()) {
     return usage_error(terminal::quoted(values[1]),
-                       " gives no across-flats dimension: ", why_not(flats));
+                       " gives no across-flats dimension: ", why_not(values[1], flats));
   }
   const numtext::Reading slot = read_length(values[2], job.slot, unit);
   if (!slot.whole()) {
-    return usage_error(terminal::quoted(values[2]), " gives no slot width: ", why_not(slot));
+    return usage_error(terminal::quoted(values[2]),
+                       " gives no slot width: ", why_not(values[2], slot));
   }
   return answer_job(job, unit);
 }
@@ -424,6 +488,20 @@ int run_command(int argc, char** argv) {
   }
   if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
   if (values == 0) return run_session(unit);
+  // Past "--" every argument is a value, whatever it looks like.
+  if (std::string_view(argv[optind - 1]) != "--") {
+    for (int i = optind; i < argc; ++i) {
+      if (looks_like_option(argv[i])) {
+        return usage_error("option ", terminal::quoted(argv[i]),
+                           " stands after the job: options come before SIDES FLATS SLOT");
+      }
+    }
+  }
+  if (values == 4) {
+    if (const int status = split_mixed_number(argv + optind, unit); status != kExitResult) {
+      return status;
+    }
+  }
   if (values != 3) return usage_error("a job is three values: SIDES FLATS SLOT");
   return run_job(argv + optind, unit);
 }

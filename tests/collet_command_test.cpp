@@ -164,8 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--help=1"}, "'--help'"},
                     UsageCase{{"--chart", "--sides"}, "--sides"}, UsageCase{{"--csv"}, "--chart"},
                     UsageCase{{"--slot", "0.05"}, "--chart"}, UsageCase{{"--chart", "6"}, "'6'"},
-                    // Options stand before the job.
-                    UsageCase{{"6", "1", "0", "--csv"}, "three"}));
+                    // Options stand before the job, and are told where they stand after it.
+                    UsageCase{{"6", "1", "0", "--csv"},
+                              "option '--csv' stands after the job: options come before SIDES "
+                              "FLATS SLOT"},
+                    UsageCase{{"6", "3/16", "0.045", "--mm"}, "option '--mm' stands after the job"},
+                    UsageCase{{"6", "3/16", "-m"}, "option '-m' stands after the job"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ChartValues, ColletUsageErrors,
@@ -211,7 +215,24 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"abc", "1", "0"}, "'abc' gives no number of sides"},
         UsageCase{{"70000", "1", "0"}, "'70000'"},
         UsageCase{{"6", "x", "0"}, "'x' gives no across-flats dimension"},
-        UsageCase{{"6", "1", ""}, "'' gives no slot width"},
+        UsageCase{{"6", "1", ""}, "'' gives no slot width: it is empty"},
+        UsageCase{{"", "3/16", ".045"}, "'' gives no number of sides: it is empty"},
+        UsageCase{{"6", "  ", ".045"}, "'  ' gives no across-flats dimension: it is blank"},
+        // The names the sides are read by, for a word that is none of them.
+        UsageCase{{"hexagonal", "3/16", ".045"},
+                  "'hexagonal' gives no number of sides: it is not a number; the names read are "
+                  "triangle, square, pentagon, hex, hexagon, octagon, oct"},
+        UsageCase{{"8 sides", "3/16", ".045"}, "the names read are triangle"},
+        // A mixed number the shell split in two, and a whole job in one argument.
+        UsageCase{{"8", "1", "1/2", ".045"},
+                  "'1' '1/2' is one mixed number: quote it as one value ('1 1/2') or join it "
+                  "with a hyphen (1-1/2)"},
+        UsageCase{{"8", "3/16", "1", "1/2"}, "'1' '1/2' is one mixed number"},
+        UsageCase{{"8 3/16 .045"}, "three"},
+        UsageCase{{"8 3/16 .045", "1", "0"}, "it holds several answers"},
+        UsageCase{{"8", "1 3/2", "0"},
+                  "'1 3/2' gives no across-flats dimension: it is a mixed number whose fraction "
+                  "is 1 or more"},
         // Read whole, or not at all: each of these used to give a bore.
         UsageCase{{"8", "0x1p-2", "0.1"}, "'0x1p-2' gives no across-flats dimension"},
         UsageCase{{"1e400", "1", "0.1"}, "'1e400' gives no number of sides"},
