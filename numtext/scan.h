@@ -104,14 +104,19 @@ int read_value(std::string_view reply, ScanTarget target, std::string_view unit 
 // question's own size, as integers are never converted), else the question's own
 // unit text in any letter case. The lengths include, beside those above, thou, mil,
 // mils (0.001 in), um, micron(s), micrometre(s), micrometer(s) and the micro sign or
-// Greek mu before "m" (0.001 mm), and the marks U+2033 (inch) and U+2032 (foot). A
+// Greek mu before "m" (0.001 mm), the marks U+2033 (inch) and U+2032 (foot), and as a
+// word processor or a typewriter writes them U+201D and '' (inch), U+2019 (foot). A
 // fraction may also be a Unicode vulgar fraction (U+00BC to U+00BE, U+2150 to U+215E)
 // alone or after a whole number ("3/4" as "¾", "1¾", "1 ¾", "1-¾"). Replies are UTF-8.
 //
 // One comma followed by exactly three digits, with no point or second group ("1,125",
 // "1,143 mm", "1,125e3"), is a thousands group or a decimal comma; the reply is read
 // (as a group) whole only when it is exactly the text the question shows as its
-// default, as a default shown reads back as itself.
+// default, as a default shown reads back as itself. A first group never starts with
+// 0: "0,125" is 0.125, read whole.
+//
+// Three numbers or more with blanks between them and nothing else ("8 3/16 0.045")
+// are several answers on one line, whatever their first reads as.
 //
 // A fraction or mixed number with no unit ("3/16", "1 1/2", "¾") to a question in a
 // metric length (mm, cm, m, µm) is not read whole either: a length written as a
