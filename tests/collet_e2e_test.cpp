@@ -912,6 +912,18 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"\n1,143 mm\n\n", result_line(6, 45, 0.045),
                    "line 2, 'Stock across flats dimension': '1,143 mm' could be 1143 or 1.143; "
                    "used 45 in\n"},
+        // The value used without digit groups, which could be read as 1.125 again.
+        NoticeCase{"\n1,125\n\n", result_line(6, 1125, 0.045),
+                   "line 2, 'Stock across flats dimension': '1,125' could be 1125 or 1.125; "
+                   "used 1125 in\n"},
+        // A whole job on one line, a mixed number that is none, and stock no collet
+        // holds, used as they always were (the last with its warning).
+        NoticeCase{"8 3/16 0.045\n1 3/2\n-0.045\n", result_line(8, 1, -0.045),
+                   "line 1, 'Number of stock polygon sides': '8 3/16 0.045' holds several "
+                   "answers; used 8\n"
+                   "line 2, 'Stock across flats dimension': '1 3/2' is a mixed number whose "
+                   "fraction is 1 or more; used 1 in\n"
+                   "warning: the slot width is negative; its sign changes the result\n"},
         NoticeCase{"8 sides\n\t\x1b[1m\n\n", result_line(8, 0.1875, 0.045),
                    "line 1, 'Number of stock polygon sides': '8 sides' has a word after its "
                    "number; used 8\n"
