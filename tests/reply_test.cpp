@@ -383,6 +383,10 @@ TEST(Replies, AValueLessThanTheLeastIsAskedAgainAtATerminal) {
   EXPECT_EQ(asked("70000\n", true, sides, "d", 3, logged),  // out of range names the least too
             "Q [6 in] ?   '70000' is out of range: give a whole number from 3 to 32767\n"
             "Q [6 in] ? ");
+  // A word that is none of the names is told with the names the question takes.
+  EXPECT_EQ(asked("lin\n4\n", true, sides, "d", 3, logged),
+            "Q [6 in] ?   'lin' is not a number: type a whole number such as 6, or a name: line\n"
+            "Q [6 in] ? ");
   EXPECT_EQ(asked("line\n", true, sides, "d", 3, logged), "Q [6 in] ? ");
   EXPECT_EQ(sides, 2);  // a name is the caller's own value
   double flats = 0;
