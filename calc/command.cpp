@@ -41,7 +41,8 @@ constexpr std::string_view kUsage =
     "arguments it writes the result line of that job alone. Dimensions are in\n"
     "inches (with --mm in millimetres), read as the dialog reads a reply: 0.1875,\n"
     "3/16, 1 1/2, 0,045, 4.76 mm, 45 thou; sides also by name (square, hex, oct).\n"
-    "Each value must be read whole.\n"
+    "Each value must be read whole, and is one argument: quote a mixed number\n"
+    "('1 1/2') or write 1-1/2. Options come before the job.\n"
     "\n"
     "Across flats is twice the distance from the centre to a flat. For 3, 5, 7 ...\n"
     "sides it is 2h / (1 + 1/cos(180/N degrees)) for N sides, h being the height\n"
@@ -50,8 +51,9 @@ constexpr std::string_view kUsage =
     "must be narrower than across flats x sin(180/N degrees), or no jaw is left and\n"
     "there is no bore: 1/16 in hex stock takes slots up to 0.0312 in. A jaw under\n"
     "1e-12 of across flats counts as none; one under a tenth of its flat is warned\n"
-    "of. Fewer than 3 sides and negative dimensions are computed as they stand,\n"
-    "with a warning.\n"
+    "of. Fewer than 3 sides and negative dimensions are asked again at a terminal;\n"
+    "given as arguments or from a pipe they are computed as they stand, with a\n"
+    "warning.\n"
     "\n"
     "  -m, --mm              millimetres throughout: the questions and defaults, a\n"
     "                        dimension given without a unit (a fraction needs one:\n"
@@ -175,6 +177,30 @@ numtext::Reading read_sides(std::string_view text, std::int16_t& sides) noexcept
   return numtext::read_reply(text, numtext::scan_target(&sides));
 }
 
+// "; the names read are triangle, square, ...": for an argument that gives no number
+// of sides and is no number at all.
+struct SidesNames {
+  char text[128];
+  std::string_view view;
+  operator std::string_view() const noexcept { return view; }  // NOLINT: a text
+};
+
+SidesNames sides_names(const numtext::Reading& reading) noexcept {
+  SidesNames names;
+  std::size_t size = 0;
+  if (reading.unread == numtext::Unread::not_a_number || reading.unread == numtext::Unread::word) {
+    for (const dialog::vin_name& name : kSidesNames) {
+      const numtext::FormatResult added =
+          numtext::join_texts(std::span(names.text).subspan(size),
+                              {size == 0 ? "; the names read are " : ", ", name.name});
+      if (!added) return names;
+      size += added.size;
+    }
+  }
+  names.view = std::string_view(names.text, size);
+  return names;
+}
+
 numtext::Reading read_length(std::string_view text, double& length, Unit unit) noexcept {
   return numtext::read_reply(text, numtext::scan_target(&length),
                              {.unit = unit_name(measure_of(unit)), .shown = {}});
@@ -183,14 +209,17 @@ numtext::Reading read_length(std::string_view text, double& length, Unit unit) n
 // Why an argument gives no value, for the end of its message: "it is not a number",
 // "it could be 1125 or 1.125".
 struct WhyNot {
-  char text[128];
+  char text[256];
   std::string_view view;
   operator std::string_view() const noexcept { return view; }  // NOLINT: a text
 };
 
-WhyNot why_not(const numtext::Reading& reading) noexcept {
+WhyNot why_not(std::string_view text, const numtext::Reading& reading) noexcept {
   WhyNot why;
   numtext::FormatResult written{.size = 0, .error = numtext::FormatError::too_long};
+  if (reading.result == numtext::kScanEndOfText) {
+    written = numtext::join_texts(why.text, {text.empty() ? "it is empty" : "it is blank"});
+  }
   if (reading.unread == numtext::Unread::ambiguous_comma) {
     const std::string_view before = reading.part.substr(0, reading.comma);
     const std::string_view after = reading.part.substr(reading.comma + 1);
@@ -239,9 +268,16 @@ int read_sides_list(std::string_view list, Chart& chart) {
   }
   for (std::size_t i = 0; i < count; ++i) {
     const numtext::Reading reading = read_sides(pieces[i], chart.sides[i]);
+    if (reading.unread == numtext::Unread::several_answers ||
+        reading.unread == numtext::Unread::second_number) {
+      return usage_error("--sides ", terminal::quoted(list), ": ", terminal::quoted(pieces[i]),
+                         " gives no number of sides: it holds several numbers; separate them "
+                         "with commas");
+    }
     if (!reading.whole()) {
       return usage_error("--sides ", terminal::quoted(list), ": ", terminal::quoted(pieces[i]),
-                         " gives no number of sides: ", why_not(reading));
+                         " gives no number of sides: ", why_not(pieces[i], reading),
+                         sides_names(reading));
     }
   }
   chart.columns = count;
@@ -280,7 +316,7 @@ int read_flats_range(std::string_view text, Chart& chart) {
     const numtext::Reading reading = read_length(pieces[i], *bounds[i], chart.unit);
     if (!reading.whole()) {
       return usage_error("--flats ", terminal::quoted(text), ": ", terminal::quoted(pieces[i]),
-                         " gives no size: ", why_not(reading));
+                         " gives no size: ", why_not(pieces[i], reading));
     }
   }
   const RowCount count = count_rows(chart.flats, measure_of(chart.unit).length);
@@ -295,7 +331,8 @@ int read_flats_range(std::string_view text, Chart& chart) {
 int read_slot_width(std::string_view text, Chart& chart) {
   const numtext::Reading slot = read_length(text, chart.slot, chart.unit);
   if (!slot.whole()) {
-    return usage_error("--slot ", terminal::quoted(text), " gives no slot width: ", why_not(slot));
+    return usage_error("--slot ", terminal::quoted(text),
+                       " gives no slot width: ", why_not(text, slot));
   }
   if (!std::isfinite(chart.slot)) {
     // As for the sizes: a chart of nothing but empty cells answers no job.
@@ -342,24 +379,59 @@ int misfit_error(StockMeasure stock, std::int16_t sides) {
   return usage_error(measure_misfit(stock, sides, message));
 }
 
+// An argument where the job's values stand that is an option: "--mm", "-m", not "-6".
+bool looks_like_option(std::string_view arg) noexcept {
+  return arg.size() > 1 && arg[0] == '-' && !starts_a_negative_number(arg);
+}
+
+// Four values of which two, apart, are one mixed number ("collet 8 1 1/2 .045"): the
+// shell split what the person wrote as one length.
+int split_mixed_number(char* const* values, Unit unit) {
+  for (int i = 1; i <= 2; ++i) {
+    const std::string_view whole = values[i];
+    const std::string_view fraction = values[i + 1];
+    char together[256];
+    char hyphened[256];
+    const numtext::FormatResult spaced = numtext::join_texts(together, {whole, " ", fraction});
+    const numtext::FormatResult joined = numtext::join_texts(hyphened, {whole, "-", fraction});
+    if (!spaced || !joined || whole.empty() ||
+        whole.find_first_not_of("0123456789") != std::string_view::npos) {
+      continue;
+    }
+    double length = 0;
+    const std::string_view mixed(together, spaced.size);
+    const numtext::Reading reading = read_length(mixed, length, unit);
+    if (reading.whole() && reading.fraction) {
+      return usage_error(terminal::quoted(whole), " ", terminal::quoted(fraction),
+                         " is one mixed number: quote it as one value (", terminal::quoted(mixed),
+                         ") or join it with a hyphen (", std::string_view(hyphened, joined.size),
+                         ")");
+    }
+  }
+  return kExitResult;
+}
+
 // A job given as three arguments; each must give a value, since in a script a typo
 // must not quietly become the default.
 int run_job(char* const* values, Unit unit, const RunChoices& choices) {
   Job job{};
   const numtext::Reading sides = read_sides(values[0], job.sides);
   if (!sides.whole()) {
-    return usage_error(terminal::quoted(values[0]), " gives no number of sides: ", why_not(sides));
+    return usage_error(terminal::quoted(values[0]),
+                       " gives no number of sides: ", why_not(values[0], sides),
+                       sides_names(sides));
   }
   if (!measure_fits(choices.stock, job.sides)) return misfit_error(choices.stock, job.sides);
   const numtext::Reading flats = read_length(values[1], job.flats, unit);
   if (!flats.whole()) {
     return usage_error(terminal::quoted(values[1]), " gives no ", size_name(choices.stock), ": ",
-                       why_not(flats));
+                       why_not(values[1], flats));
   }
   job.flats = flats_from_measure(choices.stock, job.sides, job.flats);
   const numtext::Reading slot = read_length(values[2], job.slot, unit);
   if (!slot.whole()) {
-    return usage_error(terminal::quoted(values[2]), " gives no slot width: ", why_not(slot));
+    return usage_error(terminal::quoted(values[2]),
+                       " gives no slot width: ", why_not(values[2], slot));
   }
   return answer_job(job, unit, choices);
 }
@@ -401,8 +473,11 @@ int run_command(int argc, char** argv) {
   bool csv = false;
   RunChoices choices;
   opterr = 0;  // every message is our own, one line with the hint
-  optind = 1;  // from the first argument, also when called again
-  while (optind < argc && !starts_a_negative_number(argv[optind])) {
+  // 0, not 1: the C library then starts afresh, also where an earlier call stopped
+  // inside a cluster of short options ("-Vm"), whose place it would otherwise keep.
+  optind = 0;
+  const auto next_argument = [&] { return optind == 0 ? 1 : optind; };
+  while (next_argument() < argc && !starts_a_negative_number(argv[next_argument()])) {
     const int code = getopt_long(argc, argv, kShortOptions, kOptions, nullptr);
     if (code == -1) break;
     switch (code) {
@@ -448,6 +523,7 @@ int run_command(int argc, char** argv) {
       chart_option = code;
     }
   }
+  optind = next_argument();  // a negative first value stops the loop before getopt ran
 
   const int values = argc - optind;
   if (charting) {
@@ -475,6 +551,20 @@ int run_command(int argc, char** argv) {
   }
   if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
   if (values == 0) return run_session(unit, choices);
+  // Past "--" every argument is a value, whatever it looks like.
+  if (std::string_view(argv[optind - 1]) != "--") {
+    for (int i = optind; i < argc; ++i) {
+      if (looks_like_option(argv[i])) {
+        return usage_error("option ", terminal::quoted(argv[i]),
+                           " stands after the job: options come before SIDES FLATS SLOT");
+      }
+    }
+  }
+  if (values == 4) {
+    if (const int status = split_mixed_number(argv + optind, unit); status != kExitResult) {
+      return status;
+    }
+  }
   if (values != 3) return usage_error("a job is three values: SIDES FLATS SLOT");
   return run_job(argv + optind, unit, choices);
 }

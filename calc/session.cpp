@@ -30,10 +30,13 @@ double bore;         // required collet bore diameter, in the run's unit
 // was not read whole: the job may then not be the one the input meant to give.
 bool job_in_doubt = false;
 
-// Asks one question and notes what the kit made of its reply.
+// Asks one question and notes what the kit made of its reply. No stock has fewer
+// than 3 sides or a negative size, and no slot a negative width: someone at a
+// terminal is asked again for a value less than `least`. From a pipe or a file such
+// a job is computed as it stands, with its warning, as it always was.
 void ask(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
-         std::span<const dialog::vin_name> names = {}) {
-  dialog::vin_names(prompt, value, fmt, dflt, unit, names.data(), names.size());
+         double least, std::span<const dialog::vin_name> names = {}) {
+  dialog::vin_least(prompt, value, fmt, dflt, unit, names.data(), names.size(), least);
   const std::int8_t reply = dialog::vin_reply();
   job_in_doubt = job_in_doubt || reply == dialog::kReplyInputLost ||
                  reply == dialog::kReplyNotWholeUsed || reply == dialog::kReplyNotWholeRefused;
@@ -141,7 +144,7 @@ int run_session(Unit unit, const RunChoices& choices) {
 
   job_in_doubt = false;
   for (;;) {
-    ask("Number of stock polygon sides", &sides, "d", default_sides(choices.stock), "",
+    ask("Number of stock polygon sides", &sides, "d", default_sides(choices.stock), "", kLeastSides,
         kSidesNames);
     if (measure_fits(choices.stock, sides)) break;
     // Stock of that count has no such size. Typed, it is asked again; from a pipe it is
@@ -157,9 +160,9 @@ int run_session(Unit unit, const RunChoices& choices) {
   }
   // The size as measured, turned into across flats once, before the calculation.
   double measured = 0;
-  ask(size_prompt(choices.stock).data(), &measured, "lf", measure.flats, unit_name(measure));
+  ask(size_prompt(choices.stock).data(), &measured, "lf", measure.flats, unit_name(measure), 0);
   flats = flats_from_measure(choices.stock, sides, measured);
-  ask("Collet slot width", &slot, "lf", measure.slot, unit_name(measure));
+  ask("Collet slot width", &slot, "lf", measure.slot, unit_name(measure), 0);
 
   return answer({sides, flats, slot}, measure, Place::after_dialog, choices);
 }

@@ -35,6 +35,9 @@ inline constexpr int kExitUsage = 64;
 inline constexpr double kDefaultSides = 6.0;
 inline constexpr double kDefaultFlats = 0.1875;
 inline constexpr double kDefaultSlot = 0.045;
+// The fewest sides a polygon has: a job with fewer is computed, with a warning, only
+// where nobody can be asked again.
+inline constexpr double kLeastSides = 3.0;
 // Names the sides question takes for numbers of sides, in any letter case.
 inline constexpr dialog::vin_name kSidesNames[] = {
     {"triangle", 3}, {"square", 4},  {"pentagon", 5}, {"hex", 6},

@@ -16,7 +16,7 @@
 // larger window), the C library's buffer of standard output, which it draws through,
 // the line as long as it is typed (a line of more than 1 MiB, once
 // entered, is no reply and ends the input), and a history of at most 100 earlier
-// replies of at most 255 characters each (a longer reply is not kept).
+// replies of at most 511 characters each (a longer reply is not kept).
 //
 // The header serves C++ (17 and later) and C (99 and later) alike. The routines have
 // C linkage in both; C++ finds them and the type codes in namespace dialog, C finds
@@ -148,15 +148,18 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // Not read whole: characters after the number ("12abc", "1//2", "0..5"), a second
 // number ("3/16 0.03", "5 ft 3 in"), a word or unknown unit ("8 sides", "4.76 mmm"), a
 // unit an integer question would convert, no number ("abc", "3/0", "1,,5",
-// "1,23,456"), a number out of range, a reply longer than 255 characters, and for an
-// integer a fraction or decimals ("6.5", "6,5", "3/16"). One comma followed by exactly
-// three digits, with no point or second group ("1,125"), is a thousands group or a
-// decimal comma, and is read whole (as the group) only when the reply is the default
-// exactly as shown: every default shown, typed back at its question, is read whole.
-// A fraction with no unit ("3/16", "1 1/2", "¾") to a question whose unit is metric
-// (mm, cm, m, µm) is not read whole either: a fraction is one of an inch, and it could
-// be that or the metric unit ("  '3/16' could be 3/16 in (4.7625 mm) or 0.1875 mm: give
-// its unit, or the length as a decimal"); "3/16 in" is read whole.
+// "1,23,456"), a number out of range, a mixed number whose fraction is 1 or more or has
+// a sign of its own ("1 3/2", "2 -1/2", "1 - 1/2"; "1-1/2" and "-1 1/2" are read whole),
+// three numbers or more on one line ("8 3/16 0.045": several answers), a reply longer
+// than 511 characters (the longest text a display shows, so that every default shown
+// can be typed back), and for an integer a fraction or decimals ("6.5", "6,5", "3/16"). One comma
+// followed by exactly three digits, with no point or second group ("1,125"), is a thousands group
+// or a decimal comma, and is read whole (as the group) only when the reply is the default exactly
+// as shown: every default shown, typed back at its question, is read whole. A fraction with no unit
+// ("3/16", "1 1/2", "¾") to a question whose unit is metric (mm, cm, m, µm) is not read whole
+// either: a fraction is one of an inch, and it could be that or the metric unit ("  '3/16' could be
+// 3/16 in (4.7625 mm) or 0.1875 mm: give its unit, or the length as a decimal"); "3/16 in" is read
+// whole.
 //
 // When standard input is a terminal, a reply not read whole is not stored: one line on
 // standard output quotes it, says why and what would be read ("  'o.5' is not a number:
@@ -165,14 +168,17 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 // reads (numtext::read_value: "6.5" as 6, "12abc" as 12, "1,125" as 1125), or the
 // default where that reads none, so that answer files keep their meaning, and one line
 // on standard error names the reply's line number, the prompt, the reply, why and the
-// value used. vin_reply() tells the caller which of these came about. Messages quote
-// replies with their control characters escaped, so that each is one line. Units
+// value used (its digit groups left out: "used 1125 in"). vin_reply() tells the caller
+// which of these came about. Messages quote replies with their control characters and
+// ill-formed UTF-8 escaped, so that each is one line, and characters that show as
+// nothing or look like a number's by name ("<no-break space>", "<minus sign>"). Units
 // convert when the question's `unit` and the reply's are both lengths: in, inch,
-// inches, " and U+2033 (inch), ft, foot, feet, ' and U+2032 (foot), thou, mil, mils
-// (0.001 in), mm, cm, m (and their spelled names), um, micron(s), micrometre(s),
-// micrometer(s), µm and μm (0.001 mm), in any letter case; an inch is 25.4 mm exactly,
-// and the converted value is rounded once, correctly, to the variable's type. The
-// whole rule is numtext::read_reply (numtext/scan.h).
+// inches, ", '', U+2033 and U+201D (inch), ft, foot, feet, ', U+2032 and U+2019 (foot),
+// thou, mil, mils (0.001 in), mm, cm, m (and their spelled names), um, micron(s),
+// micrometre(s), micrometer(s), µm and μm (0.001 mm), in any letter case; an inch is
+// 25.4 mm exactly, and the converted value is rounded once, correctly, to the
+// variable's type. The fraction slash U+2044 reads as "/". The whole rule is
+// numtext::read_reply (numtext/scan.h).
 //
 // The caller's side: a text variable holds a terminated text in at least 40 bytes,
 // and takes replies of up to 39 characters. Every
@@ -199,7 +205,7 @@ COLLET_DIALOG_API void vpr(const char* name, const void* value, const char* fmt)
 COLLET_DIALOG_API void vin(const char* prompt, void* value, const char* fmt, double dflt,
                            const char* unit);
 
-// What became of the reply to the last vin (or vin_names) call: kReplyReadWhole, a
+// What became of the reply to the last vin (or vin_names, vin_least) call: kReplyReadWhole, a
 // reply read whole was stored; kReplyDefault, the reply was empty or the input had
 // ended, and the default was kept (a text its text); kReplyInputLost, the input was
 // lost, likewise; kReplyNotWholeUsed, from a pipe or a file, a reply not read whole
@@ -222,6 +228,16 @@ struct vin_name {
 // variable's type as the default is. The names are looked at before the number.
 COLLET_DIALOG_API void vin_names(const char* prompt, void* value, const char* fmt, double dflt,
                                  const char* unit, const struct vin_name* names, size_t count);
+
+// vin_names, where at a terminal a reply read whole whose value is less than `least`
+// (converted to the variable's type as the default is) is refused as one not read
+// whole: one line says so ("  '-6' is less than 3: give a whole number from 3 to
+// 32767"), and the question is asked again. From a pipe or a file such a value is
+// stored as it stands, as vin_names stores it, so that an answer file keeps its
+// meaning; the caller judges it there. A name is taken as it stands.
+COLLET_DIALOG_API void vin_least(const char* prompt, void* value, const char* fmt, double dflt,
+                                 const char* unit, const struct vin_name* names, size_t count,
+                                 double least);
 
 // 1 when a text the kit wrote (a prompt, a display, a message) failed to reach
 // standard output or standard error (a full disk, a closed pipe, a broken device), at

@@ -25,6 +25,9 @@ inline constexpr std::size_t kWorkFormatSize = 64;
 inline constexpr std::size_t kOutTextSize = 512;
 // The longest format a display may stand for, its terminator aside.
 inline constexpr std::size_t kLongestWorkFormat = kWorkFormatSize - 1;
+// The longest reply a question reads: as long as the longest text a display shows,
+// so that every default a question shows can be typed back as it stands.
+inline constexpr std::size_t kLongestReply = kOutTextSize - 1;
 
 // The length of the "%.<decimals>" a completed real format begins with, and of the
 // "l" that follows it for a double; its letter and the text after it come next.

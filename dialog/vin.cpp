@@ -25,9 +25,10 @@
 namespace dialog {
 namespace {
 
-// Room for a reply line that any sane user types; a longer one is cut by the line
-// reader and counts as no value, never as the number its first part spells.
-constexpr std::size_t kReplySize = 256;
+// Room for a reply line: every default a display shows, typed back, and more than
+// any sane user types. A longer one is cut by the line reader and counts as no
+// value, never as the number its first part spells.
+constexpr std::size_t kReplySize = detail::kLongestReply + 1;
 // A text variable takes at most this many characters, its terminator after them.
 constexpr std::size_t kLongestTextReply = 39;
 
@@ -116,7 +117,7 @@ class Message {
   std::span<const std::string_view> pieces() const noexcept { return {pieces_.data(), count_}; }
 
  private:
-  static constexpr std::size_t kPieces = 24;
+  static constexpr std::size_t kPieces = 48;
   std::array<std::string_view, kPieces> pieces_;
   std::size_t count_ = 0;
 };
@@ -132,6 +133,20 @@ std::string_view one_line(std::string_view shown) noexcept {
   return shown.substr(0, end);
 }
 
+struct Names {
+  const vin_name* names = nullptr;
+  std::size_t count = 0;
+  // At a terminal, a value less than this is asked again; none for vin and vin_names.
+  std::optional<double> least;
+
+  const vin_name* find(std::string_view reply) const noexcept {
+    for (std::size_t i = 0; names != nullptr && i < count; ++i) {
+      if (numtext::is_name(reply, text_or_empty(names[i].name))) return &names[i];
+    }
+    return nullptr;
+  }
+};
+
 // How a question reads a reply, for the words that tell why one is not read whole.
 struct Asked {
   const Question& question;
@@ -141,6 +156,7 @@ struct Asked {
   bool metric = false;     // a length in a metric unit, to which a bare fraction is none
   std::int64_t least = 0;  // an integer variable's range
   std::int64_t most = 0;
+  const Names* names = nullptr;  // the names the question takes; none for a text
 };
 
 // The comma's two readings: the number without it, and with a point for it.
@@ -179,6 +195,19 @@ void add_readings(Message& message, const numtext::Reading& reading, const Asked
   }
 }
 
+// ", or a name: triangle, square, hex": the names the question takes, the first few of
+// them where it takes many.
+void add_names(Message& message, const Asked& asked) noexcept {
+  constexpr std::size_t kNamesTold = 8;
+  if (asked.names == nullptr || asked.names->names == nullptr || asked.names->count == 0) return;
+  message.add(", or a name: ");
+  for (std::size_t i = 0; i < asked.names->count && i < kNamesTold; ++i) {
+    if (i > 0) message.add(", ");
+    message.add(text_or_empty(asked.names->names[i].name));
+  }
+  if (asked.names->count > kNamesTold) message.add(" ...");
+}
+
 // "such as 0.1875, 3/16 or 4.76 mm": numbers the question reads whole.
 void add_examples(Message& message, const Asked& asked) noexcept {
   message.add(asked.integer ? "type a whole number" : "type a number");
@@ -187,6 +216,7 @@ void add_examples(Message& message, const Asked& asked) noexcept {
       message.add(" such as ");
       message.add(one_line(asked.shown));
     }
+    add_names(message, asked);
     return;
   }
   message.add(" such as ");
@@ -195,6 +225,7 @@ void add_examples(Message& message, const Asked& asked) noexcept {
     message.add(asked.length ? ", " : " or ");
   }
   message.add(asked.metric ? "4.76 or 3/16 in" : asked.length ? "3/16 or 4.76 mm" : "3/16");
+  add_names(message, asked);
 }
 
 // The line that tells, at a terminal, why a reply is not used and what would be; the
@@ -240,6 +271,16 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
     case Unread::left_over:
     case Unread::word:
       line.add(asked.length ? "type the number alone, or with its unit" : "type the number alone");
+      add_names(line, asked);
+      break;
+    case Unread::improper_fraction:
+      line.add("write its fraction below 1, as in 1 3/32, or the whole as one fraction");
+      break;
+    case Unread::signed_fraction:
+      line.add("write 1-1/2 or 1 1/2 for one and a half, a sign only before the whole number");
+      break;
+    case Unread::several_answers:
+      line.add("give one answer per line");
       break;
     case Unread::second_number:
       line.add("give one number");
@@ -267,6 +308,30 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
       break;
     default:
       break;
+  }
+  line.add("\n");
+  terminal::write_texts(line.pieces());
+}
+
+// The line that tells, at a terminal, that a reply read whole gives less than the
+// question takes: "  '-6' is less than 3: give a whole number from 3 to 32767".
+void tell_below_least(std::string_view reply, const Asked& asked, std::string_view least,
+                      const IntegerText& most) noexcept {
+  const terminal::QuotedText quoted_reply = terminal::quoted(reply);
+  Message line;
+  for (const std::string_view piece :
+       {std::string_view("  "), quoted_reply.view(), std::string_view(" is less than "), least}) {
+    line.add(piece);
+  }
+  if (asked.integer) {
+    for (const std::string_view piece : {std::string_view(": give a whole number from "), least,
+                                         std::string_view(" to "), most.view()}) {
+      line.add(piece);
+    }
+  } else {
+    line.add(": give ");
+    line.add(least);
+    line.add(" or more");
   }
   line.add("\n");
   terminal::write_texts(line.pieces());
@@ -308,7 +373,7 @@ void tell_in_log(std::string_view reply, const numtext::Reading& reading, const 
 // A text variable: its current text is the default, and a reply that fits it
 // replaces it whole, terminator included. A longer one is not read whole.
 void ask_text(const Question& question, char* variable) noexcept {
-  const Asked asked{question, {}, false, false, false, 0, 0};
+  const Asked asked{question, {}, false, false, false, 0, 0, nullptr};
   for (bool refused = false;;) {
     Reply reply;
     ask(question, variable, "", reply);
@@ -354,6 +419,18 @@ std::string_view show(const Question& question, const T& value, ShownValue& out)
   return shown.shown ? one_line(std::string_view(out.text, shown.size)) : detail::kRefusal;
 }
 
+// A shown number without the commas between its digit groups, for the value a
+// message says was used: "1125", where "1,125" could be read as 1.125 again.
+std::string_view ungrouped(std::string_view shown, ShownValue& out) noexcept {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const bool group_comma = shown[i] == ',' && i > 0 && numtext::is_digit(shown[i - 1]) &&
+                             i + 1 < shown.size() && numtext::is_digit(shown[i + 1]);
+    if (!group_comma) out.text[size++] = shown[i];
+  }
+  return {out.text, size};
+}
+
 // The two readings of a fraction with no unit to a metric question: the fraction with
 // " in" after it, as the question reads that, and `as_given`, what the reply read as.
 template <class T>
@@ -372,18 +449,6 @@ FractionReadings fraction_readings(const Question& question, const numtext::Read
   }
   return readings;
 }
-
-struct Names {
-  const vin_name* names = nullptr;
-  std::size_t count = 0;
-
-  const vin_name* find(std::string_view reply) const noexcept {
-    for (std::size_t i = 0; names != nullptr && i < count; ++i) {
-      if (numtext::is_name(reply, text_or_empty(names[i].name))) return &names[i];
-    }
-    return nullptr;
-  }
-};
 
 // A default, or a name's value, as a variable of type T holds it: an integer's
 // truncated toward zero, its low bits; a float's the nearest float.
@@ -415,7 +480,8 @@ void ask_value(const Question& question, void* variable, T converted_default,
               false,
               false,
               0,
-              0};
+              0,
+              &names};
   if constexpr (std::is_floating_point_v<T>) {
     const numtext::UnitKind kind = numtext::unit_kind(question.unit);
     asked.length = kind != numtext::UnitKind::not_a_length;
@@ -424,7 +490,13 @@ void ask_value(const Question& question, void* variable, T converted_default,
     asked.least = std::numeric_limits<T>::min();
     asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());
   }
-  const IntegerText least = integer_text(asked.least);
+  // The least value a reply gives at a terminal, as the variable holds it.
+  std::optional<T> least;
+  if (names.least) {
+    least = converted<T>(*names.least);
+    if constexpr (std::is_integral_v<T>) asked.least = std::max<std::int64_t>(asked.least, *least);
+  }
+  const IntegerText least_text = integer_text(asked.least);
   const IntegerText most = integer_text(asked.most);
   const auto store = [&](const T& value, std::int8_t outcome) {
     std::memcpy(variable, &value, sizeof(T));
@@ -461,7 +533,15 @@ void ask_value(const Question& question, void* variable, T converted_default,
                                     {.unit = question.unit, .shown = asked.shown});
     }
     if (reading.result == numtext::kScanEndOfText) return store(converted_default, kReplyDefault);
-    if (reading.whole()) return store(read, kReplyReadWhole);
+    if (reading.whole()) {
+      if (!least || !(read < *least) || !terminal::input_is_terminal()) {
+        return store(read, kReplyReadWhole);
+      }
+      ShownValue least_shown;
+      tell_below_least(line, asked, show(question, *least, least_shown), most);
+      refused = true;
+      continue;
+    }
     ShownValue in_inches;
     ShownValue as_given;
     FractionReadings fraction;
@@ -471,13 +551,15 @@ void ask_value(const Question& question, void* variable, T converted_default,
       }
     }
     if (terminal::input_is_terminal()) {
-      tell_at_terminal(line, reading, asked, least, most, fraction);
+      tell_at_terminal(line, reading, asked, least_text, most, fraction);
       refused = true;
       continue;
     }
     const T& used = reading.result == numtext::kScanStored ? read : converted_default;
     ShownValue used_text;
-    tell_in_log(line, reading, asked, show(question, used, used_text), fraction);
+    ShownValue used_plain;
+    tell_in_log(line, reading, asked, ungrouped(show(question, used, used_text), used_plain),
+                fraction);
     return store(used, kReplyNotWholeUsed);
   }
 }
@@ -519,12 +601,17 @@ void ask_variable(const char* prompt, void* value, const char* fmt, double dflt,
 }  // namespace
 
 void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit) {
-  ask_variable(prompt, value, fmt, dflt, unit, {});
+  ask_variable(prompt, value, fmt, dflt, unit, {nullptr, 0, std::nullopt});
 }
 
 void vin_names(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
                const vin_name* names, std::size_t count) {
-  ask_variable(prompt, value, fmt, dflt, unit, {names, count});
+  ask_variable(prompt, value, fmt, dflt, unit, {names, count, std::nullopt});
+}
+
+void vin_least(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
+               const vin_name* names, std::size_t count, double least) {
+  ask_variable(prompt, value, fmt, dflt, unit, {names, count, least});
 }
 
 std::int8_t vin_reply() {

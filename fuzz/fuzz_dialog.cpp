@@ -21,6 +21,7 @@
 
 #include "calc/session.h"
 #include "dialog/dialog.h"
+#include "dialog/display_stages.h"
 #include "fuzz/fuzz_input.h"
 #include "numtext/scan.h"
 #include "terminal/line_input.h"
@@ -74,10 +75,10 @@ std::vector<std::string_view> lines_of(std::string_view input, bool& lost) {
 }
 
 // Whether a reply is used as it stands at the calculator's questions: blank, a name
-// of a number of sides (the first question only), or read whole, in at most 255
-// characters.
+// of a number of sides (the first question only), or read whole, in no more
+// characters than a reply holds.
 bool answers(std::string_view line, std::size_t question) {
-  if (line.size() > 255) return false;
+  if (line.size() > dialog::detail::kLongestReply) return false;
   if (question == 0) {
     for (const dialog::vin_name& name : calc::kSidesNames) {
       if (numtext::is_name(line, name.name)) return true;
@@ -128,7 +129,7 @@ void at_a_terminal(const std::uint8_t* data, std::size_t size) {
   bool denoted = false;
   for (const std::string_view line : lines_of({reinterpret_cast<const char*>(data), size}, lost)) {
     double value;
-    if (line.size() <= 255 &&
+    if (line.size() <= dialog::detail::kLongestReply &&
         numtext::read_reply(line, numtext::scan_target(&value), {"in", "0.1875"}).whole() &&
         std::memcmp(&value, length.get(), sizeof value) == 0) {
       denoted = true;

@@ -75,10 +75,11 @@ constexpr std::array kUnits = {QuestionUnit{"", 0},     QuestionUnit{"in", 25.4L
 // thou, µm.
 constexpr std::array<long double, 7> kLengths = {25.4L, 1, 10, 1000, 304.8L, 0.0254L, 0.001L};
 
-// Whether the reply holds a vulgar fraction (U+00BC to U+00BE, U+2150 to U+215E), whose
-// value no C library reading gives.
+// Whether the reply holds a vulgar fraction (U+00BC to U+00BE, U+2150 to U+215E) or
+// the fraction slash (U+2044), whose value no C library reading gives.
 bool has_vulgar_fraction(std::string_view reply) {
-  for (const std::string_view lead : {"\xc2\xbc", "\xc2\xbd", "\xc2\xbe", "\xe2\x85"}) {
+  for (const std::string_view lead :
+       {"\xc2\xbc", "\xc2\xbd", "\xc2\xbe", "\xe2\x85", "\xe2\x81\x84"}) {
     if (reply.find(lead) != std::string_view::npos) return true;
   }
   return false;

@@ -6,7 +6,10 @@
 // value, to 16 significant decimal digits (digits asked for beyond those are zeros),
 // and that digit string is then rounded to the requested precision half away from
 // zero. So '%.2f' of 0.125 is "0.13", '%.20f' of 0.1 is "0.10000000000000000000",
-// and a negative zero is written without its minus sign.
+// and a negative zero is written without its minus sign. An infinity is written
+// "inf" with its sign ("-inf", "+inf" under "+"); a NaN is written "nan" ("NAN" for
+// E, F and G) and never with a sign, whatever its sign bit and the "+" and " " flags,
+// as its sign means nothing and "nan" reads back as a NaN all the same.
 //
 // The formatter is type-safe: each conversion is checked against the argument that
 // was actually passed, and anything it cannot serve exactly is refused with an error,

@@ -30,8 +30,14 @@ std::optional<Count> take_count(std::string_view& text) {
 // Takes "/D" from the front of `text`, with blanks allowed around the slash.
 std::optional<Count> take_denominator(std::string_view& text) {
   std::string_view rest = skip_blanks(text);
-  if (rest.empty() || rest.front() != '/') return std::nullopt;
-  rest = skip_blanks(rest.substr(1));
+  if (rest.starts_with('/')) {
+    rest.remove_prefix(1);
+  } else if (rest.starts_with(kFractionSlash)) {
+    rest.remove_prefix(kFractionSlash.size());
+  } else {
+    return std::nullopt;
+  }
+  rest = skip_blanks(rest);
   const std::optional<Count> denominator = take_count(rest);
   if (denominator) text = rest;
   return denominator;
@@ -83,8 +89,10 @@ Fraction make_fraction(Count whole, const VulgarFraction& v) {
 }  // namespace
 
 // Reads a fraction from the start of an unsigned reply: "N/D", or a whole number
-// W and then N/D, separated by blanks ("1 1/2") or by one hyphen, blanks allowed
-// around it ("1-1/2", "1 - 1/2"). The fraction ends with the last digit of D.
+// W and then N/D, separated by blanks ("1 1/2") or by one hyphen right after W,
+// blanks allowed after it ("1-1/2", "1- 1/2"). The fraction ends with the last digit
+// of D. A mixed number whose N/D is 1 or more ("1 3/2"), or whose N/D has a hyphen
+// of its own after a blank ("2 -1/2"), is read and marked.
 // Nothing when the reply does not have one of these shapes: a point in W or N
 // ("1.5/2") breaks the shape, and such a reply reads as a plain number. A vulgar
 // fraction stands for N/D, alone, right after W ("1¾") or separated from it as N/D is.
@@ -106,21 +114,34 @@ std::optional<Fraction> read_fraction_at(std::string_view text) {
     return ending(make_fraction(*first, *attached), text);
   }
 
+  const std::size_t whole_size = size - text.size();
   std::string_view rest = skip_blanks(text);
-  bool separated = rest.size() < text.size();
+  const bool blanks = rest.size() < text.size();
+  // A hyphen right after the whole number joins it to its fraction ("1-1/2"); after a
+  // blank it is the fraction's own sign ("2 -1/2", "1 - 1/2"): 2.5, or 1.5?
+  bool signed_part = false;
   if (!rest.empty() && rest.front() == '-') {
+    signed_part = blanks;
     rest = skip_blanks(rest.substr(1));
-    separated = true;
+  } else if (!blanks) {
+    return std::nullopt;
   }
-  if (!separated) return std::nullopt;
+  const auto mixed = [&](Fraction fraction, bool proper) {
+    fraction = ending(fraction, rest);
+    fraction.whole_size = whole_size;
+    fraction.improper = !proper;
+    fraction.signed_part = signed_part;
+    return fraction;
+  };
   if (const std::optional<VulgarFraction> apart = take_vulgar(rest)) {
-    return ending(make_fraction(*first, *apart), rest);
+    return mixed(make_fraction(*first, *apart), true);
   }
   const std::optional<Count> numerator = take_count(rest);
   if (!numerator) return std::nullopt;
   const std::optional<Count> denominator = take_denominator(rest);
   if (!denominator) return std::nullopt;
-  return ending(make_fraction(*first, *numerator, *denominator), rest);
+  return mixed(make_fraction(*first, *numerator, *denominator),
+               numerator->value < denominator->value || !numerator->fits || !denominator->fits);
 }
 
 bool starts_with_vulgar_fraction(std::string_view text) {

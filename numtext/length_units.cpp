@@ -26,12 +26,15 @@ constexpr LengthUnit kLengthUnits[] = {
     {"inch", kInch},
     {"inches", kInch},
     {"\"", kInch},
+    {"''", kInch},
     {"\xe2\x80\xb3", kInch},  // double prime
+    {"\xe2\x80\x9d", kInch},  // right double quotation mark, as a word processor types "
     {"ft", kFoot},
     {"foot", kFoot},
     {"feet", kFoot},
     {"'", kFoot},
     {"\xe2\x80\xb2", kFoot},  // prime
+    {"\xe2\x80\x99", kFoot},  // right single quotation mark, as a word processor types '
     {"thou", kThou},
     {"mil", kThou},
     {"mils", kThou},
@@ -86,7 +89,9 @@ std::size_t word_size(std::string_view text) {
 }
 
 std::optional<UnitAt> unit_at(std::string_view text) {
-  for (const std::string_view mark : {"\"", "'", "\xe2\x80\xb3", "\xe2\x80\xb2"}) {
+  // Two apostrophes are an inch mark, before one is a foot's.
+  for (const std::string_view mark :
+       {"\"", "''", "'", "\xe2\x80\xb3", "\xe2\x80\xb2", "\xe2\x80\x9d", "\xe2\x80\x99"}) {
     if (text.starts_with(mark)) return UnitAt{*length_unit(mark), mark.size()};
   }
   const std::size_t name_size = word_size(text);

@@ -66,13 +66,29 @@ Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integ
   return {Unread::left_over, rest};
 }
 
+// Whether `reply` is three numbers or more with blanks between them, and nothing
+// else: several answers given on one line ("8 3/16 0.045"), which no one number of
+// it stands for.
+bool several_answers(std::string_view reply) {
+  std::size_t numbers = 0;
+  for (std::string_view rest = trimmed(reply); !rest.empty(); rest = skip_space(rest)) {
+    if (!starts_a_number(rest)) return false;
+    ++numbers;
+    while (!rest.empty() && !is_space(rest.front()))
+      rest.remove_prefix(1);
+  }
+  return numbers >= 3;
+}
+
 }  // namespace
 
 }  // namespace numtext::scanning
 
 namespace numtext {
 
-Reading read_reply(std::string_view reply, ScanTarget target, Question question) noexcept {
+namespace {
+
+Reading judged_reply(std::string_view reply, ScanTarget target, Question question) noexcept {
   using namespace scanning;
   Reading reading;
   if (target.address == nullptr) return reading;
@@ -129,6 +145,17 @@ Reading read_reply(std::string_view reply, ScanTarget target, Question question)
   return reading;
 }
 
+}  // namespace
+
+Reading read_reply(std::string_view reply, ScanTarget target, Question question) noexcept {
+  Reading reading = judged_reply(reply, target, question);
+  if (reading.unread != Unread::none && scanning::several_answers(reply)) {
+    reading.unread = Unread::several_answers;
+    reading.part = scanning::trimmed(reply);
+  }
+  return reading;
+}
+
 bool is_name(std::string_view reply, std::string_view name) noexcept {
   return !name.empty() && scanning::same_letters(scanning::trimmed(reply), name);
 }
@@ -161,6 +188,12 @@ std::string_view unread_phrase(Unread unread) noexcept {
       return "is too long";
     case Unread::inch_fraction:
       return "is a fraction with no unit";
+    case Unread::improper_fraction:
+      return "is a mixed number whose fraction is 1 or more";
+    case Unread::signed_fraction:
+      return "is a mixed number whose fraction has a sign of its own";
+    case Unread::several_answers:
+      return "holds several answers";
   }
   return "is not read";
 }

@@ -240,6 +240,12 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
     if (!fraction->has_value) {
       return fail(fraction->zero_divisor ? Unread::zero_divisor : Unread::out_of_range);
     }
+    if (fraction->improper || fraction->signed_part) {
+      // Used where nobody can be asked again as its start reads: the whole number.
+      scanned.result =
+          store_real(parse_real<Real>(text.substr(0, fraction->whole_size)), negative, address);
+      return fail(fraction->improper ? Unread::improper_fraction : Unread::signed_fraction);
+    }
     const UnitReading unit = unit_of(fraction->size);
     if (unit.no_value) return scanned;
     if (!unit.conversion) {
@@ -264,7 +270,7 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
   note_shape(shape, text_at, scanned);
   // "1,234/2", "0,5 / 2": a fraction is written with plain whole numbers, and the
   // number before the slash alone would drop the divisor.
-  if (!shape.plain() && skip_blanks(text.substr(shape.size)).starts_with('/')) {
+  if (!shape.plain() && starts_with_slash(skip_blanks(text.substr(shape.size)))) {
     return fail(Unread::not_a_number);
   }
   if (!shape.found) {  // "inf", "nan", or no number

@@ -68,7 +68,10 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 //     engineering exponent ("1,234/2", "0,5/2") is no value: a fraction is written
 //     with plain whole numbers, and the number alone would drop its divisor.
 //   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole), and
-//     the vulgar fractions of "Read whole" below.
+//     the vulgar fractions of "Read whole" below; the fraction slash U+2044 stands
+//     for "/" ("3⁄16"). A mixed number's fraction is below 1 and has no sign of its
+//     own: "1 3/2", "2 -1/2" and "1 - 1/2" read as their whole number alone, and
+//     are not read whole.
 //   - Reals only, when `unit` is a length unit: a number (or fraction) followed,
 //     with or without blanks, by another length unit is converted exactly into
 //     `unit` and rounded once to the target's type: "5 mm" to an "in" question is
@@ -101,14 +104,19 @@ int read_value(std::string_view reply, ScanTarget target, std::string_view unit 
 // question's own size, as integers are never converted), else the question's own
 // unit text in any letter case. The lengths include, beside those above, thou, mil,
 // mils (0.001 in), um, micron(s), micrometre(s), micrometer(s) and the micro sign or
-// Greek mu before "m" (0.001 mm), and the marks U+2033 (inch) and U+2032 (foot). A
+// Greek mu before "m" (0.001 mm), the marks U+2033 (inch) and U+2032 (foot), and as a
+// word processor or a typewriter writes them U+201D and '' (inch), U+2019 (foot). A
 // fraction may also be a Unicode vulgar fraction (U+00BC to U+00BE, U+2150 to U+215E)
 // alone or after a whole number ("3/4" as "¾", "1¾", "1 ¾", "1-¾"). Replies are UTF-8.
 //
 // One comma followed by exactly three digits, with no point or second group ("1,125",
 // "1,143 mm", "1,125e3"), is a thousands group or a decimal comma; the reply is read
 // (as a group) whole only when it is exactly the text the question shows as its
-// default, as a default shown reads back as itself.
+// default, as a default shown reads back as itself. A first group never starts with
+// 0: "0,125" is 0.125, read whole.
+//
+// Three numbers or more with blanks between them and nothing else ("8 3/16 0.045")
+// are several answers on one line, whatever their first reads as.
 //
 // A fraction or mixed number with no unit ("3/16", "1 1/2", "¾") to a question in a
 // metric length (mm, cm, m, µm) is not read whole either: a length written as a
@@ -118,18 +126,21 @@ int read_value(std::string_view reply, ScanTarget target, std::string_view unit 
 // Why a reply is not read whole; `none` when it is, or when it is blank.
 enum class Unread : std::uint8_t {
   none,
-  not_a_number,     // no number at its start, or commas that fit no reading: "o.5", "1,,5"
-  left_over,        // characters after the number: "1//2", "0..5", ".1875."
-  second_number,    // "3/16 0.03", "5 ft 3 in"
-  word,             // "8 sides", "8mm hex"; a unit to a question that takes none
-  unknown_unit,     // letters after the number to a length question: "4.76 mmm", "12abc"
-  other_unit,       // a length an integer question would have to convert: "5 in" to "mm"
-  out_of_range,     // "70000" to a 16-bit integer, "1e400"
-  zero_divisor,     // "3/0"
-  not_whole,        // an integer target given a fraction or decimals: "6.5", "6,5", "3/16"
-  ambiguous_comma,  // "1,125": 1125 or 1.125
-  too_long,         // longer than the reader takes (more than 768 significant digits)
-  inch_fraction,    // a fraction with no unit to a metric question: "3/16" to "mm"
+  not_a_number,       // no number at its start, or commas that fit no reading: "o.5", "1,,5"
+  left_over,          // characters after the number: "1//2", "0..5", ".1875."
+  second_number,      // "3/16 0.03", "5 ft 3 in"
+  word,               // "8 sides", "8mm hex"; a unit to a question that takes none
+  unknown_unit,       // letters after the number to a length question: "4.76 mmm", "12abc"
+  other_unit,         // a length an integer question would have to convert: "5 in" to "mm"
+  out_of_range,       // "70000" to a 16-bit integer, "1e400"
+  zero_divisor,       // "3/0"
+  not_whole,          // an integer target given a fraction or decimals: "6.5", "6,5", "3/16"
+  ambiguous_comma,    // "1,125": 1125 or 1.125
+  too_long,           // longer than the reader takes (more than 768 significant digits)
+  inch_fraction,      // a fraction with no unit to a metric question: "3/16" to "mm"
+  improper_fraction,  // a mixed number whose fraction is 1 or more: "1 3/2"
+  signed_fraction,    // a mixed number whose fraction has a sign: "2 -1/2", "1 - 1/2"
+  several_answers,    // three numbers or more, apart: a whole job on one line, "8 3/16 0.045"
 };
 
 // A reply as the rule reads it. `result` and the value stored are what read_value

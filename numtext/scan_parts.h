@@ -134,18 +134,31 @@ void note_shape(const NumberShape& shape, std::size_t text_at, Scanned& scanned)
 
 // ---- Fractions (fraction_reply.cpp)
 
+// The fraction slash U+2044, which a word processor puts in "3⁄16": it reads as "/".
+inline constexpr std::string_view kFractionSlash = "\xe2\x81\x84";
+
+inline bool starts_with_slash(std::string_view text) {
+  return text.starts_with('/') || text.starts_with(kFractionSlash);
+}
+
 struct Fraction {
   bool has_value = false;  // false for a zero denominator or a part beyond 32 bits
   bool zero_divisor = false;
   std::uint64_t numerator = 0;
   std::uint32_t denominator = 0;
   std::size_t size = 0;  // the characters of the reply it takes
+  // A mixed number that is none a person writes: its fraction is 1 or more ("1 3/2",
+  // a slip for 1 3/32?), or has a sign of its own ("2 -1/2": 2.5, or 1.5?). Such a
+  // reply is not read whole; its start, the whole number, takes `whole_size`.
+  bool improper = false;
+  bool signed_part = false;
+  std::size_t whole_size = 0;
 };
 
 // Reads a fraction from the start of an unsigned reply: "N/D", or a whole number W
-// and then N/D, separated by blanks ("1 1/2") or by one hyphen, blanks allowed around
-// it ("1-1/2", "1 - 1/2"), or a vulgar fraction for N/D. Nothing when the reply does
-// not have one of these shapes.
+// and then N/D, separated by blanks ("1 1/2") or by one hyphen right after W ("1-1/2",
+// "1- 1/2"), or a vulgar fraction for N/D. Nothing when the reply does not have one
+// of these shapes.
 std::optional<Fraction> read_fraction_at(std::string_view text);
 
 // Whether `text` may start a fraction: with a vulgar fraction, or with digits that go

@@ -198,13 +198,13 @@ collet_run=$(instructions build/bench/calc/collet)
 row "collet (as the build links it)" "$collet_run"
 awk -v c="$collet_run" -v b="$static_baseline" \
   'BEGIN { printf "collet against the C program linked the same way (-static): %.2fx\n", c / b }'
-# One question: a call of vin_names (what the calculator asks with), its prompt
+# One question: a call of vin_least (what the calculator asks with), its prompt
 # written and its reply read, over the three of the run.
 out=$(mktemp)
 printf '%s' "$answers" |
   env -i valgrind --tool=callgrind --callgrind-out-file="$out" build/bench/calc/collet >/dev/null 2>&1
-echo "one question of that run (vin_names, callees included): $(callgrind_annotate --threshold=100 --tree=caller \
-  "$out" 2>/dev/null | awk -v fn=':vin_names ' "$cost_per_call") instructions per call"
+echo "one question of that run (vin_least, callees included): $(callgrind_annotate --threshold=100 --tree=caller \
+  "$out" 2>/dev/null | awk -v fn=':vin_least ' "$cost_per_call") instructions per call"
 rm -f "$out"
 echo "start-up and exit alone:"
 row "  empty main, C, libc shared" "$(instructions "$bin/empty_main_c")"

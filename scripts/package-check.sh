@@ -102,7 +102,7 @@ check_installed() {  # NAME PREFIX
   expect_dialog "$consumer/dialog"
   expect_own_names "$consumer/own_names"
   local exported
-  exported=$(nm -D --defined-only "$consumer/libshop.so" | awk '$3 ~ /^(cf|dialog_output_lost|ndp|vin|vin_names|vin_reply|vpr)$/ { print $3 }')
+  exported=$(nm -D --defined-only "$consumer/libshop.so" | awk '$3 ~ /^(cf|dialog_output_lost|ndp|vin|vin_least|vin_names|vin_reply|vpr)$/ { print $3 }')
   [[ -z $exported ]] || { echo "libshop.so exports the kit's $exported"; return 1; }
   echo "$consumer/libshop.so: exports none of the kit's names"
 
@@ -208,7 +208,7 @@ shared() {
   grep -q 'SONAME.*\[libcollet_dialog\.so\.1\]' <<<"$(readelf -d "$library")" ||
     { echo "$library has no SONAME libcollet_dialog.so.1"; return 1; }
   api=$(nm -D --defined-only "$library" | awk '{ print $3 }' | sort | tr '\n' ' ')
-  local expected_api="cf dialog_output_lost ndp vin vin_names vin_reply vpr "
+  local expected_api="cf dialog_output_lost ndp vin vin_least vin_names vin_reply vpr "
   [[ $api == "$expected_api" ]] || { echo "$library shows $api, not its API $expected_api"; return 1; }
   echo "$library: SONAME libcollet_dialog.so.1, shows $api"
   # The kit is compiled once: the tests' static copy is made of the same objects.
@@ -264,7 +264,7 @@ installed_program_links_the_kit() {  # PREFIX
   grep -q 'RUNPATH.*\[\$ORIGIN/' <<<"$(readelf -d "$program")" ||
     { echo "$program has no run path from where it stands"; return 1; }
   undefined=$(nm -D --undefined-only "$program" | awk '{ print $2 }')
-  grep -qx vin_names <<<"$undefined" || { echo "$program holds a copy of the kit"; return 1; }
+  grep -qx vin_least <<<"$undefined" || { echo "$program holds a copy of the kit"; return 1; }
   [[ $("$program" 8 3/16 0.045) == "Required collet bore diameter = 0.1897 in" ]] ||
     { echo "$program does not work out the bore"; return 1; }
   printf '6\n0.1875\n0.045\n' | "$program" >/dev/null || { echo "$program's dialog fails"; return 1; }

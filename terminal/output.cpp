@@ -137,17 +137,26 @@ bool output_failed() noexcept {
 namespace {
 
 // The length of the UTF-8 character at the front of `text`, 0 when it starts with
-// none (a stray continuation byte, a lead byte without its continuations).
+// none: a stray continuation byte, a lead byte without its continuations, and the
+// forms RFC 3629 rules out by the range of the second byte (overlong spellings after
+// E0 and F0, the surrogates after ED, code points past U+10FFFF after F4).
 std::size_t utf8_length(std::string_view text) noexcept {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
-  std::size_t length = 0;
   if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char second_least = 0x80;
+  unsigned char second_most = 0xbf;
   if (lead >= 0xc2 && lead <= 0xdf) length = 2;
   if (lead >= 0xe0 && lead <= 0xef) length = 3;
   if (lead >= 0xf0 && lead <= 0xf4) length = 4;
+  if (lead == 0xe0) second_least = 0xa0;
+  if (lead == 0xed) second_most = 0x9f;
+  if (lead == 0xf0) second_least = 0x90;
+  if (lead == 0xf4) second_most = 0x8f;
   if (length == 0 || text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
+  if (byte(1) < second_least || byte(1) > second_most) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
     if ((byte(i) & 0xc0) != 0x80) return 0;
   }
   return length;
@@ -159,6 +168,76 @@ bool is_control(std::string_view character) noexcept {
   // U+0080 to U+009F, the C1 controls.
   return character.size() == 2 && lead == 0xc2 && static_cast<unsigned char>(character[1]) < 0xa0;
 }
+
+// The code point of a well-formed UTF-8 character of two to four bytes.
+char32_t code_point(std::string_view character) noexcept {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
+  const std::size_t length = character.size();
+  char32_t point = byte(0) & (0xff >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i)
+    point = (point << 6) | (byte(i) & 0x3f);
+  return point;
+}
+
+// Characters that show as nothing, as a blank, or as an ASCII character they are not,
+// so that a reply quoted with them would look like one the reader takes. They are
+// shown by name where a machinist meets them (pasted from a document, a file saved
+// with a byte-order mark), by their code otherwise.
+struct NamedCharacter {
+  char32_t point;
+  std::string_view name;
+};
+constexpr NamedCharacter kNamedCharacters[] = {
+    {0x00a0, "no-break space"}, {0x00ad, "soft hyphen"},      {0x2007, "figure space"},
+    {0x2009, "thin space"},     {0x200b, "zero-width space"}, {0x202f, "narrow no-break space"},
+    {0x2060, "word joiner"},    {0xfeff, "byte-order mark"},  {0x2212, "minus sign"},
+    {0x2013, "en dash"},        {0x2014, "em dash"},          {0x3000, "ideographic space"},
+};
+
+bool is_unseen_or_look_alike(char32_t point) noexcept {
+  const auto in = [point](char32_t first, char32_t last) {
+    return point >= first && point <= last;
+  };
+  return in(0x00a0, 0x00a0) || in(0x00ad, 0x00ad) || in(0x034f, 0x034f) || in(0x061c, 0x061c) ||
+         in(0x0660, 0x0669) || in(0x066b, 0x066c) || in(0x06f0, 0x06f9) || in(0x115f, 0x1160) ||
+         in(0x17b4, 0x17b5) || in(0x180e, 0x180e) || in(0x2000, 0x2015) || in(0x2024, 0x2024) ||
+         in(0x2028, 0x202f) || in(0x205f, 0x206f) || in(0x2212, 0x2212) || in(0x2215, 0x2215) ||
+         in(0x3000, 0x3000) || in(0x3164, 0x3164) || in(0xfe00, 0xfe0f) || in(0xfe63, 0xfe63) ||
+         in(0xfeff, 0xfeff) || in(0xff01, 0xff5e) || in(0xffa0, 0xffa0) || in(0xfff9, 0xfffb) ||
+         in(0xe0000, 0xe0fff);
+}
+
+// "<no-break space>", "<U+200E>": what stands in a quote for such a character.
+template <class Put>
+void put_character_name(char32_t point, const Put& put) noexcept {
+  put('<');
+  for (const NamedCharacter& named : kNamedCharacters) {
+    if (named.point == point) {
+      for (const char c : named.name)
+        put(c);
+      put('>');
+      return;
+    }
+  }
+  put('U');
+  put('+');
+  int digits = 4;
+  while (digits < 6 && (point >> (4 * digits)) != 0)
+    ++digits;
+  for (int i = digits - 1; i >= 0; --i)
+    put("0123456789ABCDEF"[(point >> (4 * i)) & 15]);
+  put('>');
+}
+
+// A name in angle brackets takes at most as many bytes per byte of its character as
+// the quote has room for: the shortest such character has two bytes.
+static_assert([] {
+  for (const NamedCharacter& named : kNamedCharacters) {
+    const std::size_t bytes = named.point < 0x800 ? 2 : 3;
+    if (named.name.size() + 2 > kQuotedMostPerByte * bytes) return false;
+  }
+  return std::string_view("<U+10FFFF>").size() <= kQuotedMostPerByte * 4;
+}());
 
 }  // namespace
 
@@ -173,6 +252,10 @@ QuotedText quoted(std::string_view text) noexcept {
     const std::string_view character = text.substr(0, length == 0 ? 1 : length);
     text.remove_prefix(character.size());
     if (length != 0 && !is_control(character)) {
+      if (length > 1 && is_unseen_or_look_alike(code_point(character))) {
+        put_character_name(code_point(character), put);
+        continue;
+      }
       for (const char c : character)
         put(c);
       continue;
@@ -183,9 +266,9 @@ QuotedText quoted(std::string_view text) noexcept {
         put(c == '\t' ? 't' : c == '\n' ? 'n' : 'r');
         continue;
       }
-      constexpr std::string_view kHex = "0123456789abcdef";
       const auto value = static_cast<unsigned char>(c);
       put('x');
+      constexpr std::string_view kHex = "0123456789abcdef";
       put(kHex[value >> 4]);
       put(kHex[value & 15]);
     }

@@ -60,14 +60,21 @@ void write_error_line(std::string_view text) noexcept;
 
 // A text as a message quotes it: between single quotes, and on one line whatever it
 // holds, so that a reply or an argument never breaks a message or sends the terminal
-// a control sequence. Control characters, DEL, the C1 controls and bytes that are no
-// part of a UTF-8 character are escaped: \t \n \r as such, the others as \xHH, byte
-// by byte. Of a text longer than kQuotedLongest bytes the first kQuotedLongest are
-// quoted, followed by "..." inside the quotes.
+// a control sequence, and never looks like what it is not. Control characters, DEL,
+// the C1 controls and bytes that are no part of a well-formed UTF-8 character (RFC
+// 3629: no overlong forms, no surrogates, nothing past U+10FFFF) are escaped: \t \n
+// \r as such, the others as \xHH, byte by byte. Characters that show as nothing or
+// as a blank, and those that look like an ASCII character of a number (the minus
+// sign, dashes, full-width digits and signs), are shown in angle brackets by name
+// ("<no-break space>", "<byte-order mark>", "<minus sign>") or by code
+// ("<U+200E>"). Of a text longer than kQuotedLongest bytes the first kQuotedLongest
+// are quoted, followed by "..." inside the quotes.
 inline constexpr std::size_t kQuotedLongest = 256;
+// The most a byte of the text takes in the quote: a two-byte character's name.
+inline constexpr std::size_t kQuotedMostPerByte = 8;
 
 struct QuotedText {
-  char text[2 + 4 * kQuotedLongest + 3];
+  char text[2 + kQuotedMostPerByte * kQuotedLongest + 3];
   std::size_t size = 0;
 
   std::string_view view() const noexcept { return {text, size}; }

@@ -193,41 +193,47 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--chart", "--corners", "--sides", "0"}, ": not 0"},
                     UsageCase{{"--corners", "6", "x", "0"},
                               "'x' gives no across-corners dimension"},
-                    // Options stand before the job.
-                    UsageCase{{"6", "1", "0", "--csv"}, "three"}));
+                    // Options stand before the job, and are told where they stand after it.
+                    UsageCase{{"6", "1", "0", "--csv"},
+                              "option '--csv' stands after the job: options come before SIDES "
+                              "FLATS SLOT"},
+                    UsageCase{{"6", "3/16", "0.045", "--mm"}, "option '--mm' stands after the job"},
+                    UsageCase{{"6", "3/16", "-m"}, "option '-m' stands after the job"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ChartValues, ColletUsageErrors,
-    testing::Values(UsageCase{{"--chart", "--sides", "4,x"}, "'x'"},
-                    UsageCase{{"--chart", "--sides", "4,,6"}, "''"},
-                    UsageCase{{"--chart", "--sides", "4,6,"}, "''"},
-                    UsageCase{{"--chart", "--sides",
-                               "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,"
-                               "25,26,27,28,29,30,31,32,33"},
-                              "32"},
-                    UsageCase{{"--chart", "--flats", "1:2"}, "FROM:TO:STEP"},
-                    UsageCase{{"--chart", "--flats", "1:2:3:4"}, "FROM:TO:STEP"},
-                    UsageCase{{"--chart", "--flats", "1/16:1:x"}, "'x'"},
-                    UsageCase{{"--chart", "--flats", "1:1/16:1/16"}, "no sizes"},
-                    UsageCase{{"--chart", "--flats", "0:1:0"}, "step of 0"},
-                    UsageCase{{"--chart", "--flats", "0:10000:1"}, "10000 rows"},
-                    UsageCase{{"--chart", "--flats", "0:1:inf"}, "finite"},
-                    UsageCase{{"--chart", "--flats", "1e-300:1e-299:1e-300"},
-                              "'1e-300:1e-299:1e-300': a step finer than the chart shows sizes "
-                              "(0.0001 in"},
-                    UsageCase{{"--chart", "--flats", "1:1.001:0.00005"}, "0.0001 in"},
-                    UsageCase{{"--chart", "--slot", "wide"}, "'wide'"},
-                    UsageCase{{"--chart", "--slot", "nan"}, "finite"},
-                    // Read whole, or not at all.
-                    UsageCase{{"--chart", "--sides", "4 6 8"},
-                              "'4 6 8' gives no number of sides: it holds more than one number"},
-                    UsageCase{{"--chart", "--sides", "4,6.5"}, "'6.5' gives no number of sides"},
-                    UsageCase{{"--chart", "--flats", "1/16:1:1/16 in thick"},
-                              "'1/16 in thick' gives no size: it has a word after its number"},
-                    UsageCase{{"--chart", "--slot", "0.05 0.06"}, "'0.05 0.06'"},
-                    UsageCase{{"--chart", "--slot", "1,125"},
-                              "'1,125' gives no slot width: it could be 1125 or 1.125"},
-                    UsageCase{{"--chart", "--slot", "-inf"}, "finite"}));
+    testing::Values(
+        UsageCase{{"--chart", "--sides", "4,x"}, "'x'"},
+        UsageCase{{"--chart", "--sides", "4,,6"}, "''"},
+        UsageCase{{"--chart", "--sides", "4,6,"}, "''"},
+        UsageCase{{"--chart", "--sides",
+                   "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,"
+                   "25,26,27,28,29,30,31,32,33"},
+                  "32"},
+        UsageCase{{"--chart", "--flats", "1:2"}, "FROM:TO:STEP"},
+        UsageCase{{"--chart", "--flats", "1:2:3:4"}, "FROM:TO:STEP"},
+        UsageCase{{"--chart", "--flats", "1/16:1:x"}, "'x'"},
+        UsageCase{{"--chart", "--flats", "1:1/16:1/16"}, "no sizes"},
+        UsageCase{{"--chart", "--flats", "0:1:0"}, "step of 0"},
+        UsageCase{{"--chart", "--flats", "0:10000:1"}, "10000 rows"},
+        UsageCase{{"--chart", "--flats", "0:1:inf"}, "finite"},
+        UsageCase{{"--chart", "--flats", "1e-300:1e-299:1e-300"},
+                  "'1e-300:1e-299:1e-300': a step finer than the chart shows sizes "
+                  "(0.0001 in"},
+        UsageCase{{"--chart", "--flats", "1:1.001:0.00005"}, "0.0001 in"},
+        UsageCase{{"--chart", "--slot", "wide"}, "'wide'"},
+        UsageCase{{"--chart", "--slot", "nan"}, "finite"},
+        // Read whole, or not at all.
+        UsageCase{{"--chart", "--sides", "4 6 8"},
+                  "'4 6 8' gives no number of sides: it holds several numbers; separate them with "
+                  "commas"},
+        UsageCase{{"--chart", "--sides", "4,6.5"}, "'6.5' gives no number of sides"},
+        UsageCase{{"--chart", "--flats", "1/16:1:1/16 in thick"},
+                  "'1/16 in thick' gives no size: it has a word after its number"},
+        UsageCase{{"--chart", "--slot", "0.05 0.06"}, "'0.05 0.06'"},
+        UsageCase{{"--chart", "--slot", "1,125"},
+                  "'1,125' gives no slot width: it could be 1125 or 1.125"},
+        UsageCase{{"--chart", "--slot", "-inf"}, "finite"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, ColletUsageErrors,
@@ -238,7 +244,24 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"abc", "1", "0"}, "'abc' gives no number of sides"},
         UsageCase{{"70000", "1", "0"}, "'70000'"},
         UsageCase{{"6", "x", "0"}, "'x' gives no across-flats dimension"},
-        UsageCase{{"6", "1", ""}, "'' gives no slot width"},
+        UsageCase{{"6", "1", ""}, "'' gives no slot width: it is empty"},
+        UsageCase{{"", "3/16", ".045"}, "'' gives no number of sides: it is empty"},
+        UsageCase{{"6", "  ", ".045"}, "'  ' gives no across-flats dimension: it is blank"},
+        // The names the sides are read by, for a word that is none of them.
+        UsageCase{{"hexagonal", "3/16", ".045"},
+                  "'hexagonal' gives no number of sides: it is not a number; the names read are "
+                  "triangle, square, pentagon, hex, hexagon, octagon, oct"},
+        UsageCase{{"8 sides", "3/16", ".045"}, "the names read are triangle"},
+        // A mixed number the shell split in two, and a whole job in one argument.
+        UsageCase{{"8", "1", "1/2", ".045"},
+                  "'1' '1/2' is one mixed number: quote it as one value ('1 1/2') or join it "
+                  "with a hyphen (1-1/2)"},
+        UsageCase{{"8", "3/16", "1", "1/2"}, "'1' '1/2' is one mixed number"},
+        UsageCase{{"8 3/16 .045"}, "three"},
+        UsageCase{{"8 3/16 .045", "1", "0"}, "it holds several answers"},
+        UsageCase{{"8", "1 3/2", "0"},
+                  "'1 3/2' gives no across-flats dimension: it is a mixed number whose fraction "
+                  "is 1 or more"},
         // Read whole, or not at all: each of these used to give a bore.
         UsageCase{{"8", "0x1p-2", "0.1"}, "'0x1p-2' gives no across-flats dimension"},
         UsageCase{{"1e400", "1", "0.1"}, "'1e400' gives no number of sides"},

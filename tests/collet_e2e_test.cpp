@@ -315,25 +315,44 @@ TEST_P(ColletOnAPlainTerminal, TypedRepliesStandAfterTheirPrompts) {
   EXPECT_EQ(run.status, 0);
 }
 
-// A message on standard error stands where the result line would: below the empty
-// line, a warning right above the result line, a job without a bore in its place.
-TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
-  Outcome run = converse(start_on_terminal(GetParam()), {"-6", "", ""});
-  EXPECT_EQ(without_details(run.output, "\r\n"), terminal_lines({
-                                                     "",
-                                                     "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
-                                                     "",
-                                                     "Number of stock polygon sides [6] ? -6",
-                                                     "Stock across flats dimension [0.1875 in] ? ",
-                                                     "Collet slot width [0.045 in] ? ",
-                                                     "",
-                                                     "warning: a polygon has at least 3 sides",
-                                                     "Required collet bore diameter = 0.2466 in",
-                                                 }));
+// No stock has fewer than 3 sides or a negative size, and no slot a negative width:
+// typed at a terminal (the - key stands beside the 0), such a value is refused like a
+// reply not read whole, and the question asked again. From a pipe the job is
+// computed with its warning, as it always was.
+TEST_P(ColletOnAPlainTerminal, NoStockAColletCanHoldIsAskedAgain) {
+  const Outcome run = converse(start_on_terminal(GetParam()), {"-6", "0", "2", "square", "-0.1875",
+                                                               "-4.7625 mm", "1/4", "-0.045", ""});
+  EXPECT_EQ(without_details(run.output, "\r\n"),
+            terminal_lines({
+                "",
+                "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                "",
+                "Number of stock polygon sides [6] ? -6",
+                "  '-6' is less than 3: give a whole number from 3 to 32767",
+                "Number of stock polygon sides [6] ? 0",
+                "  '0' is less than 3: give a whole number from 3 to 32767",
+                "Number of stock polygon sides [6] ? 2",
+                "  '2' is less than 3: give a whole number from 3 to 32767",
+                "Number of stock polygon sides [6] ? square",
+                "Stock across flats dimension [0.1875 in] ? -0.1875",
+                "  '-0.1875' is less than 0: give 0 or more",
+                "Stock across flats dimension [0.1875 in] ? -4.7625 mm",
+                "  '-4.7625 mm' is less than 0: give 0 or more",
+                "Stock across flats dimension [0.1875 in] ? 1/4",
+                "Collet slot width [0.045 in] ? -0.045",
+                "  '-0.045' is less than 0: give 0 or more",
+                "Collet slot width [0.045 in] ? ",
+                "",
+                "Required collet bore diameter = 0.3118 in",  // as the chart has it
+            }));
   EXPECT_EQ(run.status, 0);
+}
 
+// A message on standard error stands where the result line would: below the empty
+// line, a job without a bore in its place.
+TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
   // 1/16 in hex: slots meet in the middle of a flat at 1/16 in sin 30 degrees, 1/32 in.
-  run = converse(start_on_terminal(GetParam()), {"", "1/16", ""});
+  const Outcome run = converse(start_on_terminal(GetParam()), {"", "1/16", ""});
   EXPECT_EQ(run.output, terminal_lines({
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
@@ -619,7 +638,7 @@ TEST(ColletOnAnEditingTerminal, AReplyLongerThanTheLimitIsAskedAgain) {
   // Nor is it kept for recall: Up at the question asked again finds nothing, and the 5
   // typed after it is the whole reply.
   const Outcome run =
-      converse(start_on_editing_terminal(), {std::string(300, '7'), keys({kUp, "5"}), "", ""});
+      converse(start_on_editing_terminal(), {std::string(600, '7'), keys({kUp, "5"}), "", ""});
   const std::string screen = shown_on_screen(run);
   EXPECT_NE(screen.find("' is too long: type a shorter one\nNumber of stock polygon sides [6] ? 5"),
             std::string::npos)
@@ -683,7 +702,8 @@ TEST(ColletOnATerminal, TheEndOfTheInputAfterARefusedReplyKeepsTheDefaultAndSays
   const Outcome run = answer(start_on_terminal("dumb"), {{"8 sides\n", false}, {"\x04", false}});
   EXPECT_EQ(shown_on_screen(run),
             screen_lines({"Number of stock polygon sides [6] ? 8 sides",
-                          "  '8 sides' has a word after its number: type the number alone",
+                          "  '8 sides' has a word after its number: type the number alone, or "
+                          "a name: triangle, square, pentagon, hex, hexagon, octagon, oct",
                           "Number of stock polygon sides [6] ? Stock across flats dimension "
                           "[0.1875 in] ? Collet slot width [0.045 in] ? ",
                           result_line(6, 0.1875, 0.045)}));
@@ -948,6 +968,18 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"\n1,143 mm\n\n", result_line(6, 45, 0.045),
                    "line 2, 'Stock across flats dimension': '1,143 mm' could be 1143 or 1.143; "
                    "used 45 in\n"},
+        // The value used without digit groups, which could be read as 1.125 again.
+        NoticeCase{"\n1,125\n\n", result_line(6, 1125, 0.045),
+                   "line 2, 'Stock across flats dimension': '1,125' could be 1125 or 1.125; "
+                   "used 1125 in\n"},
+        // A whole job on one line, a mixed number that is none, and stock no collet
+        // holds, used as they always were (the last with its warning).
+        NoticeCase{"8 3/16 0.045\n1 3/2\n-0.045\n", result_line(8, 1, -0.045),
+                   "line 1, 'Number of stock polygon sides': '8 3/16 0.045' holds several "
+                   "answers; used 8\n"
+                   "line 2, 'Stock across flats dimension': '1 3/2' is a mixed number whose "
+                   "fraction is 1 or more; used 1 in\n"
+                   "warning: the slot width is negative; its sign changes the result\n"},
         NoticeCase{"8 sides\n\t\x1b[1m\n\n", result_line(8, 0.1875, 0.045),
                    "line 1, 'Number of stock polygon sides': '8 sides' has a word after its "
                    "number; used 8\n"

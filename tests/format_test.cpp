@@ -194,7 +194,11 @@ TEST(RealLayout, InfinityAndNan) {
       {"%+g", make_arg(kInf), "+inf"},
       {"%F", make_arg(kInf), "INF"},
       {"%G", make_arg(-kInf), "-INF"},
+      // A NaN has no sign worth telling: none is written, whatever its sign bit and flags.
       {"%f", make_arg(kNan), "nan"},
+      {"%f", make_arg(-kNan), "nan"},
+      {"%+f", make_arg(kNan), "nan"},
+      {"% f", make_arg(-kNan), "nan"},
       {"%+E", make_arg(-kNan), "NAN"},
       {"%06f", make_arg(-kInf), "  -inf"},
       {"%-6f|", make_arg(kNan), "nan   |"},

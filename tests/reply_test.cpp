@@ -155,7 +155,7 @@ TEST(Replies, ToALengthQuestion) {
            log + "'4.76 mmm' has a word after its number that is no unit of length; used 4.76 in"},
           {"lf", 0.1875, "in", "1,125", 1125.0,
            "  '1,125' could be 1125 or 1.125: write it with a point, or without the comma",
-           log + "'1,125' could be 1125 or 1.125; used 1,125 in"},
+           log + "'1,125' could be 1125 or 1.125; used 1125 in"},
           {"lf", 0.1875, "in", "1,143 mm", 45.0,
            "  '1,143 mm' could be 1143 or 1.143: write it with a point, or without the comma",
            log + "'1,143 mm' could be 1143 or 1.143; used 45 in"},
@@ -164,9 +164,40 @@ TEST(Replies, ToALengthQuestion) {
           {"lf", 0.1875, "in", "1,,5", 0.1875,
            "  '1,,5' is not a number: type a number such as 0.1875, 3/16 or 4.76 mm",
            log + "'1,,5' is not a number; used 0.1875 in"},
-          {"lf", 0.1875, "in", std::string(300, '1'), 0.1875,
-           "  '" + std::string(255, '1') + "' is too long: type a shorter one",
-           log + "'" + std::string(255, '1') + "' is too long; used 0.1875 in"},
+          // Past the limit, every default shown and more: quoted by its first 256
+          // characters.
+          {"lf", 0.1875, "in", std::string(600, '1'), 0.1875,
+           "  '" + std::string(256, '1') + "...' is too long: type a shorter one",
+           log + "'" + std::string(256, '1') + "...' is too long; used 0.1875 in"},
+          // As a word processor or a typewriter writes the slash and the marks.
+          {"lf", 0.1875, "in",
+           "3\xe2\x81\x84"
+           "16",
+           0.1875, "", ""},
+          {"lf", 0.1875, "in", ".1875\xe2\x80\x9d", 0.1875, "", ""},
+          {"lf", 0.1875, "in", "1''", 1.0, "", ""},
+          {"lf", 0.1875, "in", "1\xe2\x80\x99", 12.0, "", ""},
+          // A mixed number's fraction is below 1 and has no sign of its own: from a
+          // pipe the whole number is the start that reads.
+          {"lf", 0.1875, "in", "1 3/2", 1.0,
+           "  '1 3/2' is a mixed number whose fraction is 1 or more: write its fraction below "
+           "1, as in 1 3/32, or the whole as one fraction",
+           log + "'1 3/2' is a mixed number whose fraction is 1 or more; used 1 in"},
+          {"lf", 0.1875, "in", "2 -1/2", 2.0,
+           "  '2 -1/2' is a mixed number whose fraction has a sign of its own: write 1-1/2 or "
+           "1 1/2 for one and a half, a sign only before the whole number",
+           log + "'2 -1/2' is a mixed number whose fraction has a sign of its own; used 2 in"},
+          {"lf", 0.1875, "in", "3/16 0.045 1", 0.1875,
+           "  '3/16 0.045 1' holds several answers: give one answer per line",
+           log + "'3/16 0.045 1' holds several answers; used 0.1875 in"},
+          // What shows as nothing or as another character is named.
+          {"lf", 0.1875, "in",
+           "\xc2\xa0"
+           "0.1875",
+           0.1875,
+           "  '<no-break space>0.1875' is not a number: type a number such as 0.1875, 3/16 or "
+           "4.76 mm",
+           log + "'<no-break space>0.1875' is not a number; used 0.1875 in"},
           // Control characters are shown escaped: the line stays one line.
           {"lf", 0.1875, "in", "\t\x1b[2J", 0.1875,
            "  '\\t\\x1b[2J' is not a number: type a number such as 0.1875, 3/16 or 4.76 mm",
@@ -242,9 +273,22 @@ TEST(Replies, ToAnIntegerQuestion) {
           {"d", 6, "", "70000", 6,
            "  '70000' is out of range: give a whole number from -32768 to 32767",
            log + "'70000' is out of range; used 6"},
+          {"d", 6, "", "8 3/16 0.045", 8,
+           "  '8 3/16 0.045' holds several answers: give one answer per line",
+           log + "'8 3/16 0.045' holds several answers; used 8"},
+          {"d", 6, "",
+           "\xef\xbb\xbf"
+           "8",
+           6, "  '<byte-order mark>8' is not a number: type a whole number such as 6",
+           log + "'<byte-order mark>8' is not a number; used 6"},
+          {"d", 6, "",
+           "\xe2\x88\x92"
+           "6",
+           6, "  '<minus sign>6' is not a number: type a whole number such as 6",
+           log + "'<minus sign>6' is not a number; used 6"},
           {"d", 6, "", "1,000", 1000,
            "  '1,000' could be 1000 or 1.000: write it with a point, or without the comma",
-           log + "'1,000' could be 1000 or 1.000; used 1,000"},
+           log + "'1,000' could be 1000 or 1.000; used 1000"},
       });
 }
 
@@ -309,6 +353,54 @@ TEST(Replies, WhatTheCallerIsTold) {
   EXPECT_EQ(value, 6);
   capture_stdout([&] { dialog::vin("Q", &value, "x", 6, ""); });
   EXPECT_EQ(dialog::vin_reply(), dialog::kReplyNotAsked);
+}
+
+// A least value: at a terminal a smaller one is told and asked again, and the end of
+// the input after it keeps the default and says it was refused; from a pipe it is
+// used as it stands, with nothing on standard error (its caller judges it).
+TEST(Replies, AValueLessThanTheLeastIsAskedAgainAtATerminal) {
+  const dialog::vin_name names[] = {{"line", 2}};
+  const auto asked = [&](std::string_view input, bool at_terminal, auto& value, const char* fmt,
+                         double least, std::string& logged) {
+    const TerminalMode terminal_mode(at_terminal);
+    terminal::restart_input();
+    feed_stdin(input);
+    std::string written;
+    logged = capture_stderr([&] {
+      written =
+          capture_stdout([&] { dialog::vin_least("Q", &value, fmt, 6, "in", names, 1, least); });
+    });
+    return written;
+  };
+  std::string logged;
+  std::int16_t sides = 0;
+  EXPECT_EQ(asked("-6\n2\n4\n", true, sides, "d", 3, logged),
+            "Q [6 in] ?   '-6' is less than 3: give a whole number from 3 to 32767\n"
+            "Q [6 in] ?   '2' is less than 3: give a whole number from 3 to 32767\n"
+            "Q [6 in] ? ");
+  EXPECT_EQ(sides, 4);
+  EXPECT_EQ(dialog::vin_reply(), dialog::kReplyReadWhole);
+  EXPECT_EQ(asked("70000\n", true, sides, "d", 3, logged),  // out of range names the least too
+            "Q [6 in] ?   '70000' is out of range: give a whole number from 3 to 32767\n"
+            "Q [6 in] ? ");
+  // A word that is none of the names is told with the names the question takes.
+  EXPECT_EQ(asked("lin\n4\n", true, sides, "d", 3, logged),
+            "Q [6 in] ?   'lin' is not a number: type a whole number such as 6, or a name: line\n"
+            "Q [6 in] ? ");
+  EXPECT_EQ(asked("line\n", true, sides, "d", 3, logged), "Q [6 in] ? ");
+  EXPECT_EQ(sides, 2);  // a name is the caller's own value
+  double flats = 0;
+  EXPECT_EQ(asked("-3/16\n", true, flats, "lf", 0, logged),
+            "Q [6 in] ?   '-3/16' is less than 0: give 0 or more\nQ [6 in] ? ");
+  EXPECT_EQ(flats, 6.0);
+  EXPECT_EQ(dialog::vin_reply(), dialog::kReplyNotWholeRefused);  // then the end of the input
+  EXPECT_EQ(asked("-0\n", true, flats, "lf", 0, logged), "Q [6 in] ? ");
+  EXPECT_TRUE(std::signbit(flats));
+
+  EXPECT_EQ(asked("-3/16\n", false, flats, "lf", 0, logged), "Q [6 in] ? ");
+  EXPECT_EQ(flats, -0.1875);
+  EXPECT_EQ(logged, "");
+  EXPECT_EQ(dialog::vin_reply(), dialog::kReplyReadWhole);
 }
 
 // A default shown, typed back at the same question, is read whole at a terminal:

@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"%lf", "3/16", kScanStored, 3.0 / 16.0},
         RealCase{"%lf", "1/3", kScanStored, 1.0 / 3.0},
         RealCase{"%lf", "7/64", kScanStored, 7.0 / 64.0},
-        RealCase{"%lf", "2 5/3", kScanStored, 11.0 / 3.0},
+        RealCase{"%lf", "2 2/3", kScanStored, 8.0 / 3.0},
         RealCase{"%lf", "0003/016", kScanStored, 3.0 / 16.0},
         RealCase{"%lf", "0/5", kScanStored, 0.0}, RealCase{"%lf", "-0/5", kScanStored, -0.0},
         RealCase{"%lf", "  -3/8", kScanStored, -0.375}, RealCase{"%lf", "+3/8", kScanStored, 0.375},
@@ -360,7 +360,20 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"%lf", "3 / 16", kScanStored, 3.0 / 16.0},
         RealCase{"%lf", "1 /2", kScanStored, 0.5}, RealCase{"%lf", "1/ 2", kScanStored, 0.5},
         RealCase{"%lf", "1 1 / 2", kScanStored, 1.5}, RealCase{"%lf", "1- 1/2", kScanStored, 1.5},
-        RealCase{"%lf", "1 - 1/2", kScanStored, 1.5}, RealCase{"%lf", "1 -1/2", kScanStored, 1.5},
+        RealCase{"%lf",
+                 "3\xe2\x81\x84"
+                 "16",
+                 kScanStored, 3.0 / 16.0},  // the fraction slash
+        RealCase{"%lf",
+                 "1 1\xe2\x81\x84"
+                 "2",
+                 kScanStored, 1.5},
+        // A mixed number whose fraction is 1 or more, or has a sign of its own, reads as
+        // its whole number (and is not read whole).
+        RealCase{"%lf", "2 5/3", kScanStored, 2.0}, RealCase{"%lf", "1 3/3", kScanStored, 1.0},
+        RealCase{"%lf", "-1 3/2", kScanStored, -1.0}, RealCase{"%lf", "1 - 1/2", kScanStored, 1.0},
+        RealCase{"%lf", "1 -1/2", kScanStored, 1.0},
+        RealCase{"%lf", "2 -\xc2\xbd", kScanStored, 2.0},
         // The fraction ends with the denominator's digits.
         RealCase{"%lf", "1/2/3", kScanStored, 0.5},
         RealCase{"%lf", "3/16.", kScanStored, 3.0 / 16.0},
@@ -381,8 +394,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     FractionLimits, ScanReal,
     testing::Values(RealCase{"%lf", "4294967295/4294967295", kScanStored, 1.0},
-                    // The largest ratio there is: 4294967295 * 4294967296 / 4294967295.
-                    RealCase{"%lf", "4294967295 4294967295/4294967295", kScanStored, 4294967296.0},
+                    // The largest ratio there is, (4294967295 * 4294967295 + 4294967294) /
+                    // 4294967295, 2.3e-10 below 2^32, where doubles are 2^-20 apart.
+                    RealCase{"%lf", "4294967295 4294967294/4294967295", kScanStored, 4294967296.0},
                     RealCase{"%lf", "4294967295 1/3", kScanStored, (4294967295.0 * 3 + 1) / 3},
                     RealCase{"%lf", "4294967296/2", kScanNoMatch, kUntouched},
                     RealCase{"%lf", "1 1/4294967296", kScanNoMatch, kUntouched},
@@ -400,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RealCase{"%f", "16777217 1/4294967295", kScanStored, 16777218.0},
                     // Floats in [2^31, 2^32) are 256 apart.
                     RealCase{"%f", "4294967295 1/2", kScanStored, 4294967296.0},
-                    RealCase{"%f", "4294967295 4294967295/4294967295", kScanStored, 4294967296.0}));
+                    RealCase{"%f", "4294967295 4294967294/4294967295", kScanStored, 4294967296.0}));
 
 INSTANTIATE_TEST_SUITE_P(FractionIntoFloat, ScanReal,
                          testing::Values(RealCase{"%f", "3/16", kScanStored, 3.0f / 16.0f},
@@ -946,7 +960,14 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"-\xc2\xbd", "in", kWhole, -0.5, Unread::not_whole},
         WholeCase{"\xe2\x85\x9b", "in", kWhole, 0.125, Unread::not_whole},           // ⅛
         WholeCase{"\xe2\x85\x9e mm", "in", kWhole, 7.0 / 203.2, Unread::not_whole},  // ⅞ mm
-        WholeCase{"2\xe2\x85\x93", "", kWhole, 7.0 / 3.0, Unread::not_whole}));      // 2⅓
+        WholeCase{"2\xe2\x85\x93", "", kWhole, 7.0 / 3.0, Unread::not_whole},        // 2⅓
+        // As a word processor or a typewriter writes the marks and the slash.
+        WholeCase{"1''", "in", kWhole, 1.0, kWhole},
+        WholeCase{".1875\xe2\x80\x9d", "in", kWhole, 0.1875, Unread::not_whole},  // ”
+        WholeCase{"1\xe2\x80\x99", "in", kWhole, 12.0, Unread::other_unit},       // ’
+        WholeCase{"3\xe2\x81\x84"
+                  "16",
+                  "in", kWhole, 0.1875, Unread::not_whole}));  // 3⁄16
 
 INSTANTIATE_TEST_SUITE_P(
     NotReadWhole, ReadWhole,
@@ -975,6 +996,11 @@ INSTANTIATE_TEST_SUITE_P(
                     WholeCase{"5 ft 3 in", "in", Unread::second_number, kNone, Unread::other_unit},
                     WholeCase{"5'6\"", "in", Unread::second_number, kNone, Unread::other_unit},
                     WholeCase{"6 8", "", Unread::second_number, 6.0, Unread::second_number},
+                    // A mixed number's fraction is below 1, with no sign of its own.
+                    WholeCase{"1 3/2", "in", Unread::improper_fraction, 1.0, Unread::not_whole},
+                    WholeCase{"2 -1/2", "in", Unread::signed_fraction, 2.0, Unread::not_whole},
+                    WholeCase{"1 - 1/2", "in", Unread::signed_fraction, 1.0, Unread::not_whole},
+                    WholeCase{"-1 -1/2", "in", Unread::signed_fraction, -1.0, Unread::not_whole},
                     WholeCase{"1e400", "in", Unread::out_of_range, kNone, Unread::not_whole},
                     WholeCase{"4294967296/2", "in", Unread::out_of_range, kNone, Unread::not_whole},
                     WholeCase{"6.5", "", kWhole, 6.5, Unread::not_whole},

@@ -43,7 +43,7 @@ void expect_asked(std::initializer_list<Case<T>> cases) {
   }
 }
 
-const std::string kOverlong = "12" + std::string(300, ' ');  // cut by the line reader
+const std::string kOverlong = "12" + std::string(600, ' ');  // cut by the line reader
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Vin, WritesTheWholePromptLine) {
@@ -349,27 +349,29 @@ bool same_value(T a, T b) {
   return a == b;
 }
 
-// Shows `value` as the default of a `fmt` question, types that text back as the
-// reply, and checks that the value stored is the one nearest to what the text says,
-// whatever the default of the second question. False when the text is longer than
-// a reply may be.
+// Shows `value` as the default of a `fmt` question and types that text back as the
+// reply: at its own question it is read whole, and at any question the value stored
+// is the one nearest to what the text says.
 template <class T>
-bool reads_back(const char* fmt, double value) {
+void expect_read_back(const char* fmt, double value) {
   feed_stdin("");
   T shown{};
   const std::string prompt = capture_stdout([&] { dialog::vin("Q", &shown, fmt, value, ""); });
-  EXPECT_TRUE(prompt.starts_with("Q [") && prompt.ends_with("] ? ")) << prompt;
+  ASSERT_TRUE(prompt.starts_with("Q [") && prompt.ends_with("] ? ")) << prompt;
   const std::string text = prompt.substr(3, prompt.size() - 7);
-  if (text.size() > 255) return false;
   const T expected = nearest_to<T>(text);
-  for (const double other_default : {7.0, 8.0}) {
+  for (const double default_asked : {value, 7.0, 8.0}) {
     feed_stdin(text + "\n");
     T stored{};
-    capture_stdout([&] { dialog::vin("Q", &stored, fmt, other_default, ""); });
+    capture_stdout([&] { dialog::vin("Q", &stored, fmt, default_asked, ""); });
     EXPECT_TRUE(same_value(stored, expected))
         << "fmt '" << fmt << "', value " << value << ", shown and typed as '" << text << "'";
+    if (default_asked == value) {
+      EXPECT_EQ(dialog::vin_reply(), dialog::kReplyReadWhole)
+          << "fmt '" << fmt << "', shown and typed as '" << text << "' (" << text.size()
+          << " characters)";
+    }
   }
-  return true;
 }
 
 // Every bare-letter format of every numeric type, with values across the type's
@@ -382,22 +384,22 @@ TEST(Vin, EveryShownDefaultReadsBackAsTheNumberItShows) {
   struct Row {
     std::vector<const char*> formats;
     std::vector<double> values;
-    bool (*check)(const char*, double);
+    void (*check)(const char*, double);
   };
   const std::vector<Row> rows = {
       {{"d", "i", "hd", "hi"},
        {-32768, 32767, 0, -1, 6, 999, 1000, -1234, 12345},
-       reads_back<std::int16_t>},
-      {{"u", "hu"}, {0, 65535, 999, 1000, 40000}, reads_back<std::uint16_t>},
+       expect_read_back<std::int16_t>},
+      {{"u", "hu"}, {0, 65535, 999, 1000, 40000}, expect_read_back<std::uint16_t>},
       {{"ld", "li", "Ld", "Li"},
        {-2147483648.0, 2147483647, 0, -1234567, 1000, 65535},
-       reads_back<std::int32_t>},
-      {{"lu", "Lu"}, {0, 4294967295.0, 3000000000.0, 1000}, reads_back<std::uint32_t>},
+       expect_read_back<std::int32_t>},
+      {{"lu", "Lu"}, {0, 4294967295.0, 3000000000.0, 1000}, expect_read_back<std::uint32_t>},
       {{"e", "E", "f", "F", "g", "G"},
        {kFloatMax, -kFloatMax, std::numeric_limits<float>::min(),
         std::numeric_limits<float>::denorm_min(), 0, 0.1, 0.1875, 12345.678, -4.7e-7, 1e10,
         1234567.125, 1.0 / 3, 999999.99999999, kInf, -kInf, kNaN},
-       reads_back<float>},
+       expect_read_back<float>},
       {{"le", "lE", "lf", "lF", "lg", "lG", "Le", "LE", "Lf", "LF", "Lg", "LG"},
        {kDoubleMax,
         -kDoubleMax,
@@ -421,19 +423,50 @@ TEST(Vin, EveryShownDefaultReadsBackAsTheNumberItShows) {
         kInf,
         -kInf,
         kNaN},
-       reads_back<double>},
+       expect_read_back<double>},
   };
-  int too_long = 0;
   for (const Row& row : rows) {
     for (const char* fmt : row.formats) {
       for (const double value : row.values) {
-        if (!row.check(fmt, value)) ++too_long;
+        row.check(fmt, value);
       }
     }
   }
-  // Only the largest double in fixed notation (411 characters, with its commas and
-  // ten decimals), under lf, lF, Lf and LF, is too long to be typed as a reply.
-  EXPECT_EQ(too_long, 8);
+}
+
+// The longest texts a question shows: every power of ten of the type's range and the
+// largest values, in fixed notation with their commas, also with ten decimals, which
+// for the largest double is 423 characters ("-1,797,693,...,368.0000000000": 309
+// digits, 102 commas, the point and ten decimals).
+TEST(Vin, EveryShownDefaultAcrossTheRangeReadsBack) {
+  std::vector<double> doubles = {std::numeric_limits<double>::max(),
+                                 std::nextafter(std::numeric_limits<double>::max(), 0.0),
+                                 std::numeric_limits<double>::denorm_min()};
+  for (int exponent = -323; exponent <= 308; ++exponent)
+    doubles.push_back(std::strtod(("1e" + std::to_string(exponent)).c_str(), nullptr));
+  for (const char* fmt : {"lf", "le", "lg", "%.10lf", "%.10le"}) {
+    for (const double value : doubles) {
+      expect_read_back<double>(fmt, value);
+      expect_read_back<double>(fmt, -value);
+    }
+  }
+  std::vector<double> floats = {std::numeric_limits<float>::max(),
+                                std::nextafter(std::numeric_limits<float>::max(), 0.0f),
+                                std::numeric_limits<float>::denorm_min()};
+  for (int exponent = -45; exponent <= 38; ++exponent)
+    floats.push_back(std::strtof(("1e" + std::to_string(exponent)).c_str(), nullptr));
+  for (const char* fmt : {"f", "e", "g", "%.10f", "%.10e"}) {
+    for (const double value : floats) {
+      expect_read_back<float>(fmt, value);
+      expect_read_back<float>(fmt, -value);
+    }
+  }
+  // The longest of them, as the display writes it.
+  feed_stdin("");
+  double shown = 0;
+  const std::string prompt = capture_stdout(
+      [&] { dialog::vin("Q", &shown, "%.10lf", -std::numeric_limits<double>::max(), ""); });
+  EXPECT_EQ(prompt.size(), 3 + 1 + 309 + 102 + 1 + 10 + 4);
 }
 
 }  // namespace
