@@ -197,4 +197,9 @@ std::int16_t fewest_decimals(std::int8_t code, const void* value, char letter) n
 std::int16_t fewest_decimals(float value, char letter) noexcept;
 std::int16_t fewest_decimals(double value, char letter) noexcept;
 
+// The question that vin and vin_names ask (vin.cpp), with `count` names for values,
+// none for vin.
+void ask_question(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
+                  const vin_name* names, std::size_t count);
+
 }  // namespace dialog

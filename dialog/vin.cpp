@@ -518,17 +518,9 @@ void ask_variable(const char* prompt, void* value, const char* fmt, double dflt,
 
 }  // namespace
 
-void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit) {
-  ask_variable(prompt, value, fmt, dflt, unit, {});
-}
-
-void vin_names(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
-               const vin_name* names, std::size_t count) {
+void ask_question(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
+                  const vin_name* names, std::size_t count) {
   ask_variable(prompt, value, fmt, dflt, unit, {names, count});
-}
-
-std::int8_t vin_reply() {
-  return last_reply();
 }
 
 }  // namespace dialog
