@@ -218,8 +218,9 @@ shared() {
   local library=$dir/dialog/libcollet_dialog.so api
   grep -q 'SONAME.*\[libcollet_dialog\.so\.1\]' <<<"$(readelf -d "$library")" ||
     { echo "$library has no SONAME libcollet_dialog.so.1"; return 1; }
+  # Its API alone, each name in the version node of the kit's first release.
   api=$(nm -D --defined-only "$library" | awk '{ print $3 }' | sort | tr '\n' ' ')
-  local expected_api="cf dialog_output_lost ndp vin vin_names vin_reply vpr "
+  local expected_api="COLLET_DIALOG_1.0 ${api_names[*]/%/@@COLLET_DIALOG_1.0} "
   [[ $api == "$expected_api" ]] || { echo "$library shows $api, not its API $expected_api"; return 1; }
   echo "$library: SONAME libcollet_dialog.so.1, shows $api"
   # The kit is compiled once: the tests' static copy is made of the same objects.
@@ -244,7 +245,7 @@ installed_program_links_the_kit() {  # PREFIX
   grep -q 'RUNPATH.*\[\$ORIGIN/' <<<"$(readelf -d "$program")" ||
     { echo "$program has no run path from where it stands"; return 1; }
   undefined=$(nm -D --undefined-only "$program" | awk '{ print $2 }')
-  grep -qx vin_names <<<"$undefined" || { echo "$program holds a copy of the kit"; return 1; }
+  grep -qx 'vin_names@COLLET_DIALOG_1.0' <<<"$undefined" || { echo "$program holds a copy of the kit"; return 1; }
   [[ $("$program" 8 3/16 0.045) == "Required collet bore diameter = 0.1897 in" ]] ||
     { echo "$program does not work out the bore"; return 1; }
   printf '6\n0.1875\n0.045\n' | "$program" >/dev/null || { echo "$program's dialog fails"; return 1; }
