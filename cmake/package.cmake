@@ -21,7 +21,13 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL program library development)
+# A static build (not the preset's) has no shared kit to package: its program holds
+# the kit, and its development package the static kit alone.
+if(BUILD_SHARED_LIBS)
+  set(CPACK_COMPONENTS_ALL program library development)
+else()
+  set(CPACK_COMPONENTS_ALL program development)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -76,11 +82,13 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "${kit_summary} (development files)\n${
 
 # What each package needs of the others and, for the development package, what a
 # static link of the kit needs: the line editor's archives and pkg-config.
-set(version_now "${PROJECT_VERSION}")
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
-    "${CPACK_DEBIAN_LIBRARY_PACKAGE_NAME} (>= ${version_now})")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "${CPACK_DEBIAN_LIBRARY_PACKAGE_NAME} (= ${version_now}), libedit-dev, pkg-config")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libedit-dev, pkg-config")
+if(BUILD_SHARED_LIBS)
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
+      "${CPACK_DEBIAN_LIBRARY_PACKAGE_NAME} (>= ${PROJECT_VERSION})")
+  string(PREPEND CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+         "${CPACK_DEBIAN_LIBRARY_PACKAGE_NAME} (= ${PROJECT_VERSION}), ")
+endif()
 
 # What a Debian package holds beside the installed files, put in by the script below
 # once the files are staged: each package's copyright file (machine-readable, made from

@@ -102,7 +102,7 @@ expect_own_each_name() {  # DIR FLAGS [ENV...]
 check_installed() {  # NAME PREFIX
   local name=$1 prefix=$2 consumer=$top/consumer-$1 file
   for file in bin/collet share/man/man1/collet.1 include/collet/dialog/dialog.h \
-    share/doc/collet/LICENSE; do
+    share/doc/collet/LICENSE share/man/man3/vin.3 share/man/man3/vin_reply.3; do
     [[ -e $prefix/$file ]] || { echo "$prefix has no $file"; return 1; }
   done
   for file in cmake/collet/collet-config.cmake cmake/collet/collet-config-version.cmake \
@@ -252,14 +252,6 @@ installed_program_links_the_kit() {  # PREFIX
   echo "$program: links $kit by its run path, and works"
 }
 
-# The kit's ABI as abidw describes it: its exported interfaces and the types they
-# reach, with no build paths in it.
-describe_abi() {  # LIBRARY OUT
-  abidw --no-corpus-path --no-comp-dir-path --no-show-locs --no-elf-needed \
-    --exported-interfaces-only --drop-private-types --header-file dialog/dialog.h \
-    --type-id-style hash --out-file "$2" "$1"
-}
-
 # The packages' one command, in its preset's build directory, made afresh.
 build_packages() {
   rm -rf build/package
@@ -298,14 +290,16 @@ packages() {
 
   # The shared kit's ABI is the one stored for its SONAME, and its symbols file holds
   # every name it shows, in its version node.
-  local library=build/package/dialog/libcollet_dialog.so.1 abi=$top/libcollet_dialog.abi
-  describe_abi "$library" "$abi"
-  abidiff dialog/abi/libcollet_dialog.so.1.abi "$abi" ||
-    { echo "$library: the ABI is not the one stored for libcollet_dialog.so.1"; return 1; }
+  local library=build/package/dialog/libcollet_dialog.so soname abi=$top/kit.abi stored
+  soname=$(readelf -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]$/\1/p')
+  stored=dialog/abi/$soname.abi
+  [[ -e $stored ]] || { echo "no ABI is stored for $soname: see scripts/kit-abi.sh"; return 1; }
+  bash scripts/kit-abi.sh "$library" "$abi"
+  abidiff "$stored" "$abi" || { echo "$library: its ABI is not the one stored in $stored"; return 1; }
   (cd "$top" && dpkg-gensymbols -plibcollet-dialog1 -v1.0.0 -e"$source/$library" \
     -I"$source/build/package/debian/symbols" -O/dev/null -c4 >/dev/null) ||
     { echo "$library: its symbols file is not whole"; return 1; }
-  echo "$library: the ABI stored for it, and its symbols file whole"
+  echo "$library: the ABI stored for $soname, and its symbols file whole"
 
   install_packages "${names[@]}"
 }
