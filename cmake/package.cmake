@@ -72,7 +72,8 @@ endforeach()
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
     ${control}/symbols ${control}/triggers ${control}/postinst ${control}/postrm)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
+configure_file(${CMAKE_CURRENT_LIST_DIR}/lintian-overrides.in ${control}/lintian-overrides @ONLY)
+install(FILES ${control}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME ${CPACK_DEBIAN_LIBRARY_PACKAGE_NAME} COMPONENT library EXCLUDE_FROM_ALL)
 

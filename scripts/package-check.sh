@@ -296,7 +296,9 @@ packages() {
   [[ -e $stored ]] || { echo "no ABI is stored for $soname: see scripts/kit-abi.sh"; return 1; }
   bash scripts/kit-abi.sh "$library" "$abi"
   abidiff "$stored" "$abi" || { echo "$library: its ABI is not the one stored in $stored"; return 1; }
-  (cd "$top" && dpkg-gensymbols -plibcollet-dialog1 -v1.0.0 -e"$source/$library" \
+  local version
+  version=$(dpkg-deb -f build/package/libcollet-dialog1_*.deb Version)
+  (cd "$top" && dpkg-gensymbols -plibcollet-dialog1 -v"$version" -e"$source/$library" \
     -I"$source/build/package/debian/symbols" -O/dev/null -c4 >/dev/null) ||
     { echo "$library: its symbols file is not whole"; return 1; }
   echo "$library: the ABI stored for $soname, and its symbols file whole"
