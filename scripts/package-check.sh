@@ -287,6 +287,13 @@ packages() {
   for deb in build/package/*.deb; do dpkg-deb -x "$deb" "$files"; done
   build_paths=$(grep -rl "$source" "$files" || true)
   [[ -z $build_paths ]] || { echo "the packages' files name the build's path: $build_paths"; return 1; }
+  # man finds a page for each of the kit's names in them (read where they are unpacked,
+  # which a machine that installs no manual pages does not change).
+  for name in "${api_names[@]}"; do
+    [[ $(MANWIDTH=80 man -M "$files/usr/share/man" 3 "$name" 2>/dev/null) == *"$name"* ]] ||
+      { echo "man 3 $name shows no page of it"; return 1; }
+  done
+  echo "the packages: man 3 shows a page for each of ${api_names[*]}"
 
   # The shared kit's ABI is the one stored for its SONAME, and its symbols file holds
   # every name it shows, in its version node.
@@ -337,13 +344,6 @@ install_packages() {  # NAMES...
   [[ $(env "${run_env[@]}" "$root/usr/bin/collet" 8 3/16 0.045) == \
     "Required collet bore diameter = 0.1897 in" ]] ||
     { echo "the installed collet does not work out the bore"; return 1; }
-  # man finds a page for each of the kit's names.
-  local manpath=${root:-}/usr/share/man
-  for name in "${api_names[@]}"; do
-    [[ $(MANWIDTH=80 man -M "$manpath" 3 "$name" 2>/dev/null) == *"$name"* ]] ||
-      { echo "man 3 $name shows no page of it"; return 1; }
-  done
-  echo "the packages: man 3 shows a page for each of ${api_names[*]}"
   rm -rf "$consumer"
   mkdir -p "$consumer"
   # CMake: the shop project and the project in C alone, with find_package.
