@@ -197,4 +197,11 @@ std::int16_t fewest_decimals(std::int8_t code, const void* value, char letter) n
 std::int16_t fewest_decimals(float value, char letter) noexcept;
 std::int16_t fewest_decimals(double value, char letter) noexcept;
 
+// The question that vin, vin_names and vin_least ask (vin.cpp), with `count` names
+// for values (none for vin), and at a terminal the least value taken (vin_least;
+// null for none). A plain pointer, so that the API's objects, and the ABI described
+// from them, hold no library type.
+void ask_question(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
+                  const vin_name* names, std::size_t count, const double* least = nullptr);
+
 }  // namespace dialog

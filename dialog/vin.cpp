@@ -600,22 +600,10 @@ void ask_variable(const char* prompt, void* value, const char* fmt, double dflt,
 
 }  // namespace
 
-void vin(const char* prompt, void* value, const char* fmt, double dflt, const char* unit) {
-  ask_variable(prompt, value, fmt, dflt, unit, {nullptr, 0, std::nullopt});
-}
-
-void vin_names(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
-               const vin_name* names, std::size_t count) {
-  ask_variable(prompt, value, fmt, dflt, unit, {names, count, std::nullopt});
-}
-
-void vin_least(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
-               const vin_name* names, std::size_t count, double least) {
-  ask_variable(prompt, value, fmt, dflt, unit, {names, count, least});
-}
-
-std::int8_t vin_reply() {
-  return last_reply();
+void ask_question(const char* prompt, void* value, const char* fmt, double dflt, const char* unit,
+                  const vin_name* names, std::size_t count, const double* least) {
+  ask_variable(prompt, value, fmt, dflt, unit,
+               {names, count, least != nullptr ? std::optional(*least) : std::nullopt});
 }
 
 }  // namespace dialog

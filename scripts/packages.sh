@@ -37,7 +37,12 @@ need_test_tools() {
   need_command strace strace
   need_command valgrind valgrind  # memcheck over the program's piped runs
   need_command dpkg-buildflags dpkg-dev  # the distribution's hardening flags
-  need_command lintian lintian  # checks the .deb that CPack makes
+  need_command lintian lintian  # checks the .deb packages that CPack makes
+  need_command abidiff abigail-tools  # the shared kit's ABI against the stored one
+  need_command meson meson  # a Meson project built on the installed kit
+  need_command mandoc mandoc  # checks the manual pages
+  need_command man man-db  # renders the manual pages as a reader's man does
+  need_command make make  # a plain Makefile built on the installed kit
   if ! echo '#include <string>' | clang++ -stdlib=libc++ -x c++ -fsyntax-only - 2>/dev/null; then
     install_package libc++-14-dev libc++abi-14-dev
   fi
