@@ -23,17 +23,16 @@ struct EditedLine {
 bool editing_terminal() noexcept;
 
 // Reads one line through the editor with `prompt`, printable ASCII only, as the text
-// shown before it on the line. Lines that are not empty and hold at most
-// `longest_reply` characters (the longest reply the caller can use) join the run's
-// history, in memory only: up to kHistoryEntries of them, the oldest dropped first.
-// Once the input has ended, here or at standard input's own stream, every later call
-// writes its prompt and ends at once, as a stream at its end does. Allocates: the
-// editor's state on the first call, for the run, the line as long as it is typed,
-// and the history.
-EditedLine edit_line(std::string_view prompt, std::size_t longest_reply) noexcept;
-
-// Earlier replies kept for recall; a session asks a handful of questions.
-inline constexpr int kHistoryEntries = 100;
+// shown before it on the line, for `question` (the whole prompt, of which `prompt` is
+// the last line). Lines that are not empty and hold at most `longest_reply`
+// characters (the longest reply the caller can use) are offered again by Up and Down
+// at the same question: for the run, in memory, and where history_file_wanted(), in
+// the history file too (see reply_history.h). Once the input has ended, here or at
+// standard input's own stream, every later call writes its prompt and ends at once,
+// as a stream at its end does. Allocates: the editor's state on the first call, for
+// the run, the line as long as it is typed, and the replies kept.
+EditedLine edit_line(std::string_view question, std::string_view prompt,
+                     std::size_t longest_reply) noexcept;
 
 // Whether the input has ended at the editor, so that a question asked without it
 // ends at once too.
