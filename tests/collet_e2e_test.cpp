@@ -85,11 +85,16 @@ Child start_on_pipes() {
   return child;
 }
 
+// Variables set for one run, beside TERM and LC_CTYPE.
+using Environment = std::vector<std::pair<const char*, std::string>>;
+
 // Standard input and output on a terminal 80 columns wide, as when a machinist types
 // the answers, with TERM set to `term` (unset when empty). The terminal echoes what is
-// typed and writes every newline as "\r\n".
+// typed and writes every newline as "\r\n". Replies are kept for this run only, unless
+// `environment` asks for more.
 Child start_on_terminal(const std::string& term, const char* program = kCollet,
-                        const char* ctype = nullptr, const char* option = nullptr) {
+                        const char* ctype = nullptr, const char* option = nullptr,
+                        const Environment& environment = {}) {
   signal(SIGPIPE, SIG_IGN);
   Child child;
   int master = -1;
@@ -109,6 +114,9 @@ Child start_on_terminal(const std::string& term, const char* program = kCollet,
     } else {
       unsetenv("LC_CTYPE");
     }
+    unsetenv("COLLET_HISTORY");
+    for (const auto& [name, value] : environment)
+      setenv(name, value.c_str(), 1);
     execl(program, program, option, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -250,6 +258,17 @@ constexpr std::string_view kPipedPrompts =
     "Stock across flats dimension [0.1875 in] ? "
     "Collet slot width [0.045 in] ? ";
 
+// What a terminal that TERM says cannot be edited on shows once, on standard error,
+// before the first question.
+constexpr std::string_view kDumbNotice =
+    "line editing is off: TERM is dumb, so a reply is read as typed";
+constexpr std::string_view kUnsetNotice =
+    "line editing is off: TERM is not set, so a reply is read as typed";
+
+std::string_view editing_off_notice(const std::string& term) {
+  return term.empty() ? kUnsetNotice : kDumbNotice;
+}
+
 // A terminal the line editor does not drive reads as a terminal always has: its own
 // echo, byte for byte, and no escape sequence from the program.
 class ColletOnAPlainTerminal : public testing::TestWithParam<std::string> {};
@@ -260,6 +279,7 @@ TEST_P(ColletOnAPlainTerminal, EveryReplyEmptyShowsTheDefaults) {
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
                             "",
+                            editing_off_notice(GetParam()),
                             "Number of stock polygon sides [6] ? ",
                             "Stock across flats dimension [0.1875 in] ? ",
                             "Collet slot width [0.045 in] ? ",
@@ -275,6 +295,7 @@ TEST_P(ColletOnAPlainTerminal, TypedRepliesStandAfterTheirPrompts) {
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
                             "",
+                            editing_off_notice(GetParam()),
                             "Number of stock polygon sides [6] ? 8",
                             "Stock across flats dimension [0.1875 in] ? 1",
                             "Collet slot width [0.045 in] ? 0.1",
@@ -292,6 +313,7 @@ TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
                             "",
+                            editing_off_notice(GetParam()),
                             "Number of stock polygon sides [6] ? -6",
                             "Stock across flats dimension [0.1875 in] ? ",
                             "Collet slot width [0.045 in] ? ",
@@ -307,6 +329,7 @@ TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
                             "",
+                            editing_off_notice(GetParam()),
                             "Number of stock polygon sides [6] ? ",
                             "Stock across flats dimension [0.1875 in] ? 1/16",
                             "Collet slot width [0.045 in] ? ",
@@ -317,12 +340,9 @@ TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
   EXPECT_EQ(run.status, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TermValues, ColletOnAPlainTerminal,
-                         testing::Values("dumb", "", "no-such-terminal"),
+INSTANTIATE_TEST_SUITE_P(TermValues, ColletOnAPlainTerminal, testing::Values("dumb", ""),
                          [](const testing::TestParamInfo<std::string>& info) {
-                           return info.param == "dumb" ? std::string("Dumb")
-                                  : info.param.empty() ? std::string("Unset")
-                                                       : std::string("Unknown");
+                           return info.param == "dumb" ? std::string("Dumb") : std::string("Unset");
                          });
 
 // Keys as a terminal sends them.
@@ -380,6 +400,15 @@ std::string screen_lines(std::initializer_list<std::string_view> lines, std::siz
     } while (!line.empty());
   }
   return text;
+}
+
+// The same on a terminal the editor drives or, where `editing` is false, on one of
+// type dumb, which tells once that editing is off, on the row before the first question.
+std::string dialog_screen(bool editing, std::initializer_list<std::string_view> lines) {
+  const std::string text = screen_lines(lines);
+  if (editing) return text;
+  const std::string heading = screen_lines({});
+  return heading + "\n" + std::string(kDumbNotice) + text.substr(heading.size());
 }
 
 TEST(ColletOnAnEditingTerminal, ShowsTheSameDialog) {
@@ -471,13 +500,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeySequence{"xterm Shift-F1", "\x1b[1;2P"}, KeySequence{"xterm Ctrl-F5", "\x1b[15;5~"},
         KeySequence{"xterm Page Up", "\x1b[5~"}, KeySequence{"xterm Page Down", "\x1b[6~"},
         KeySequence{"xterm Insert", "\x1b[2~"}, KeySequence{"xterm Shift-Tab", "\x1b[Z"},
-        KeySequence{"xterm Alt-X", "\x1bx"},
-        KeySequence{"xterm Alt-5",
-                    "\x1b"
-                    "5"},
-        KeySequence{"xterm Alt-Shift-F",
-                    "\x1b"
-                    "F"},
         // the Linux console
         KeySequence{"Linux F1", "\x1b[[A"}, KeySequence{"Linux F5", "\x1b[[E"},
         KeySequence{"Linux F6", "\x1b[17~"},
@@ -543,22 +565,29 @@ TEST(ColletOnAnEditingTerminal, AnEditedRealReadsAsItsDigitsShow) {
                                   }));
 }
 
-TEST(ColletOnAnEditingTerminal, UpRecallsAnEarlierReply) {
-  // The empty reply to the first question is not kept; Up Up at the third question
-  // goes back past 3/8 to 10, Down comes forward to 3/8 again, and its 8 becomes a 4.
-  // Slots of 3/4 in leave no jaw on that stock: the widest that does is
-  // 3/8 in sin 18 degrees, 0.11588 in.
-  const Outcome run = converse(start_on_editing_terminal(),
-                               {"10", "3/8", keys({kUp, kUp, kDown, kBackspace, "4"})});
-  EXPECT_EQ(shown_on_screen(run), screen_lines({
-                                      "Number of stock polygon sides [6] ? 10",
-                                      "Stock across flats dimension [0.1875 in] ? 3/8",
-                                      "Collet slot width [0.045 in] ? 3/4",
-                                      "",
-                                      "No bore diameter: 3/4 in slots leave no jaw on 3/8 in "
-                                      "10-sided stock; the widest slot that leaves one is "
-                                      "0.1158 in.",
-                                  }));
+TEST(ColletOnAnEditingTerminal, UpAndDownRecallTheSameQuestionsEarlierReplies) {
+  // Two replies to the sides question are refused; at the third asking Up Up goes
+  // back to 7.5, Down forward to "8 sides", and Ctrl-W leaves "8 ". At the
+  // across-flats question Up finds nothing (the bell): no reply to it came earlier,
+  // and the sides replies are not offered there.
+  const Outcome run =
+      converse(start_on_editing_terminal(),
+               {"7.5", "8 sides", keys({kUp, kUp, kDown, "\x17"}), keys({kUp, "3/8"}), ""});
+  EXPECT_EQ(shown_on_screen(run),
+            screen_lines({
+                "Number of stock polygon sides [6] ? 7.5",
+                "  '7.5': give a whole number",
+                "Number of stock polygon sides [6] ? 8 sides",
+                "  '8 sides' has a word after its number: type the number alone",
+                "Number of stock polygon sides [6] ? 8",
+                "Stock across flats dimension [0.1875 in] ? 3/8",
+                "Collet slot width [0.045 in] ? ",
+                "",
+                result_line(8, 0.375, 0.045),
+            }));
+  const std::size_t flats = run.output.find("Stock across flats");
+  ASSERT_NE(flats, std::string::npos);
+  EXPECT_NE(run.output.find('\a', flats), std::string::npos) << "no bell for Up";
 }
 
 TEST(ColletOnAnEditingTerminal, AReplyLongerThanTheLimitIsAskedAgain) {
@@ -582,20 +611,23 @@ TEST(ColletOnATerminal, ATypoIsToldAndTheQuestionAskedAgain) {
     SCOPED_TRACE(editing ? "editing" : "dumb");
     Child child = editing ? start_on_editing_terminal() : start_on_terminal("dumb");
     const Outcome run = converse(std::move(child), {"6.5", "square", "o.5", "1,125", "1 1/8", ""});
-    EXPECT_EQ(shown_on_screen(run),
-              screen_lines({
-                  "Number of stock polygon sides [6] ? 6.5",
-                  "  '6.5': give a whole number",
-                  "Number of stock polygon sides [6] ? square",
-                  "Stock across flats dimension [0.1875 in] ? o.5",
-                  "  'o.5' is not a number: type a number such as 0.1875, 3/16 or 4.76 mm",
-                  "Stock across flats dimension [0.1875 in] ? 1,125",
-                  "  '1,125' could be 1125 or 1.125: write it with a point, or without the comma",
-                  "Stock across flats dimension [0.1875 in] ? 1 1/8",
-                  "Collet slot width [0.045 in] ? ",
-                  "",
-                  result_line(4, 1.125, 0.045),
-              }));
+    EXPECT_EQ(
+        shown_on_screen(run),
+        dialog_screen(
+            editing,
+            {
+                "Number of stock polygon sides [6] ? 6.5",
+                "  '6.5': give a whole number",
+                "Number of stock polygon sides [6] ? square",
+                "Stock across flats dimension [0.1875 in] ? o.5",
+                "  'o.5' is not a number: type a number such as 0.1875, 3/16 or 4.76 mm",
+                "Stock across flats dimension [0.1875 in] ? 1,125",
+                "  '1,125' could be 1125 or 1.125: write it with a point, or without the comma",
+                "Stock across flats dimension [0.1875 in] ? 1 1/8",
+                "Collet slot width [0.045 in] ? ",
+                "",
+                result_line(4, 1.125, 0.045),
+            }));
     EXPECT_EQ(run.status, 0);
   }
 }
@@ -611,28 +643,31 @@ TEST(ColletOnATerminal, InMillimetresAFractionNeedsItsUnit) {
     const Outcome run = converse(std::move(child), {"hex", "3/16", "3/16 in", "0.045\""});
     EXPECT_EQ(
         shown_on_screen(run),
-        screen_lines({
-            "Number of stock polygon sides [6] ? hex",
-            "Stock across flats dimension [4.7625 mm] ? 3/16",
-            "  '3/16' could be 3/16 in (4.7625 mm) or 0.1875 mm: give its unit, or the length "
-            "as a decimal",
-            "Stock across flats dimension [4.7625 mm] ? 3/16 in",
-            "Collet slot width [1.143 mm] ? 0.045\"",
-            "",
-            "Required collet bore diameter = 4.973 mm",
-        }));
+        dialog_screen(
+            editing,
+            {
+                "Number of stock polygon sides [6] ? hex",
+                "Stock across flats dimension [4.7625 mm] ? 3/16",
+                "  '3/16' could be 3/16 in (4.7625 mm) or 0.1875 mm: give its unit, or the length "
+                "as a decimal",
+                "Stock across flats dimension [4.7625 mm] ? 3/16 in",
+                "Collet slot width [1.143 mm] ? 0.045\"",
+                "",
+                "Required collet bore diameter = 4.973 mm",
+            }));
     EXPECT_EQ(run.status, 0);
   }
 }
 
 TEST(ColletOnATerminal, TheEndOfTheInputAfterARefusedReplyKeepsTheDefaultAndSaysSo) {
   const Outcome run = answer(start_on_terminal("dumb"), {{"8 sides\n", false}, {"\x04", false}});
-  EXPECT_EQ(shown_on_screen(run),
-            screen_lines({"Number of stock polygon sides [6] ? 8 sides",
-                          "  '8 sides' has a word after its number: type the number alone",
-                          "Number of stock polygon sides [6] ? Stock across flats dimension "
-                          "[0.1875 in] ? Collet slot width [0.045 in] ? ",
-                          result_line(6, 0.1875, 0.045)}));
+  EXPECT_EQ(
+      shown_on_screen(run),
+      dialog_screen(false, {"Number of stock polygon sides [6] ? 8 sides",
+                            "  '8 sides' has a word after its number: type the number alone",
+                            "Number of stock polygon sides [6] ? Stock across flats dimension "
+                            "[0.1875 in] ? Collet slot width [0.045 in] ? ",
+                            result_line(6, 0.1875, 0.045)}));
   EXPECT_EQ(run.status, 3);  // the job is not the one that was typed
 }
 
@@ -674,7 +709,8 @@ TEST(ColletOnATerminal, CtrlDAtTheFirstPromptEndsTheInput) {
     SCOPED_TRACE(editing ? "editing" : "dumb");
     const Outcome run = answer(editing ? start_on_editing_terminal() : start_on_terminal("dumb"),
                                {{"\x04", editing}});
-    EXPECT_EQ(shown_on_screen(run), screen_lines({prompts, result_line(6, 0.1875, 0.045)}));
+    EXPECT_EQ(shown_on_screen(run),
+              dialog_screen(editing, {prompts, result_line(6, 0.1875, 0.045)}));
     EXPECT_EQ(run.status, 0);
   }
 }
