@@ -284,9 +284,44 @@ const wchar_t* word_end_after(const LineAt& at) {
   return to;
 }
 
-// Does what the key does: cursor moves here, and Up and Down through the history
-// commands, handed to the editor as their control keys (bound below), so that they
-// act exactly as those keys.
+// Puts `text` in the place of the whole line, the cursor at its end.
+void replace_line(EditLine* line, const std::string& text) {
+  const LineAt at = line_at(line);
+  el_cursor(line, static_cast<int>(at.end - at.cursor));
+  el_wdeletestr(line, static_cast<int>(at.end - at.start));
+  if (!text.empty()) el_insertstr(line, text.c_str());
+}
+
+// Up (and Ctrl-P): the reply to this question before the one shown; the line being
+// typed is kept for Down to come back to. The bell before the earliest.
+unsigned char recall_earlier(EditLine* line, int) {
+  Console::Editor& editor = terminal::detail::editor();
+  if (editor.offered_at == 0) return CC_ERROR;
+  try {
+    if (editor.offered_at == editor.offered.size()) {
+      const LineInfo* info = el_line(line);
+      editor.typed_line.assign(info->buffer, info->lastchar);
+    }
+    replace_line(line, editor.offered[--editor.offered_at]);
+  } catch (const std::bad_alloc&) {
+    return CC_ERROR;
+  }
+  return CC_REFRESH;
+}
+
+// Down (and Ctrl-N): the reply after the one shown, and after the latest the line
+// that was being typed. The bell on that line: there is nothing later.
+unsigned char recall_later(EditLine* line, int) {
+  Console::Editor& editor = terminal::detail::editor();
+  if (editor.offered_at >= editor.offered.size()) return CC_ERROR;
+  ++editor.offered_at;
+  replace_line(line, editor.offered_at == editor.offered.size()
+                         ? editor.typed_line
+                         : editor.offered[editor.offered_at]);
+  return CC_REFRESH;
+}
+
+// Does what the key does.
 unsigned char act_on(EditLine* line, Key key) {
   const LineAt at = line_at(line);
   switch (key) {
@@ -297,11 +332,9 @@ unsigned char act_on(EditLine* line, Key key) {
     case Key::delete_key:
       return delete_under_cursor(line);
     case Key::up:
-      el_push(line, "\x10");  // Ctrl-P
-      return CC_NORM;
+      return recall_earlier(line, 0);
     case Key::down:
-      el_push(line, "\x0e");  // Ctrl-N
-      return CC_NORM;
+      return recall_later(line, 0);
     case Key::left:
       return move_cursor_to(line, at.cursor > at.start ? at.cursor - 1 : at.cursor);
     case Key::right:
@@ -441,10 +474,8 @@ void type_again(EditLine* line) {
 void close_editor() {
   Console::Editor& state = editor();
   if (state.line != nullptr) el_end(state.line);
-  if (state.replies != nullptr) history_end(state.replies);
   if (state.quiet != nullptr) std::fclose(state.quiet);
   state.line = nullptr;
-  state.replies = nullptr;
   state.quiet = nullptr;
 }
 
@@ -476,7 +507,7 @@ void take_character_handling() {
 // Every control key, ESC and Backspace, bound here whatever the editor's defaults and
 // the terminal's own settings bound them to, so that none does more than the README
 // tells: Ctrl-A and Ctrl-E (start and end), Ctrl-B, F, P and N (Left, Right, Up and
-// Down, to which type_again and act_on hand their moves), Ctrl-D and Ctrl-W as above,
+// Down; type_again puts a cursor back with Ctrl-B), Ctrl-D and Ctrl-W as above,
 // Ctrl-H and DEL (Backspace), Ctrl-K (delete to the end), Ctrl-L (draw the line
 // again), Ctrl-U (delete the line) and Enter. Every other one rings the bell and
 // changes nothing: Ctrl-R (no search), Ctrl-T (no transposing), Ctrl-V (no control
@@ -499,9 +530,9 @@ constexpr const char* kBindings[][2] = {
     {"^K", "ed-kill-line"},
     {"^L", "ed-redisplay"},
     {"^M", "ed-newline"},
-    {"^N", "ed-next-history"},
+    {"^N", "dialog-recall-later"},
     {"^O", kBell},
-    {"^P", "ed-prev-history"},
+    {"^P", "dialog-recall-earlier"},
     {"^Q", kBell},
     {"^R", kBell},
     {"^S", kBell},
@@ -538,13 +569,10 @@ bool open_editor(TerminalType type) {
   // dumb terminal, where it is opened: to nobody, since it draws as an ANSI one.
   if (type == TerminalType::undescribed) editor.quiet = std::fopen("/dev/null", "w");
   editor.line = el_init("dialog", stdin, stdout, editor.quiet != nullptr ? editor.quiet : stderr);
-  editor.replies = history_init();
-  if (editor.line == nullptr || editor.replies == nullptr) {
+  if (editor.line == nullptr) {
     close_editor();
     return false;
   }
-  HistEvent event;
-  history(editor.replies, &event, H_SETSIZE, static_cast<int>(kHistoryEntries));
   if (history_file_wanted()) {
     editor.history_file = history_file_path();
     editor.recalled = read_history_file(editor.history_file);
@@ -554,7 +582,6 @@ bool open_editor(TerminalType type) {
   // The editor gives the terminal back in its normal mode before Ctrl-C, Ctrl-Z or a
   // hang-up take their usual course, and redraws the line when the window is resized.
   el_set(editor.line, EL_SIGNAL, 1);
-  el_set(editor.line, EL_HIST, history, editor.replies);
   el_set(editor.line, EL_PROMPT, editor_prompt);
   el_set(editor.line, EL_GETCFN, read_character);
   // Through the wide interface, which keeps the names as given: the narrow one copies
@@ -563,6 +590,8 @@ bool open_editor(TerminalType type) {
           delete_or_end);
   el_wset(editor.line, EL_ADDFN, L"dialog-delete-word", L"Delete back to the previous blank",
           delete_blank_word);
+  el_wset(editor.line, EL_ADDFN, L"dialog-recall-earlier", L"The reply before", recall_earlier);
+  el_wset(editor.line, EL_ADDFN, L"dialog-recall-later", L"The reply after", recall_later);
   el_wset(editor.line, EL_ADDFN, L"dialog-escape", L"Read a key that is no character whole",
           escape_key);
   el_wset(editor.line, EL_ADDFN, L"dialog-ring-the-bell", L"Ignore the key", ring_the_bell);
@@ -574,16 +603,16 @@ bool open_editor(TerminalType type) {
   return true;
 }
 
-// Up and Down go through the earlier replies to this question only: the editor's
-// history holds them, oldest first, while the question is asked.
+// Up and Down go through the earlier replies to this question only, from the line
+// being typed, which Down comes back to.
 void offer_replies_to(std::string_view question) {
   Console::Editor& editor = terminal::detail::editor();
-  HistEvent event;
-  history(editor.replies, &event, H_CLEAR);
+  editor.offered.clear();
   for (const RecalledReply& earlier : editor.recalled) {
-    if (earlier.question == question)
-      history(editor.replies, &event, H_ENTER, earlier.reply.c_str());
+    if (earlier.question == question) editor.offered.push_back(earlier.reply);
   }
+  editor.offered_at = editor.offered.size();
+  editor.typed_line.clear();
 }
 
 // Keeps a reply for recall, and in the history file where the user asked for one:

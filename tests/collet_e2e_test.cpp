@@ -730,6 +730,151 @@ std::string kit_screen(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
+// Every key at a question, on each kind of terminal: a reply typed as "123", Left (the
+// cursor before the 3), the key, then "4" and Enter, at a question whose earlier reply
+// "9" Up recalls. The reply read is the line the screen shows, and a key that does
+// nothing rings the bell. Ctrl-C, Ctrl-Z and Ctrl-\ (signals) and Ctrl-S and Ctrl-Q
+// (flow control) are the terminal's own, and never reach the editor.
+struct KeyCase {
+  const char* key;
+  std::string typed;      // what the terminal sends for it
+  std::string_view read;  // the reply
+  bool bell;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.key;
+}
+
+std::string ctrl(char letter) {
+  return std::string(1, static_cast<char>(letter & 0x1f));
+}
+
+const KeyCase kKeyCases[] = {
+    // Control keys: the editing ones, then those that ring the bell.
+    {"Ctrl-A", ctrl('A'), "4123", false},
+    {"Ctrl-B", ctrl('B'), "1423", false},
+    {"Ctrl-D", ctrl('D'), "124", false},
+    {"Ctrl-E", ctrl('E'), "1234", false},
+    {"Ctrl-F", ctrl('F'), "1234", false},
+    {"Ctrl-H", ctrl('H'), "143", false},
+    {"Ctrl-J", ctrl('J'), "123", false},
+    {"Ctrl-K", ctrl('K'), "124", false},
+    {"Ctrl-L", ctrl('L'), "1243", false},
+    {"Ctrl-M", ctrl('M'), "123", false},
+    {"Ctrl-P", ctrl('P'), "94", false},
+    {"Ctrl-U", ctrl('U'), "4", false},
+    {"Ctrl-W", ctrl('W'), "43", false},
+    {"Backspace", "\x7f", "143", false},
+    {"Ctrl-Space", std::string(1, '\0'), "1243", true},
+    {"Ctrl-G", ctrl('G'), "1243", true},
+    {"Tab", ctrl('I'), "1243", true},
+    {"Ctrl-N", ctrl('N'), "1243", true},
+    {"Ctrl-O", ctrl('O'), "1243", true},
+    {"Ctrl-R", ctrl('R'), "1243", true},
+    {"Ctrl-T", ctrl('T'), "1243", true},
+    {"Ctrl-V", ctrl('V'), "1243", true},
+    {"Ctrl-X", ctrl('X'), "1243", true},
+    {"Ctrl-Y", ctrl('Y'), "1243", true},
+    {"Ctrl-Right-Bracket", "\x1d", "1243", true},
+    {"Ctrl-Caret", "\x1e", "1243", true},
+    {"Ctrl-Underscore", "\x1f", "1243", true},
+    // Escape, then a key that starts no sequence: the bell, and the key as typed.
+    {"Esc, then 4", "\x1b", "1243", true},
+    {"Esc, then x", "\x1bx", "12x43", true},
+    {"Alt-5",
+     "\x1b"
+     "5",
+     "12543", true},
+    {"Alt-Shift-F",
+     "\x1b"
+     "F",
+     "12F43", true},
+    {"Esc, then Enter", "\x1b\r", "123", true},
+    {"Esc, then Backspace", "\x1b\x7f", "143", true},
+    {"Esc twice, then 4", "\x1b\x1b", "1243", true},
+    {"Esc, then micro sign", "\x1b\xc2\xb5",
+     "12\xc2\xb5"
+     "43",
+     true},
+    {"Esc, then [ and Enter", "\x1b[\r", "12[3", true},
+    {"Esc, then [2 and 4", "\x1b[2", "12[243", true},
+    {"Alt-B",
+     "\x1b"
+     "b",
+     "4123", false},
+    {"Alt-F",
+     "\x1b"
+     "f",
+     "1234", false},
+    // Keys that send a sequence.
+    {"Up", "\x1b[A", "94", false},
+    {"Up in keypad mode", "\x1bOA", "94", false},
+    {"Down", "\x1b[B", "1243", true},
+    {"Left", "\x1b[D", "1423", false},
+    {"Left in keypad mode", "\x1bOD", "1423", false},
+    {"Right", "\x1b[C", "1234", false},
+    {"Home", "\x1b[H", "4123", false},
+    {"Home in keypad mode", "\x1bOH", "4123", false},
+    {"VT220 Home", "\x1b[1~", "4123", false},
+    {"rxvt Home", "\x1b[7~", "4123", false},
+    {"End", "\x1b[F", "1234", false},
+    {"End in keypad mode", "\x1bOF", "1234", false},
+    {"VT220 End", "\x1b[4~", "1234", false},
+    {"rxvt End", "\x1b[8~", "1234", false},
+    {"Delete", "\x1b[3~", "124", false},
+    {"Insert", "\x1b[2~", "1243", false},
+    {"Ctrl-Left", "\x1b[1;5D", "4123", false},
+    {"xterm F1", "\x1bOP", "1243", true},
+    {"Linux F1", "\x1b[[A", "1243", true},
+    {"Linux F2", "\x1b[[B", "1243", true},
+    {"Linux F3", "\x1b[[C", "1243", true},
+    {"Linux F4", "\x1b[[D", "1243", true},
+    {"Linux F5", "\x1b[[E", "1243", true},
+    {"Page Up", "\x1b[5~", "1243", true},
+    // Characters beyond ASCII: a C1 control is no character of a reply.
+    {"C1 control", "\xc2\x88", "1243", true},
+    {"micro sign", "\xc2\xb5",
+     "12\xc2\xb5"
+     "43",
+     false},
+    {"no-break space", "\xc2\xa0",
+     "12\xc2\xa0"
+     "43",
+     false},
+};
+
+constexpr const char* kReplyDialog = REPLY_DIALOG_EXE;
+
+class KeysOnEveryTerminal : public testing::TestWithParam<std::tuple<const char*, KeyCase>> {};
+
+TEST_P(KeysOnEveryTerminal, ReadTheReplyTheScreenShows) {
+  const auto& [term, c] = GetParam();
+  Child child = start_on_terminal(term, kReplyDialog, "C.UTF-8");
+  child.editor = true;
+  const Outcome run = answer(std::move(child),
+                             {{"9\n", true}, {"123" + std::string(kLeft) + c.typed + "4\n", true}});
+  const std::string reply(c.read);
+  EXPECT_EQ(shown_on_screen(run),
+            kit_screen({"Reply [none] ? 9", "Reply [none] ? " + reply, "reply = " + reply}));
+  const std::size_t second = run.output.rfind("Reply [none] ? ");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(run.output.find('\a', second) != std::string::npos, c.bell) << "the bell";
+  EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysOnEveryTerminal,
+                         testing::Combine(testing::Values("xterm-256color", "screen-256color",
+                                                          "linux", "no-such-terminal"),
+                                          testing::ValuesIn(kKeyCases)),
+                         [](const testing::TestParamInfo<std::tuple<const char*, KeyCase>>& info) {
+                           std::string name;
+                           for (const char c : std::string(std::get<0>(info.param)) + "_" +
+                                                   std::get<1>(info.param).key)
+                             if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') name += c;
+                           return name;
+                         });
+
 TEST(KitOnAnEditingTerminal, EachQuestionReadsItsEditedReply) {
   const Outcome run = answer(start_on_terminal(kEditingTerminal, kKitDialog),
                              {{keys({".2", kLeft, "1\n"}), true},
