@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,11 +25,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/terminal_screen.h"
@@ -967,6 +970,122 @@ TEST(ColletOnAnEditingTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
   constexpr tcflag_t kCooked = ICANON | ECHO | ISIG;
   EXPECT_EQ(after.c_lflag & kCooked, kCooked);
   EXPECT_NE(after.c_iflag & ICRNL, 0u);
+}
+
+// Replies kept across runs, in a state directory of the test's own.
+class ColletHistoryFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "collet_state_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    state_ = pattern;
+  }
+  void TearDown() override {
+    const std::string remove = "rm -rf '" + state_ + "'";
+    EXPECT_EQ(std::system(remove.c_str()), 0);
+  }
+
+  // A dialog with the history file on (or not), in XDG_STATE_HOME.
+  Outcome run(std::initializer_list<std::string_view> replies, bool kept = true) const {
+    Environment environment{{"XDG_STATE_HOME", state_}};
+    if (kept) environment.emplace_back("COLLET_HISTORY", "1");
+    Child child = start_on_terminal(kEditingTerminal, kCollet, nullptr, nullptr, environment);
+    child.editor = true;
+    return converse(std::move(child), replies);
+  }
+
+  std::string file() const { return state_ + "/collet/history"; }
+
+  static std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::string state_;
+};
+
+TEST_F(ColletHistoryFile, EachQuestionRecallsItsRepliesOfAnEarlierRun) {
+  run({"8", "3/16", ""});
+  EXPECT_EQ(contents(file()),
+            "Number of stock polygon sides [6] ? \t8\n"
+            "Stock across flats dimension [0.1875 in] ? \t3/16\n");
+  // Up at each question: its own reply of the run before; the slot had none.
+  const Outcome again = run({kUp, kUp, keys({kUp, "0.05"})});
+  EXPECT_EQ(shown_on_screen(again), screen_lines({
+                                        "Number of stock polygon sides [6] ? 8",
+                                        "Stock across flats dimension [0.1875 in] ? 3/16",
+                                        "Collet slot width [0.045 in] ? 0.05",
+                                        "",
+                                        result_line(8, 0.1875, 0.05),
+                                    }));
+  // An equal reply moves up rather than standing twice; the file holds the newest last.
+  EXPECT_EQ(contents(file()),
+            "Number of stock polygon sides [6] ? \t8\n"
+            "Stock across flats dimension [0.1875 in] ? \t3/16\n"
+            "Collet slot width [0.045 in] ? \t0.05\n");
+}
+
+TEST_F(ColletHistoryFile, IsOffUnlessAskedFor) {
+  run({"8", "", ""}, false);
+  const Outcome again = run({keys({kUp, "5"}), "", ""}, false);
+  EXPECT_TRUE(shown_on_screen(again).ends_with(result_line(5, 0.1875, 0.045)));
+  EXPECT_FALSE(std::ifstream(file()).is_open());
+}
+
+// A symbolic link planted where the file stands is neither read nor written through:
+// the file it points to keeps its text, and the link gives way to the file itself.
+TEST_F(ColletHistoryFile, NeverFollowsASymbolicLink) {
+  const std::string elsewhere = state_ + "/elsewhere";
+  const std::string planted = "Number of stock polygon sides [6] ? \t5\n";
+  std::ofstream(elsewhere) << planted;
+  ASSERT_EQ(mkdir((state_ + "/collet").c_str(), 0700), 0);
+  ASSERT_EQ(symlink(elsewhere.c_str(), file().c_str()), 0);
+  const Outcome first = run({keys({kUp, "7"}), "", ""});
+  EXPECT_TRUE(shown_on_screen(first).ends_with(result_line(7, 0.1875, 0.045)));
+  EXPECT_EQ(contents(elsewhere), planted);
+  struct stat status {};
+  ASSERT_EQ(lstat(file().c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(contents(file()), "Number of stock polygon sides [6] ? \t7\n");
+}
+
+// Without an absolute XDG_STATE_HOME (empty, or relative, counts as none), the file is
+// in ~/.local/state, and the directories it needs are made for the user alone.
+TEST_F(ColletHistoryFile, LivesUnderHomeWithoutAStateDirectory) {
+  for (const char* state : {"", "relative/state"}) {
+    SCOPED_TRACE(state);
+    Child child =
+        start_on_terminal(kEditingTerminal, kCollet, nullptr, nullptr,
+                          {{"HOME", state_}, {"XDG_STATE_HOME", state}, {"COLLET_HISTORY", "yes"}});
+    child.editor = true;
+    converse(std::move(child), {state[0] == '\0' ? "9" : "10", "", ""});
+  }
+  EXPECT_EQ(contents(state_ + "/.local/state/collet/history"),
+            "Number of stock polygon sides [6] ? \t9\n"
+            "Number of stock polygon sides [6] ? \t10\n");
+  struct stat status {};
+  ASSERT_EQ(stat((state_ + "/.local").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+// Ctrl-C ends the prompt's line before the run ends (a shell tells status 130), so that
+// what comes next stands on a line of its own; with the editor and without it (where
+// the terminal echoes it as ^C).
+TEST(ColletOnATerminal, CtrlCEndsThePromptsLine) {
+  for (const bool editing : {true, false}) {
+    SCOPED_TRACE(editing ? "editing" : "dumb");
+    Child child = editing ? start_on_editing_terminal() : start_on_terminal("dumb");
+    ASSERT_TRUE(prompted(child, 1));
+    write_all(child.to_child, "12");
+    ASSERT_TRUE(read_until(child, [](const std::string& out) { return out.ends_with("12"); }));
+    write_all(child.to_child, "\x03");
+    const bool ended = read_to_end(child);
+    const Outcome run = finish(child, ended);
+    EXPECT_EQ(run.signal, SIGINT);
+    const std::string typed = editing ? "12" : "12^C";
+    EXPECT_TRUE(run.output.ends_with("? " + typed + "\r\n")) << run.output;
+  }
 }
 
 TEST(ColletOnPipes, ADriverAnswersEachPromptOnceItIsWritten) {
