@@ -185,10 +185,14 @@ bool write_history_file(const std::string& path, const std::vector<RecalledReply
   for (const RecalledReply& entry : replies) {
     if (entry.question.size() <= kLongestQuestion) text += history_line(entry);
   }
-  // Beside the file, by a name of this process's own, which nothing may stand at.
+  // Beside the file, by a name of this process's own, made afresh: whatever stands
+  // there (left by an ended run of the same number, or planted) is taken away first.
   const std::string written = path + "." + std::to_string(::getpid()) + ".new";
-  const int fd =
-      ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  constexpr int kMadeAfresh = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(written.c_str(), kMadeAfresh, 0600);
+  if (fd < 0 && errno == EEXIST && ::unlink(written.c_str()) == 0) {
+    fd = ::open(written.c_str(), kMadeAfresh, 0600);
+  }
   if (fd < 0) return false;
   const bool whole = write_whole(fd, text) && ::fsync(fd) == 0;
   const int error = errno;

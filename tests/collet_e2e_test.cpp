@@ -1069,6 +1069,22 @@ TEST_F(ColletHistoryFile, LivesUnderHomeWithoutAStateDirectory) {
   EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
+// A file that cannot be written is said once, and the replies are still recalled
+// within the run: here its directory would have to be made inside a plain file.
+TEST_F(ColletHistoryFile, ThatCannotBeWrittenIsSaidOnce) {
+  const std::string plain_file = state_ + "/plain";
+  std::ofstream(plain_file) << "";
+  Child child = start_on_terminal(kEditingTerminal, kCollet, nullptr, nullptr,
+                                  {{"XDG_STATE_HOME", plain_file}, {"COLLET_HISTORY", "1"}});
+  child.editor = true;
+  const Outcome run =
+      converse(std::move(child), {"7.5", keys({kUp, kBackspace, kBackspace}), "", ""});
+  const std::string said = "replies are not kept across runs: '" + plain_file +
+                           "/collet/history' cannot be written (Not a directory)";
+  EXPECT_EQ(count_of(run.output, said), 1u) << run.output;
+  EXPECT_TRUE(shown_on_screen(run).ends_with(result_line(7, 0.1875, 0.045)));
+}
+
 // Ctrl-C ends the prompt's line before the run ends (a shell tells status 130), so that
 // what comes next stands on a line of its own; with the editor and without it (where
 // the terminal echoes it as ^C).
