@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The terminal's line editor: opening it, its key bindings, and reading one edited
-// line with the run's history.
-// The line editor of a terminal, on libedit: its keys, its signals, its reading.
+// The line editor of a terminal, on libedit: the terminal it draws on, every key, its
+// signals, and reading one edited line with the replies recalled for its question.
 #include "terminal/line_editor.h"
 
 #include "terminal/console.h"
@@ -57,8 +56,12 @@ enum class TerminalType : unsigned char {
 TerminalType terminal_type(const char* type) {
   if (type == nullptr || *type == '\0') return TerminalType::unset;
   if (std::string_view(type) == "dumb") return TerminalType::dumb;
+  // No text is written: a failure is told by `status`, 1 for a hard-copy terminal, 0
+  // for a type the database does not have, -1 where there is no database.
   int status = 0;
-  if (setupterm(type, STDOUT_FILENO, &status) != 0) return TerminalType::undescribed;  // no text
+  if (setupterm(type, STDOUT_FILENO, &status) != 0) {
+    return status == 1 ? TerminalType::cannot_redraw : TerminalType::undescribed;
+  }
   const bool drivable =
       tigetflag("hc") <= 0 && (usable(tigetstr("cub1")) || usable(tigetstr("cub")));
   del_curterm(cur_term);
@@ -80,8 +83,8 @@ void tell_editing_is_off(TerminalType type, const char* name) {
 }
 
 // What the editor draws with on a terminal the database does not know: the ANSI
-// sequences of a VT102, which nearly every terminal in use understands, as the
-// database has them (termcap names, terminfo parameters).
+// sequences of a VT102, which nearly every terminal in use understands, by their
+// termcap names.
 constexpr const char* kAnsiCapabilities[][2] = {
     {"le", "\b"},       {"nd", "\033[C"},   {"up", "\033[A"},   {"do", "\n"},
     {"ce", "\033[K"},   {"cd", "\033[J"},   {"dc", "\033[P"},   {"DC", "\033[%dP"},

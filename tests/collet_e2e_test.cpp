@@ -343,6 +343,33 @@ TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
   EXPECT_EQ(run.status, 1);
 }
 
+// A type the database has, but as one that cannot move the cursor back (a printing
+// terminal), is no terminal to edit on either: compiled for the test into a database
+// of its own.
+TEST(ColletOnAPrintingTerminal, SaysEditingIsOffAndReadsAsTyped) {
+  std::string database = testing::TempDir() + "collet_terminfo_XXXXXX";
+  ASSERT_NE(mkdtemp(database.data()), nullptr);
+  const std::string source = database + "/teletype.src";
+  std::ofstream(source) << "teletype|a printing terminal,\n\thc, cols#80, bel=^G, cr=\\r,\n";
+  ASSERT_EQ(std::system(("tic -o '" + database + "' '" + source + "'").c_str()), 0);
+  const Outcome run =
+      converse(start_on_terminal("teletype", kCollet, nullptr, nullptr, {{"TERMINFO", database}}),
+               {"8", "1", "0.1"});
+  EXPECT_EQ(run.output, terminal_lines({
+                            "",
+                            "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                            "",
+                            "line editing is off: a terminal of type 'teletype' cannot move "
+                            "the cursor back, so a reply is read as typed",
+                            "Number of stock polygon sides [6] ? 8",
+                            "Stock across flats dimension [0.1875 in] ? 1",
+                            "Collet slot width [0.045 in] ? 0.1",
+                            "",
+                            "Required collet bore diameter = 1.0458 in",
+                        }));
+  EXPECT_EQ(std::system(("rm -rf '" + database + "'").c_str()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(TermValues, ColletOnAPlainTerminal, testing::Values("dumb", ""),
                          [](const testing::TestParamInfo<std::string>& info) {
                            return info.param == "dumb" ? std::string("Dumb") : std::string("Unset");
