@@ -75,8 +75,9 @@ void tell_editing_is_off(TerminalType type, const char* name) {
   } else if (type == TerminalType::dumb) {
     write_error_line("line editing is off: TERM is dumb, so a reply is read as typed");
   } else {
+    const QuotedText type_name = quoted(name);
     const std::string_view pieces[] = {
-        "line editing is off: a terminal of type ", quoted(name),
+        "line editing is off: a terminal of type ", type_name,
         " cannot move the cursor back, so a reply is read as typed\n"};
     write_error_texts(pieces);
   }
@@ -632,9 +633,10 @@ void keep_reply(std::string_view question, std::string_view reply) {
   remember(replies, question, reply);
   if (!write_history_file(editor.history_file, replies) && !editor.history_file_failed) {
     editor.history_file_failed = true;
-    const std::string_view pieces[] = {
-        "replies are not kept across runs: ", quoted(editor.history_file), " cannot be written (",
-        std::strerror(errno), ")\n"};
+    const char* why = std::strerror(errno);
+    const QuotedText file = quoted(editor.history_file);
+    const std::string_view pieces[] = {"replies are not kept across runs: ", file,
+                                       " cannot be written (", why, ")\n"};
     write_error_texts(pieces);
   }
   editor.recalled = std::move(replies);
