@@ -134,6 +134,8 @@ void take_input_as_terminal(bool terminal) noexcept {
   console().input.taken_as_terminal = terminal;
 }
 
+namespace {
+
 // Ctrl-C at a question ends the run as it always has, by SIGINT (so that a shell
 // tells status 130, and a script that ran it stops too), but ends the prompt's line
 // first, so that what the shell writes next stands on a line of its own. The handler
@@ -171,6 +173,8 @@ class InterruptEndsTheLine {
   struct sigaction previous_ {};
   bool set_ = false;
 };
+
+}  // namespace
 
 // Whether the editor can draw the text as its prompt: characters it shows one column
 // each, so that it knows where the reply starts whenever it redraws the line.
