@@ -160,7 +160,7 @@ class InterruptEndsTheLine {
     struct sigaction ending {};
     ending.sa_handler = end_the_line_and_stop;
     sigemptyset(&ending.sa_mask);
-    ending.sa_flags = SA_RESETHAND;
+    ending.sa_flags = static_cast<int>(SA_RESETHAND);  // a flag the header spells unsigned
     set_ = ::sigaction(SIGINT, &ending, &previous_) == 0;
   }
   ~InterruptEndsTheLine() {
