@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The line editor of a terminal: a reply typed at a terminal is read through it, so
-// that the arrow keys edit the line and recall earlier replies of the run. Private to
-// the console layer, which asks through it only when the console is such a terminal.
+// that the arrow keys edit the line and recall earlier replies to the same question.
+// Private to the console layer, which asks through it only when the console is such a
+// terminal.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +17,12 @@ struct EditedLine {
 };
 
 // Whether standard input and standard output are both a terminal that the editor
-// drives: TERM names a terminal type the terminal database knows, which is not a
-// hard-copy one and can move the cursor left (so "dumb" is not driven). Decided on
-// the first question asked at a terminal and kept for the run. Allocates nothing and
-// reads nothing when standard input or output is a pipe or a file.
+// drives: TERM names a terminal type the terminal database describes as one that can
+// move the cursor left, or one it does not know (drawn with ANSI sequences); "dumb",
+// an unset TERM and a hard-copy type are not driven, and one line on standard error
+// says so. Decided on the first question asked at a terminal and kept for the run.
+// Allocates nothing and reads nothing when standard input or output is a pipe or a
+// file.
 bool editing_terminal() noexcept;
 
 // Reads one line through the editor with `prompt`, printable ASCII only, as the text
