@@ -11,10 +11,12 @@
 
 namespace terminal::detail {
 
-// Replies kept for recall, over all questions together, the oldest dropped first; a
-// reply longer than kLongestRecalled characters is never kept.
+// Replies kept for recall, over all questions together, the oldest dropped first. The
+// editor keeps no reply longer than its question takes (see edit_line); past
+// kLongestRecalled characters, far above that, no reply is kept or read from the file
+// whatever the question, which bounds the file.
 inline constexpr std::size_t kHistoryEntries = 100;
-inline constexpr std::size_t kLongestRecalled = 255;
+inline constexpr std::size_t kLongestRecalled = 1024;
 
 struct RecalledReply {
   std::string question;  // the whole prompt it answered
