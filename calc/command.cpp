@@ -92,9 +92,17 @@ constexpr std::string_view kUsage =
     "              7.000       7.487       7.181\n"
     "              8.000       8.629       8.250\n"
     "\n"
+    "At a terminal a reply is edited: Left, Right, Home, End, Backspace, Delete,\n"
+    "Ctrl-A, E, K, U, W (Ctrl and Alt with Left and Right by words); Up and Down\n"
+    "recall earlier replies to the same question, across runs too where\n"
+    "COLLET_HISTORY=1 is set (in $XDG_STATE_HOME/collet/history). Every other key\n"
+    "rings the bell and changes nothing; Esc then 25 is 25. Ctrl-D on an empty\n"
+    "reply ends the input, Ctrl-C the run. With TERM dumb or unset, a reply is\n"
+    "read as typed.\n"
+    "\n"
     "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 the job may not\n"
     "be the one given (a reply not read whole, or the input lost: see standard\n"
-    "error), 64 usage error, 70 internal fault.\n";
+    "error), 64 usage error, 70 internal fault, 130 ended by Ctrl-C.\n";
 
 constexpr std::string_view kVersion = "collet " COLLET_VERSION "\n";
 

@@ -16,7 +16,25 @@
 // larger window), the C library's buffer of standard output, which it draws through,
 // the line as long as it is typed (a line of more than 1 MiB, once
 // entered, is no reply and ends the input), and a history of at most 100 earlier
-// replies of at most 511 characters each (a longer reply is not kept).
+// replies of at most 511 characters each (a longer reply is not kept), with the
+// history file's text while it is read or written.
+//
+// At a terminal the reply is typed through that editor: Left, Right, Home, End,
+// Backspace, Delete and Ctrl-A, B, E, F, K, U and W edit it, Ctrl and Alt with Left and
+// Right (and Alt-B, Alt-F) move by words, Up and Down (Ctrl-P, Ctrl-N) recall the
+// earlier replies to the same question (the same whole prompt) and come back to the
+// line typed, Ctrl-L draws the line again, and Ctrl-D on an empty reply ends the
+// input. Every other key rings the bell and changes nothing; Esc, or Alt, before a key
+// that starts no key's sequence rings the bell and that key is typed as usual (Esc,
+// then 25, is 25). With COLLET_HISTORY set (to anything but "" or "0") the replies are
+// kept across runs in $XDG_STATE_HOME/collet/history (~/.local/state/collet/history
+// without an absolute XDG_STATE_HOME), one file for every program of the kit, each
+// reply under its question: written whole beside it and renamed over it, for the user
+// alone, never through a symbolic link. A TERM the terminal database does not know is
+// edited with ANSI sequences; with TERM "dumb" or unset the reply is read as typed, and
+// one line on standard error says so before the first question. While a reply is read
+// at a terminal, a program that leaves SIGINT at its default action has Ctrl-C end the
+// prompt's line before the signal ends the program.
 //
 // The header serves C++ (17 and later) and C (99 and later) alike. The routines have
 // C linkage in both; C++ finds them and the type codes in namespace dialog, C finds

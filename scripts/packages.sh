@@ -35,6 +35,7 @@ need_test_tools() {
   need_command groff groff-base  # renders the manual page in its test
   need_command python3 python3
   need_command strace strace
+  need_command tic ncurses-bin  # compiles a terminal type of the editor's tests
   need_command valgrind valgrind  # memcheck over the program's piped runs
   need_command dpkg-buildflags dpkg-dev  # the distribution's hardening flags
   need_command lintian lintian  # checks the .deb packages that CPack makes

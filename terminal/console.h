@@ -4,16 +4,19 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "terminal/output.h"
+#include "terminal/reply_history.h"
 
-// The line editor's own types (<histedit.h>: EditLine and History), named here
-// without its header, whose macros stay in the one file that drives the editor.
+// The line editor's own type (<histedit.h>: EditLine), named here without its
+// header, whose macros stay in the one file that drives the editor.
 struct editline;
-struct history;
 
 namespace terminal {
 
@@ -36,6 +39,9 @@ struct Console {
     bool lost = false;               // a read was lost; see input_lost()
     std::size_t lines = 0;           // lines given so far; see lines_read()
     bool taken_as_terminal = false;  // see take_input_as_terminal()
+    // Whether Ctrl-C at the question being asked ends its line on standard output
+    // first (a terminal), read by the handler of SIGINT; see line_input.cpp.
+    volatile std::sig_atomic_t end_line_on_interrupt = 0;
   };
   struct Output {
     // Whether a text failed to reach standard output or standard error, for the rest
@@ -54,10 +60,16 @@ struct Console {
   struct Editor {
     Terminal terminal = Terminal::untried;  // decided on the first question at a terminal
     struct editline* line = nullptr;        // the editor's state, from open to close
-    struct history* replies = nullptr;      // the replies kept for recall
+    std::FILE* quiet = nullptr;             // where the editor's own complaints go, if not stderr
     std::string prompt;                     // what the prompt callback hands the editor
     std::string last;                       // the last line read, without its newline
-    bool input_ended = false;               // see editor_input_ended()
+    std::vector<detail::RecalledReply> recalled;  // every question's replies, oldest first
+    std::vector<std::string> offered;  // those to the question asked, which Up and Down show
+    std::size_t offered_at = 0;        // the one shown; offered.size() for the line typed
+    std::string typed_line;            // the line typed, kept while an earlier one is shown
+    std::string history_file;          // where they are kept; "" for the run only
+    bool history_file_failed = false;  // it could not be written, and was said so
+    bool input_ended = false;          // see editor_input_ended()
     // The editor's handler of its signals, as found at the first read; see
     // line_editor.cpp.
     void (*signal_handler)(int) = nullptr;

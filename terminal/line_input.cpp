@@ -4,6 +4,7 @@
 #include "terminal/line_input.h"
 
 #include <poll.h>
+#include <signal.h>
 
 #include <cerrno>
 
@@ -133,6 +134,48 @@ void take_input_as_terminal(bool terminal) noexcept {
   console().input.taken_as_terminal = terminal;
 }
 
+namespace {
+
+// Ctrl-C at a question ends the run as it always has, by SIGINT (so that a shell
+// tells status 130, and a script that ran it stops too), but ends the prompt's line
+// first, so that what the shell writes next stands on a line of its own. The handler
+// is set only while a reply is read at a terminal, and only over the default action:
+// a program's own handling of SIGINT stands as it is.
+void end_the_line_and_stop(int signal_number) {
+  if (console().input.end_line_on_interrupt != 0) {
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, "\n", 1);
+  }
+  ::raise(signal_number);  // the default action again (SA_RESETHAND), once this returns
+}
+
+class InterruptEndsTheLine {
+ public:
+  InterruptEndsTheLine() noexcept {
+    struct sigaction current {};
+    if (isatty(STDIN_FILENO) != 1 || ::sigaction(SIGINT, nullptr, &current) != 0 ||
+        (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) {
+      return;
+    }
+    console().input.end_line_on_interrupt = isatty(STDOUT_FILENO) == 1 ? 1 : 0;
+    struct sigaction ending {};
+    ending.sa_handler = end_the_line_and_stop;
+    sigemptyset(&ending.sa_mask);
+    ending.sa_flags = static_cast<int>(SA_RESETHAND);  // a flag the header spells unsigned
+    set_ = ::sigaction(SIGINT, &ending, &previous_) == 0;
+  }
+  ~InterruptEndsTheLine() {
+    if (set_) ::sigaction(SIGINT, &previous_, nullptr);
+  }
+  InterruptEndsTheLine(const InterruptEndsTheLine&) = delete;
+  InterruptEndsTheLine& operator=(const InterruptEndsTheLine&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+  bool set_ = false;
+};
+
+}  // namespace
+
 // Whether the editor can draw the text as its prompt: characters it shows one column
 // each, so that it knows where the reply starts whenever it redraws the line.
 bool editor_draws(std::string_view prompt) noexcept {
@@ -147,6 +190,7 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
   // first. A last line it could not draw is asked as at a terminal without the editor.
   const std::size_t last_line = prompt.rfind('\n') + 1;  // 0 when the prompt holds no newline
   Console::Input& input = console().input;
+  const InterruptEndsTheLine interrupt;
   if (input.lost || buffer.empty() || !detail::editing_terminal() ||
       !editor_draws(prompt.substr(last_line))) {
     write_text(prompt);
@@ -160,7 +204,8 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
   flush_output();
 
   buffer[0] = '\0';
-  const detail::EditedLine edited = detail::edit_line(prompt.substr(last_line), buffer.size() - 1);
+  const detail::EditedLine edited =
+      detail::edit_line(prompt, prompt.substr(last_line), buffer.size() - 1);
   if (!edited.got_line) {
     input.lost = input.lost || edited.error;
     return {.lost = edited.error};

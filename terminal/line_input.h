@@ -46,11 +46,12 @@ LineRead read_line(std::span<char> buffer) noexcept;
 // standard input into `buffer` as read_line(buffer) does. When standard input and output are
 // a terminal that the line editor drives, the line is read through the editor
 // instead, with the prompt's last line as the editor's prompt: the arrow keys and the
-// usual control keys edit the reply, Up and Down recall the replies of this run that
-// fitted their buffers, and
-// Ctrl-D on an empty line ends the input. A line longer than the buffer keeps what
-// fits and is marked cut, and one longer than kLongestLine loses the input, as
-// read_line does.
+// usual control keys edit the reply, Up and Down recall the earlier replies to the
+// same prompt that fitted their buffers, and Ctrl-D on an empty line ends the input.
+// A line longer than the buffer keeps what fits and is marked cut, and one longer than
+// kLongestLine loses the input, as read_line does. While a reply is read at a
+// terminal, Ctrl-C (SIGINT left at its default action) ends the prompt's line with a
+// newline before the signal ends the program.
 LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept;
 
 // Whether standard input has been lost (a read error, or a line longer than

@@ -118,8 +118,9 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     // The slot limit, and across flats for odd counts.
-    for (const char* rule : {"sin(180/N degrees)", "1/16 in hex stock takes slots up to 0.0312 in",
-                             "2h / (1 + 1/cos(180/N degrees))"}) {
+    for (const char* rule :
+         {"sin(180/N degrees)", "1/16 in hex stock takes slots up to 0.0312 in",
+          "2h / (1 + 1/cos(180/N degrees))", "COLLET_HISTORY=1", "130 ended by Ctrl-C"}) {
       EXPECT_NE(run.out.find(rule), std::string::npos) << rule;
     }
     // The model the bore is for, and the details block as the program writes it.

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,11 +25,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/terminal_screen.h"
@@ -85,11 +88,16 @@ Child start_on_pipes() {
   return child;
 }
 
+// Variables set for one run, beside TERM and LC_CTYPE.
+using Environment = std::vector<std::pair<const char*, std::string>>;
+
 // Standard input and output on a terminal 80 columns wide, as when a machinist types
 // the answers, with TERM set to `term` (unset when empty). The terminal echoes what is
-// typed and writes every newline as "\r\n".
+// typed and writes every newline as "\r\n". Replies are kept for this run only, unless
+// `environment` asks for more.
 Child start_on_terminal(const std::string& term, const char* program = kCollet,
-                        const char* ctype = nullptr, const char* option = nullptr) {
+                        const char* ctype = nullptr, const char* option = nullptr,
+                        const Environment& environment = {}) {
   signal(SIGPIPE, SIG_IGN);
   Child child;
   int master = -1;
@@ -109,6 +117,9 @@ Child start_on_terminal(const std::string& term, const char* program = kCollet,
     } else {
       unsetenv("LC_CTYPE");
     }
+    unsetenv("COLLET_HISTORY");
+    for (const auto& [name, value] : environment)
+      setenv(name, value.c_str(), 1);
     execl(program, program, option, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -268,6 +279,17 @@ std::string without_details(const std::string& text, std::string_view line_end =
   return text.substr(0, line_end == "\n" ? block : block + line_end.size());
 }
 
+// What a terminal that TERM says cannot be edited on shows once, on standard error,
+// before the first question.
+constexpr std::string_view kDumbNotice =
+    "line editing is off: TERM is dumb, so a reply is read as typed";
+constexpr std::string_view kUnsetNotice =
+    "line editing is off: TERM is not set, so a reply is read as typed";
+
+std::string_view editing_off_notice(const std::string& term) {
+  return term.empty() ? kUnsetNotice : kDumbNotice;
+}
+
 // A terminal the line editor does not drive reads as a terminal always has: its own
 // echo, byte for byte, and no escape sequence from the program.
 class ColletOnAPlainTerminal : public testing::TestWithParam<std::string> {};
@@ -283,6 +305,7 @@ TEST_P(ColletOnAPlainTerminal, EveryReplyEmptyShowsTheDefaults) {
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
                             "",
+                            editing_off_notice(GetParam()),
                             "Number of stock polygon sides [6] ? ",
                             "Stock across flats dimension [0.1875 in] ? ",
                             "Collet slot width [0.045 in] ? ",
@@ -306,6 +329,7 @@ TEST_P(ColletOnAPlainTerminal, TypedRepliesStandAfterTheirPrompts) {
                                                      "",
                                                      "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
                                                      "",
+                                                     editing_off_notice(GetParam()),
                                                      "Number of stock polygon sides [6] ? 8",
                                                      "Stock across flats dimension [0.1875 in] ? 1",
                                                      "Collet slot width [0.045 in] ? 0.1",
@@ -327,6 +351,7 @@ TEST_P(ColletOnAPlainTerminal, NoStockAColletCanHoldIsAskedAgain) {
                 "",
                 "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
                 "",
+                editing_off_notice(GetParam()),
                 "Number of stock polygon sides [6] ? -6",
                 "  '-6' is less than 3: give a whole number from 3 to 32767",
                 "Number of stock polygon sides [6] ? 0",
@@ -357,6 +382,7 @@ TEST_P(ColletOnAPlainTerminal, MessagesStandWhereTheResultLineDoes) {
                             "",
                             "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
                             "",
+                            editing_off_notice(GetParam()),
                             "Number of stock polygon sides [6] ? ",
                             "Stock across flats dimension [0.1875 in] ? 1/16",
                             "Collet slot width [0.045 in] ? ",
@@ -378,6 +404,7 @@ TEST_P(ColletOnAPlainTerminal, AnEvenCountForAHeightIsAskedAgain) {
                 "",
                 "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
                 "",
+                editing_off_notice(GetParam()),
                 "Number of stock polygon sides [3] ? 6",
                 "  --height is for stock of an odd number of sides, 3 or more, whose flats face "
                 "corners: not 6",
@@ -390,12 +417,37 @@ TEST_P(ColletOnAPlainTerminal, AnEvenCountForAHeightIsAskedAgain) {
   EXPECT_EQ(run.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(TermValues, ColletOnAPlainTerminal,
-                         testing::Values("dumb", "", "no-such-terminal"),
+// A type the database has, but as one that cannot move the cursor back (a printing
+// terminal), is no terminal to edit on either: compiled for the test into a database
+// of its own.
+TEST(ColletOnAPrintingTerminal, SaysEditingIsOffAndReadsAsTyped) {
+  std::string database = testing::TempDir() + "collet_terminfo_XXXXXX";
+  ASSERT_NE(mkdtemp(database.data()), nullptr);
+  const std::string source = database + "/teletype.src";
+  std::ofstream(source) << "teletype|a printing terminal,\n\thc, cols#80, bel=^G, cr=\\r,\n";
+  ASSERT_EQ(std::system(("tic -o '" + database + "' '" + source + "'").c_str()), 0);
+  const Outcome run =
+      converse(start_on_terminal("teletype", kCollet, nullptr, nullptr, {{"TERMINFO", database}}),
+               {"8", "1", "0.1"});
+  EXPECT_EQ(without_details(run.output, "\r\n"),
+            terminal_lines({
+                "",
+                "CYLINDRICAL COLLETS FOR POLYGONAL STOCK",
+                "",
+                "line editing is off: a terminal of type 'teletype' cannot move "
+                "the cursor back, so a reply is read as typed",
+                "Number of stock polygon sides [6] ? 8",
+                "Stock across flats dimension [0.1875 in] ? 1",
+                "Collet slot width [0.045 in] ? 0.1",
+                "",
+                "Required collet bore diameter = 1.0458 in",
+            }));
+  EXPECT_EQ(std::system(("rm -rf '" + database + "'").c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TermValues, ColletOnAPlainTerminal, testing::Values("dumb", ""),
                          [](const testing::TestParamInfo<std::string>& info) {
-                           return info.param == "dumb" ? std::string("Dumb")
-                                  : info.param.empty() ? std::string("Unset")
-                                                       : std::string("Unknown");
+                           return info.param == "dumb" ? std::string("Dumb") : std::string("Unset");
                          });
 
 // Keys as a terminal sends them.
@@ -453,6 +505,15 @@ std::string screen_lines(std::initializer_list<std::string_view> lines, std::siz
     } while (!line.empty());
   }
   return text;
+}
+
+// The same on a terminal the editor drives or, where `editing` is false, on one of
+// type dumb, which tells once that editing is off, on the row before the first question.
+std::string dialog_screen(bool editing, std::initializer_list<std::string_view> lines) {
+  const std::string text = screen_lines(lines);
+  if (editing) return text;
+  const std::string heading = screen_lines({});
+  return heading + "\n" + std::string(kDumbNotice) + text.substr(heading.size());
 }
 
 TEST(ColletOnAnEditingTerminal, ShowsTheSameDialog) {
@@ -544,13 +605,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeySequence{"xterm Shift-F1", "\x1b[1;2P"}, KeySequence{"xterm Ctrl-F5", "\x1b[15;5~"},
         KeySequence{"xterm Page Up", "\x1b[5~"}, KeySequence{"xterm Page Down", "\x1b[6~"},
         KeySequence{"xterm Insert", "\x1b[2~"}, KeySequence{"xterm Shift-Tab", "\x1b[Z"},
-        KeySequence{"xterm Alt-X", "\x1bx"},
-        KeySequence{"xterm Alt-5",
-                    "\x1b"
-                    "5"},
-        KeySequence{"xterm Alt-Shift-F",
-                    "\x1b"
-                    "F"},
         // the Linux console
         KeySequence{"Linux F1", "\x1b[[A"}, KeySequence{"Linux F5", "\x1b[[E"},
         KeySequence{"Linux F6", "\x1b[17~"},
@@ -616,22 +670,31 @@ TEST(ColletOnAnEditingTerminal, AnEditedRealReadsAsItsDigitsShow) {
                                   }));
 }
 
-TEST(ColletOnAnEditingTerminal, UpRecallsAnEarlierReply) {
-  // The empty reply to the first question is not kept; Up Up at the third question
-  // goes back past 3/8 to 10, Down comes forward to 3/8 again, and its 8 becomes a 4.
-  // Slots of 3/4 in leave no jaw on that stock: the widest that does is
-  // 3/8 in sin 18 degrees, 0.11588 in.
-  const Outcome run = converse(start_on_editing_terminal(),
-                               {"10", "3/8", keys({kUp, kUp, kDown, kBackspace, "4"})});
-  EXPECT_EQ(shown_on_screen(run), screen_lines({
-                                      "Number of stock polygon sides [6] ? 10",
-                                      "Stock across flats dimension [0.1875 in] ? 3/8",
-                                      "Collet slot width [0.045 in] ? 3/4",
-                                      "",
-                                      "No bore diameter: 3/4 in slots leave no jaw on 3/8 in "
-                                      "10-sided stock; the widest slot that leaves one is "
-                                      "0.1158 in.",
-                                  }));
+TEST(ColletOnAnEditingTerminal, UpAndDownRecallTheSameQuestionsEarlierReplies) {
+  // Two replies to the sides question are refused; at the third asking Up Up goes
+  // back to 7.5, Down forward to "8 sides", and Ctrl-W leaves "8 ". At the
+  // across-flats question Up finds nothing (the bell): no reply to it came earlier,
+  // and the sides replies are not offered there.
+  const Outcome run =
+      converse(start_on_editing_terminal(),
+               {"7.5", "8 sides", keys({kUp, kUp, kDown, "\x17"}), keys({kUp, "3/8"}), ""});
+  EXPECT_EQ(shown_on_screen(run),
+            screen_lines({
+                "Number of stock polygon sides [6] ? 7.5",
+                "  '7.5': give a whole number",
+                "Number of stock polygon sides [6] ? 8 sides",
+                // The notice is wider than the screen's 80 columns.
+                "  '8 sides' has a word after its number: type the number alone, or a name: trian",
+                "gle, square, pentagon, hex, hexagon, octagon, oct",
+                "Number of stock polygon sides [6] ? 8",
+                "Stock across flats dimension [0.1875 in] ? 3/8",
+                "Collet slot width [0.045 in] ? ",
+                "",
+                result_line(8, 0.375, 0.045),
+            }));
+  const std::size_t flats = run.output.find("Stock across flats");
+  ASSERT_NE(flats, std::string::npos);
+  EXPECT_NE(run.output.find('\a', flats), std::string::npos) << "no bell for Up";
 }
 
 TEST(ColletOnAnEditingTerminal, AReplyLongerThanTheLimitIsAskedAgain) {
@@ -655,20 +718,23 @@ TEST(ColletOnATerminal, ATypoIsToldAndTheQuestionAskedAgain) {
     SCOPED_TRACE(editing ? "editing" : "dumb");
     Child child = editing ? start_on_editing_terminal() : start_on_terminal("dumb");
     const Outcome run = converse(std::move(child), {"6.5", "square", "o.5", "1,125", "1 1/8", ""});
-    EXPECT_EQ(shown_on_screen(run),
-              screen_lines({
-                  "Number of stock polygon sides [6] ? 6.5",
-                  "  '6.5': give a whole number",
-                  "Number of stock polygon sides [6] ? square",
-                  "Stock across flats dimension [0.1875 in] ? o.5",
-                  "  'o.5' is not a number: type a number such as 0.1875, 3/16 or 4.76 mm",
-                  "Stock across flats dimension [0.1875 in] ? 1,125",
-                  "  '1,125' could be 1125 or 1.125: write it with a point, or without the comma",
-                  "Stock across flats dimension [0.1875 in] ? 1 1/8",
-                  "Collet slot width [0.045 in] ? ",
-                  "",
-                  result_line(4, 1.125, 0.045),
-              }));
+    EXPECT_EQ(
+        shown_on_screen(run),
+        dialog_screen(
+            editing,
+            {
+                "Number of stock polygon sides [6] ? 6.5",
+                "  '6.5': give a whole number",
+                "Number of stock polygon sides [6] ? square",
+                "Stock across flats dimension [0.1875 in] ? o.5",
+                "  'o.5' is not a number: type a number such as 0.1875, 3/16 or 4.76 mm",
+                "Stock across flats dimension [0.1875 in] ? 1,125",
+                "  '1,125' could be 1125 or 1.125: write it with a point, or without the comma",
+                "Stock across flats dimension [0.1875 in] ? 1 1/8",
+                "Collet slot width [0.045 in] ? ",
+                "",
+                result_line(4, 1.125, 0.045),
+            }));
     EXPECT_EQ(run.status, 0);
   }
 }
@@ -684,29 +750,32 @@ TEST(ColletOnATerminal, InMillimetresAFractionNeedsItsUnit) {
     const Outcome run = converse(std::move(child), {"hex", "3/16", "3/16 in", "0.045\""});
     EXPECT_EQ(
         shown_on_screen(run),
-        screen_lines({
-            "Number of stock polygon sides [6] ? hex",
-            "Stock across flats dimension [4.7625 mm] ? 3/16",
-            "  '3/16' could be 3/16 in (4.7625 mm) or 0.1875 mm: give its unit, or the length "
-            "as a decimal",
-            "Stock across flats dimension [4.7625 mm] ? 3/16 in",
-            "Collet slot width [1.143 mm] ? 0.045\"",
-            "",
-            "Required collet bore diameter = 4.973 mm",
-        }));
+        dialog_screen(
+            editing,
+            {
+                "Number of stock polygon sides [6] ? hex",
+                "Stock across flats dimension [4.7625 mm] ? 3/16",
+                "  '3/16' could be 3/16 in (4.7625 mm) or 0.1875 mm: give its unit, or the length "
+                "as a decimal",
+                "Stock across flats dimension [4.7625 mm] ? 3/16 in",
+                "Collet slot width [1.143 mm] ? 0.045\"",
+                "",
+                "Required collet bore diameter = 4.973 mm",
+            }));
     EXPECT_EQ(run.status, 0);
   }
 }
 
 TEST(ColletOnATerminal, TheEndOfTheInputAfterARefusedReplyKeepsTheDefaultAndSaysSo) {
   const Outcome run = answer(start_on_terminal("dumb"), {{"8 sides\n", false}, {"\x04", false}});
-  EXPECT_EQ(shown_on_screen(run),
-            screen_lines({"Number of stock polygon sides [6] ? 8 sides",
-                          "  '8 sides' has a word after its number: type the number alone, or "
-                          "a name: triangle, square, pentagon, hex, hexagon, octagon, oct",
-                          "Number of stock polygon sides [6] ? Stock across flats dimension "
-                          "[0.1875 in] ? Collet slot width [0.045 in] ? ",
-                          result_line(6, 0.1875, 0.045)}));
+  EXPECT_EQ(
+      shown_on_screen(run),
+      dialog_screen(false, {"Number of stock polygon sides [6] ? 8 sides",
+                            "  '8 sides' has a word after its number: type the number alone, or "
+                            "a name: triangle, square, pentagon, hex, hexagon, octagon, oct",
+                            "Number of stock polygon sides [6] ? Stock across flats dimension "
+                            "[0.1875 in] ? Collet slot width [0.045 in] ? ",
+                            result_line(6, 0.1875, 0.045)}));
   EXPECT_EQ(run.status, 3);  // the job is not the one that was typed
 }
 
@@ -749,7 +818,8 @@ TEST(ColletOnATerminal, CtrlDAtTheFirstPromptEndsTheInput) {
     SCOPED_TRACE(editing ? "editing" : "dumb");
     const Outcome run = answer(editing ? start_on_editing_terminal() : start_on_terminal("dumb"),
                                {{"\x04", editing}});
-    EXPECT_EQ(shown_on_screen(run), screen_lines({prompts, result_line(6, 0.1875, 0.045)}));
+    EXPECT_EQ(shown_on_screen(run),
+              dialog_screen(editing, {prompts, result_line(6, 0.1875, 0.045)}));
     EXPECT_EQ(run.status, 0);
   }
 }
@@ -768,6 +838,151 @@ std::string kit_screen(std::initializer_list<std::string_view> lines) {
   text.pop_back();
   return text;
 }
+
+// Every key at a question, on each kind of terminal: a reply typed as "123", Left (the
+// cursor before the 3), the key, then "4" and Enter, at a question whose earlier reply
+// "9" Up recalls. The reply read is the line the screen shows, and a key that does
+// nothing rings the bell. Ctrl-C, Ctrl-Z and Ctrl-\ (signals) and Ctrl-S and Ctrl-Q
+// (flow control) are the terminal's own, and never reach the editor.
+struct KeyCase {
+  const char* key;
+  std::string typed;      // what the terminal sends for it
+  std::string_view read;  // the reply
+  bool bell;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.key;
+}
+
+std::string ctrl(char letter) {
+  return std::string(1, static_cast<char>(letter & 0x1f));
+}
+
+const KeyCase kKeyCases[] = {
+    // Control keys: the editing ones, then those that ring the bell.
+    {"Ctrl-A", ctrl('A'), "4123", false},
+    {"Ctrl-B", ctrl('B'), "1423", false},
+    {"Ctrl-D", ctrl('D'), "124", false},
+    {"Ctrl-E", ctrl('E'), "1234", false},
+    {"Ctrl-F", ctrl('F'), "1234", false},
+    {"Ctrl-H", ctrl('H'), "143", false},
+    {"Ctrl-J", ctrl('J'), "123", false},
+    {"Ctrl-K", ctrl('K'), "124", false},
+    {"Ctrl-L", ctrl('L'), "1243", false},
+    {"Ctrl-M", ctrl('M'), "123", false},
+    {"Ctrl-P", ctrl('P'), "94", false},
+    {"Ctrl-U", ctrl('U'), "4", false},
+    {"Ctrl-W", ctrl('W'), "43", false},
+    {"Backspace", "\x7f", "143", false},
+    {"Ctrl-Space", std::string(1, '\0'), "1243", true},
+    {"Ctrl-G", ctrl('G'), "1243", true},
+    {"Tab", ctrl('I'), "1243", true},
+    {"Ctrl-N", ctrl('N'), "1243", true},
+    {"Ctrl-O", ctrl('O'), "1243", true},
+    {"Ctrl-R", ctrl('R'), "1243", true},
+    {"Ctrl-T", ctrl('T'), "1243", true},
+    {"Ctrl-V", ctrl('V'), "1243", true},
+    {"Ctrl-X", ctrl('X'), "1243", true},
+    {"Ctrl-Y", ctrl('Y'), "1243", true},
+    {"Ctrl-Right-Bracket", "\x1d", "1243", true},
+    {"Ctrl-Caret", "\x1e", "1243", true},
+    {"Ctrl-Underscore", "\x1f", "1243", true},
+    // Escape, then a key that starts no sequence: the bell, and the key as typed.
+    {"Esc, then 4", "\x1b", "1243", true},
+    {"Esc, then x", "\x1bx", "12x43", true},
+    {"Alt-5",
+     "\x1b"
+     "5",
+     "12543", true},
+    {"Alt-Shift-F",
+     "\x1b"
+     "F",
+     "12F43", true},
+    {"Esc, then Enter", "\x1b\r", "123", true},
+    {"Esc, then Backspace", "\x1b\x7f", "143", true},
+    {"Esc twice, then 4", "\x1b\x1b", "1243", true},
+    {"Esc, then micro sign", "\x1b\xc2\xb5",
+     "12\xc2\xb5"
+     "43",
+     true},
+    {"Esc, then [ and Enter", "\x1b[\r", "12[3", true},
+    {"Esc, then [2 and 4", "\x1b[2", "12[243", true},
+    {"Alt-B",
+     "\x1b"
+     "b",
+     "4123", false},
+    {"Alt-F",
+     "\x1b"
+     "f",
+     "1234", false},
+    // Keys that send a sequence.
+    {"Up", "\x1b[A", "94", false},
+    {"Up in keypad mode", "\x1bOA", "94", false},
+    {"Down", "\x1b[B", "1243", true},
+    {"Left", "\x1b[D", "1423", false},
+    {"Left in keypad mode", "\x1bOD", "1423", false},
+    {"Right", "\x1b[C", "1234", false},
+    {"Home", "\x1b[H", "4123", false},
+    {"Home in keypad mode", "\x1bOH", "4123", false},
+    {"VT220 Home", "\x1b[1~", "4123", false},
+    {"rxvt Home", "\x1b[7~", "4123", false},
+    {"End", "\x1b[F", "1234", false},
+    {"End in keypad mode", "\x1bOF", "1234", false},
+    {"VT220 End", "\x1b[4~", "1234", false},
+    {"rxvt End", "\x1b[8~", "1234", false},
+    {"Delete", "\x1b[3~", "124", false},
+    {"Insert", "\x1b[2~", "1243", false},
+    {"Ctrl-Left", "\x1b[1;5D", "4123", false},
+    {"xterm F1", "\x1bOP", "1243", true},
+    {"Linux F1", "\x1b[[A", "1243", true},
+    {"Linux F2", "\x1b[[B", "1243", true},
+    {"Linux F3", "\x1b[[C", "1243", true},
+    {"Linux F4", "\x1b[[D", "1243", true},
+    {"Linux F5", "\x1b[[E", "1243", true},
+    {"Page Up", "\x1b[5~", "1243", true},
+    // Characters beyond ASCII: a C1 control is no character of a reply.
+    {"C1 control", "\xc2\x88", "1243", true},
+    {"micro sign", "\xc2\xb5",
+     "12\xc2\xb5"
+     "43",
+     false},
+    {"no-break space", "\xc2\xa0",
+     "12\xc2\xa0"
+     "43",
+     false},
+};
+
+constexpr const char* kReplyDialog = REPLY_DIALOG_EXE;
+
+class KeysOnEveryTerminal : public testing::TestWithParam<std::tuple<const char*, KeyCase>> {};
+
+TEST_P(KeysOnEveryTerminal, ReadTheReplyTheScreenShows) {
+  const auto& [term, c] = GetParam();
+  Child child = start_on_terminal(term, kReplyDialog, "C.UTF-8");
+  child.editor = true;
+  const Outcome run = answer(std::move(child),
+                             {{"9\n", true}, {"123" + std::string(kLeft) + c.typed + "4\n", true}});
+  const std::string reply(c.read);
+  EXPECT_EQ(shown_on_screen(run),
+            kit_screen({"Reply [none] ? 9", "Reply [none] ? " + reply, "reply = " + reply}));
+  const std::size_t second = run.output.rfind("Reply [none] ? ");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(run.output.find('\a', second) != std::string::npos, c.bell) << "the bell";
+  EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysOnEveryTerminal,
+                         testing::Combine(testing::Values("xterm-256color", "screen-256color",
+                                                          "linux", "no-such-terminal"),
+                                          testing::ValuesIn(kKeyCases)),
+                         [](const testing::TestParamInfo<std::tuple<const char*, KeyCase>>& info) {
+                           std::string name;
+                           for (const char c : std::string(std::get<0>(info.param)) + "_" +
+                                                   std::get<1>(info.param).key)
+                             if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') name += c;
+                           return name;
+                         });
 
 TEST(KitOnAnEditingTerminal, EachQuestionReadsItsEditedReply) {
   const Outcome run = answer(start_on_terminal(kEditingTerminal, kKitDialog),
@@ -861,6 +1076,138 @@ TEST(ColletOnAnEditingTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
   constexpr tcflag_t kCooked = ICANON | ECHO | ISIG;
   EXPECT_EQ(after.c_lflag & kCooked, kCooked);
   EXPECT_NE(after.c_iflag & ICRNL, 0u);
+}
+
+// Replies kept across runs, in a state directory of the test's own.
+class ColletHistoryFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "collet_state_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    state_ = pattern;
+  }
+  void TearDown() override {
+    const std::string remove = "rm -rf '" + state_ + "'";
+    EXPECT_EQ(std::system(remove.c_str()), 0);
+  }
+
+  // A dialog with the history file on (or not), in XDG_STATE_HOME.
+  Outcome run(std::initializer_list<std::string_view> replies, bool kept = true) const {
+    Environment environment{{"XDG_STATE_HOME", state_}};
+    if (kept) environment.emplace_back("COLLET_HISTORY", "1");
+    Child child = start_on_terminal(kEditingTerminal, kCollet, nullptr, nullptr, environment);
+    child.editor = true;
+    return converse(std::move(child), replies);
+  }
+
+  std::string file() const { return state_ + "/collet/history"; }
+
+  static std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::string state_;
+};
+
+TEST_F(ColletHistoryFile, EachQuestionRecallsItsRepliesOfAnEarlierRun) {
+  run({"8", "3/16", ""});
+  EXPECT_EQ(contents(file()),
+            "Number of stock polygon sides [6] ? \t8\n"
+            "Stock across flats dimension [0.1875 in] ? \t3/16\n");
+  // Up at each question: its own reply of the run before; the slot had none.
+  const Outcome again = run({kUp, kUp, keys({kUp, "0.05"})});
+  EXPECT_EQ(shown_on_screen(again), screen_lines({
+                                        "Number of stock polygon sides [6] ? 8",
+                                        "Stock across flats dimension [0.1875 in] ? 3/16",
+                                        "Collet slot width [0.045 in] ? 0.05",
+                                        "",
+                                        result_line(8, 0.1875, 0.05),
+                                    }));
+  // An equal reply moves up rather than standing twice; the file holds the newest last.
+  EXPECT_EQ(contents(file()),
+            "Number of stock polygon sides [6] ? \t8\n"
+            "Stock across flats dimension [0.1875 in] ? \t3/16\n"
+            "Collet slot width [0.045 in] ? \t0.05\n");
+}
+
+TEST_F(ColletHistoryFile, IsOffUnlessAskedFor) {
+  run({"8", "", ""}, false);
+  const Outcome again = run({keys({kUp, "5"}), "", ""}, false);
+  EXPECT_TRUE(shown_on_screen(again).ends_with(result_line(5, 0.1875, 0.045)));
+  EXPECT_FALSE(std::ifstream(file()).is_open());
+}
+
+// A symbolic link planted where the file stands is neither read nor written through:
+// the file it points to keeps its text, and the link gives way to the file itself.
+TEST_F(ColletHistoryFile, NeverFollowsASymbolicLink) {
+  const std::string elsewhere = state_ + "/elsewhere";
+  const std::string planted = "Number of stock polygon sides [6] ? \t5\n";
+  std::ofstream(elsewhere) << planted;
+  ASSERT_EQ(mkdir((state_ + "/collet").c_str(), 0700), 0);
+  ASSERT_EQ(symlink(elsewhere.c_str(), file().c_str()), 0);
+  const Outcome first = run({keys({kUp, "7"}), "", ""});
+  EXPECT_TRUE(shown_on_screen(first).ends_with(result_line(7, 0.1875, 0.045)));
+  EXPECT_EQ(contents(elsewhere), planted);
+  struct stat status {};
+  ASSERT_EQ(lstat(file().c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(contents(file()), "Number of stock polygon sides [6] ? \t7\n");
+}
+
+// Without an absolute XDG_STATE_HOME (empty, or relative, counts as none), the file is
+// in ~/.local/state, and the directories it needs are made for the user alone.
+TEST_F(ColletHistoryFile, LivesUnderHomeWithoutAStateDirectory) {
+  for (const char* state : {"", "relative/state"}) {
+    SCOPED_TRACE(state);
+    Child child =
+        start_on_terminal(kEditingTerminal, kCollet, nullptr, nullptr,
+                          {{"HOME", state_}, {"XDG_STATE_HOME", state}, {"COLLET_HISTORY", "yes"}});
+    child.editor = true;
+    converse(std::move(child), {state[0] == '\0' ? "9" : "10", "", ""});
+  }
+  EXPECT_EQ(contents(state_ + "/.local/state/collet/history"),
+            "Number of stock polygon sides [6] ? \t9\n"
+            "Number of stock polygon sides [6] ? \t10\n");
+  struct stat status {};
+  ASSERT_EQ(stat((state_ + "/.local").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+// A file that cannot be written is said once, and the replies are still recalled
+// within the run: here its directory would have to be made inside a plain file.
+TEST_F(ColletHistoryFile, ThatCannotBeWrittenIsSaidOnce) {
+  const std::string plain_file = state_ + "/plain";
+  std::ofstream(plain_file) << "";
+  Child child = start_on_terminal(kEditingTerminal, kCollet, nullptr, nullptr,
+                                  {{"XDG_STATE_HOME", plain_file}, {"COLLET_HISTORY", "1"}});
+  child.editor = true;
+  const Outcome run =
+      converse(std::move(child), {"7.5", keys({kUp, kBackspace, kBackspace}), "", ""});
+  const std::string said = "replies are not kept across runs: '" + plain_file +
+                           "/collet/history' cannot be written (Not a directory)";
+  EXPECT_EQ(count_of(run.output, said), 1u) << run.output;
+  EXPECT_TRUE(shown_on_screen(run).ends_with(result_line(7, 0.1875, 0.045)));
+}
+
+// Ctrl-C ends the prompt's line before the run ends (a shell tells status 130), so that
+// what comes next stands on a line of its own; with the editor and without it (where
+// the terminal echoes it as ^C).
+TEST(ColletOnATerminal, CtrlCEndsThePromptsLine) {
+  for (const bool editing : {true, false}) {
+    SCOPED_TRACE(editing ? "editing" : "dumb");
+    Child child = editing ? start_on_editing_terminal() : start_on_terminal("dumb");
+    ASSERT_TRUE(prompted(child, 1));
+    write_all(child.to_child, "12");
+    ASSERT_TRUE(read_until(child, [](const std::string& out) { return out.ends_with("12"); }));
+    write_all(child.to_child, "\x03");
+    const bool ended = read_to_end(child);
+    const Outcome run = finish(child, ended);
+    EXPECT_EQ(run.signal, SIGINT);
+    const std::string typed = editing ? "12" : "12^C";
+    EXPECT_TRUE(run.output.ends_with("? " + typed + "\r\n")) << run.output;
+  }
 }
 
 TEST(ColletOnPipes, ADriverAnswersEachPromptOnceItIsWritten) {

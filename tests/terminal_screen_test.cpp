@@ -25,6 +25,10 @@ TEST(TerminalScreen, ShowsWhatADrawingLeavesOnTheScreen) {
            Case{"ad\b\x1b[2@bc", "abcd"},                           // two blanks opened
            Case{"one\r\ntwo\x1b[A\x1b[2CX", "one  X\ntwo"},         // up, right two
            Case{"abcde\rxy\x1b[1C\x1b[0K", "xyc"}, Case{"a\tb\a", "a       b"},
+           Case{"a\xc2\xb5"
+                "c\b\b\x1b[@\xc2\xbe",
+                "a\xc2\xbe\xc2\xb5"
+                "c"},                                              // one column each
            Case{std::string(12, 'x') + "yz", "xxxxxxxxxx\nxxyz"},  // wraps at 10 columns
        }) {
     SCOPED_TRACE(c.output);

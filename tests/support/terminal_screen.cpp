@@ -4,25 +4,31 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace test_support {
 namespace {
+
+// A row of the screen: one cell a column, each holding the bytes of one character
+// (a UTF-8 character takes one column, as every character the tests type does).
+using Row = std::vector<std::string>;
 
 class Terminal {
  public:
   explicit Terminal(int columns) : columns_(static_cast<std::size_t>(columns)) {}
 
-  void put(char c) {
+  void put(std::string_view character) {
     if (column_ >= columns_) {  // the character after the last column wraps
       ++row_;
       column_ = 0;
     }
-    std::string& line = current_row();
+    Row& line = current_row();
     if (insert_) {
-      line.insert(column_, 1, ' ');
+      line.insert(line.begin() + static_cast<std::ptrdiff_t>(column_), " ");
       line.resize(columns_);
     }
-    line[column_++] = c;
+    line[column_++] = character;
   }
 
   void control(char c, Screen& screen) {
@@ -56,7 +62,13 @@ class Terminal {
     if (params.find_first_not_of("0123456789") != std::string_view::npos) return false;
     const std::size_t n = params.empty() ? 0 : std::stoul(std::string(params));
     const std::size_t count = std::max<std::size_t>(n, 1);
-    std::string& line = current_row();
+    Row& line = current_row();
+    const auto at = [&line](std::size_t column) {
+      return line.begin() + static_cast<std::ptrdiff_t>(column);
+    };
+    const auto blank = [&](std::size_t from, std::size_t to) {
+      std::fill(at(from), at(to), std::string(" "));
+    };
     switch (final) {
       case 'A':
         row_ -= std::min(row_, count);
@@ -74,23 +86,22 @@ class Terminal {
         column_ = std::min(columns_, count) - 1;
         break;
       case 'K':
-        if (n == 0) line.replace(column_, std::string::npos, columns_ - column_, ' ');
-        if (n == 1)
-          line.replace(0, std::min(column_ + 1, columns_), std::min(column_ + 1, columns_), ' ');
-        if (n == 2) line.assign(columns_, ' ');
+        if (n == 0) blank(std::min(column_, columns_), columns_);
+        if (n == 1) blank(0, std::min(column_ + 1, columns_));
+        if (n == 2) blank(0, columns_);
         if (n > 2) return false;
         break;
       case 'J':
         if (n != 0) return false;
-        line.replace(column_, std::string::npos, columns_ - column_, ' ');
+        blank(std::min(column_, columns_), columns_);
         rows_.resize(std::min(rows_.size(), row_ + 1));
         break;
       case 'P':
-        line.erase(column_, std::min(count, columns_ - column_));
-        line.resize(columns_, ' ');
+        line.erase(at(column_), at(column_ + std::min(count, columns_ - column_)));
+        line.resize(columns_, " ");
         break;
       case '@':
-        line.insert(column_, std::min(count, columns_ - column_), ' ');
+        line.insert(at(column_), std::min(count, columns_ - column_), " ");
         line.resize(columns_);
         break;
       default:
@@ -100,16 +111,21 @@ class Terminal {
   }
 
   std::vector<std::string> rows() const {
-    std::vector<std::string> trimmed = rows_;
-    for (std::string& row : trimmed)
-      row.erase(row.find_last_not_of(' ') + 1);
-    return trimmed;
+    std::vector<std::string> texts;
+    for (const Row& row : rows_) {
+      std::string text;
+      for (const std::string& cell : row)
+        text += cell;
+      text.erase(text.find_last_not_of(' ') + 1);
+      texts.push_back(std::move(text));
+    }
+    return texts;
   }
 
  private:
-  std::string& current_row() {
+  Row& current_row() {
     while (rows_.size() <= row_)
-      rows_.emplace_back(columns_, ' ');
+      rows_.emplace_back(columns_, " ");
     return rows_[row_];
   }
 
@@ -117,8 +133,19 @@ class Terminal {
   std::size_t row_ = 0;
   std::size_t column_ = 0;
   bool insert_ = false;
-  std::vector<std::string> rows_;
+  std::vector<Row> rows_;
 };
+
+// The bytes of the character that starts at `at`: one, or a UTF-8 lead byte and the
+// continuation bytes after it.
+std::size_t character_size(std::string_view text, std::size_t at) {
+  std::size_t size = 1;
+  if (static_cast<unsigned char>(text[at]) >= 0xc0) {
+    while (at + size < text.size() && (static_cast<unsigned char>(text[at + size]) & 0xc0) == 0x80)
+      ++size;
+  }
+  return size;
+}
 
 }  // namespace
 
@@ -144,7 +171,9 @@ Screen render(std::string_view output, int columns) {
     } else if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') {
       terminal.control(c, screen);
     } else {
-      terminal.put(c);
+      const std::size_t size = character_size(output, at);
+      terminal.put(output.substr(at, size));
+      at += size - 1;
     }
   }
   screen.rows = terminal.rows();

@@ -19,8 +19,8 @@ struct Screen {
 
 // Plays `output` on a terminal `columns` wide that keeps every row (no scrolling
 // region). Knows what a line editor draws with on an ANSI terminal: printable
-// characters (with insert mode), CR, LF, BS, TAB and BEL, and the sequences ESC [ n
-// A B C D G (cursor), K J (erase), P @ (delete and insert characters), 4h 4l.
+// characters (with insert mode; a UTF-8 character takes one column), CR, LF, BS, TAB and BEL, and
+// the sequences ESC [ n A B C D G (cursor), K J (erase), P @ (delete and insert characters), 4h 4l.
 Screen render(std::string_view output, int columns = 80);
 
 // The rows joined with newlines, without the empty rows at the end.
