@@ -12,6 +12,7 @@
 #include "calc/collet.h"
 #include "calc/messages.h"
 #include "calc/session.h"
+#include "calc/workbook.h"
 #include "dialog/dialog.h"
 #include "numtext/format.h"
 #include "numtext/narrowing.h"
@@ -65,6 +66,11 @@ const ChartFormats& formats_of(Unit unit) noexcept {
 
 // Room for a fraction: a 32-bit whole number, a blank and "127/128".
 constexpr std::size_t kFractionSize = 24;
+// The chart's title, which names the slot and the unit, and the heading of a bore's
+// column in a CSV record and a workbook.
+constexpr std::string_view kTitle = "Collet bore diameter in %s for a slot width of %s %s";
+constexpr std::string_view kBoreHeading = "Bore %d %s (%s)";
+
 // One line made piece by piece in a caller's buffer. A piece that does not fit makes
 // the whole line fail: it is never cut.
 class Line {
@@ -106,6 +112,16 @@ class Line {
     out_[size_] = '\0';
   }
 
+  // Where the next piece starts, for decimal_comma_from.
+  std::size_t mark() const noexcept { return size_; }
+
+  // Writes the points of the numbers added since `start` as decimal commas.
+  void decimal_comma_from(std::size_t start) noexcept {
+    if (failed_) return;
+    std::replace(out_.begin() + static_cast<std::ptrdiff_t>(start),
+                 out_.begin() + static_cast<std::ptrdiff_t>(size_), '.', ',');
+  }
+
   // Drops the blanks of empty cells at the end of a text row.
   void trim_blanks() noexcept {
     while (!failed_ && size_ > 0 && out_[size_ - 1] == ' ')
@@ -135,6 +151,12 @@ int line_does_not_fit() {
 
 std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
   return std::span(chart.sides).first(chart.columns);
+}
+
+// Between the fields of a CSV record: a comma, or a semicolon where the numbers have
+// decimal commas.
+std::string_view csv_separator(const Chart& chart) noexcept {
+  return chart.csv_numbers == CsvNumbers::decimal_comma ? ";" : ",";
 }
 
 }  // namespace
@@ -221,20 +243,25 @@ std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
   const std::string_view unit = measure.length.name;
   Line line(out);
   if (chart.form == ChartForm::csv) {
+    const std::string_view separator = csv_separator(chart);
     if (chart.unit == Unit::inch) {
-      line.add("Across flats,Across flats (in),Across flats (mm),");
-    } else {
-      line.add("Across flats (mm),");
+      line.add_text("Across flats");
+      line.add_text(separator);
+      line.add_text("Across flats (in)");
+      line.add_text(separator);
     }
+    line.add_text("Across flats (mm)");
+    line.add_text(separator);
     line.add("Slot (%s)", unit);
     for (const std::int16_t sides : columns_of(chart)) {
-      line.add(",Bore %d %s (%s)", sides, side_word(sides), unit);
+      line.add_text(separator);
+      line.add(kBoreHeading, sides, side_word(sides), unit);
     }
     line.add("\r\n");
     return line.size();
   }
-  line.add("Collet bore diameter in %s for a slot width of %s %s\n", measure.name, slot_width,
-           unit);
+  line.add(kTitle, measure.name, slot_width, unit);
+  line.add_text("\n");
   line.add("%s", formats_of(chart.unit).size_heading);
   for (const std::int16_t sides : columns_of(chart)) {
     line.add(side_word(sides) == "side" ? kTextOneSide : kTextSides, sides);
@@ -253,17 +280,27 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
   if (inches) format_fraction(flats, fraction);
 
   Line line(out);
+  const std::string_view separator = csv_separator(chart);
+  // Every field after the label is a number or empty: with decimal commas, every
+  // point in them is one.
+  std::size_t numbers_start = 0;
   if (csv) {
     if (inches) {
-      line.add_text(fraction.data());
-      line.add_text(",");
+      // With its unit, so that no spreadsheet takes "1/16" for a date or "1 1/2" for
+      // a number of its own making: a label is text.
+      if (fraction[0] != '\0') {
+        line.add_text(fraction.data());
+        line.add_text(" in");
+      }
+      line.add_text(separator);
+      numbers_start = line.mark();
       line.add(kInchFormats.csv_number, flats);
-      line.add_text(",");
+      line.add_text(separator);
       line.add(kMillimetreFormats.csv_number, inches_to_millimetres(flats));
     } else {
       line.add(kMillimetreFormats.csv_number, flats);
     }
-    line.add_text(",");
+    line.add_text(separator);
     line.add_text(slot_width);
   } else if (inches) {
     line.add(kTextFraction, fraction.data());
@@ -279,7 +316,7 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     const bool has_bore = bore.error == BoreError::none;
     if (!has_bore && empty != nullptr) empty->add(bore.error);
     if (csv) {
-      line.add_text(",");
+      line.add_text(separator);
       if (has_bore) line.add(formats.csv_number, bore.bore.diameter);
     } else if (has_bore) {
       line.add_text(" ");
@@ -289,6 +326,7 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     }
   }
   if (csv) {
+    if (chart.csv_numbers == CsvNumbers::decimal_comma) line.decimal_comma_from(numbers_start);
     line.add_text("\r\n");
   } else {
     line.trim_blanks();
@@ -345,6 +383,74 @@ int write_chart(const Chart& chart) {
     }
   }
   return final_status(kExitResult);
+}
+
+int write_chart_workbook(const Chart& chart, const char* path) {
+  std::array<char, kMessageSize> message;
+  if (const JobFaults faults = chart_faults(chart); faults.any()) {
+    terminal::write_error_line(warning_message(faults, message));
+  }
+  const Measure& measure = measure_of(chart.unit);
+  const std::string_view unit = measure.length.name;
+  const bool inches = chart.unit == Unit::inch;
+  const int decimals = measure.length.decimals;
+  std::array<char, kChartNumberSize> slot_text;
+  const std::string_view slot_width = format_slot_width(chart.slot, slot_text);
+  std::array<char, kChartLineSize> text;
+  const auto made = [&](const numtext::FormatResult& result) {
+    return std::string_view(text.data(), result ? result.size : 0);
+  };
+
+  const std::string_view title =
+      made(numtext::format(text, kTitle, measure.name, slot_width, unit));
+  Workbook book(path, "Bore chart", title);
+  book.text(0, 0, title, CellStyle::bold);
+  std::size_t column = 0;
+  if (inches) {
+    book.text(1, column++, "Across flats", CellStyle::bold);
+    book.text(1, column++, "Across flats (in)", CellStyle::bold);
+  }
+  book.text(1, column++, "Across flats (mm)", CellStyle::bold);
+  const std::size_t first_bore = column;
+  for (const std::int16_t sides : columns_of(chart)) {
+    book.text(1, column++, made(numtext::format(text, kBoreHeading, sides, side_word(sides), unit)),
+              CellStyle::bold);
+  }
+  for (std::size_t c = 0; c < column; ++c)
+    book.column_width(c, c == 0 && inches ? 12 : 18);
+  book.freeze_rows(2);
+
+  EmptyCells empty;
+  std::size_t row = 2;
+  for (std::size_t size_row = 0; size_row < chart.rows && book.ok(); ++size_row, ++row) {
+    const double flats = size_at(chart.flats, size_row);
+    if (inches) {
+      std::array<char, kFractionSize> fraction;
+      if (format_fraction(flats, fraction) != 0) book.text(row, 0, fraction.data());
+      book.number(row, 1, flats, kInch.decimals);
+      book.number(row, 2, inches_to_millimetres(flats), kMillimetre.decimals);
+    } else {
+      book.number(row, 0, flats, decimals);
+    }
+    column = first_bore;
+    for (const std::int16_t sides : columns_of(chart)) {
+      const BoreResult bore = collet_bore({sides, flats, chart.slot});
+      if (bore.error == BoreError::none) {
+        book.number(row, column, bore.bore.diameter, decimals);
+      } else {
+        empty.add(bore.error);
+      }
+      ++column;
+    }
+  }
+  ++row;  // an empty row between the table and its notes
+  for (const BoreError error : {BoreError::no_jaw, BoreError::zero_sides, BoreError::no_finite}) {
+    if (empty.has(error)) {
+      book.text(row++, 0, empty_cells_note(error, chart.slot, measure.length, message));
+    }
+  }
+  const bool written = book.finish();
+  return final_status(written ? kExitResult : kExitOutputLost);
 }
 
 }  // namespace calc

@@ -95,6 +95,9 @@ enum Option : int {
   kFlats,
   kSlot,
   kCsv,
+  // The spreadsheet outputs.
+  kXlsx = 300,
+  kDecimalComma,
 };
 
 constexpr option kOptions[] = {
@@ -106,6 +109,8 @@ constexpr option kOptions[] = {
     {"flats", required_argument, nullptr, kFlats},
     {"slot", required_argument, nullptr, kSlot},
     {"csv", no_argument, nullptr, kCsv},
+    {"xlsx", required_argument, nullptr, kXlsx},
+    {"decimal-comma", no_argument, nullptr, kDecimalComma},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -303,6 +308,42 @@ Chart default_chart(Unit unit) noexcept {
   return chart;
 }
 
+// --xlsx FILE and --decimal-comma: where a table goes for a spreadsheet.
+struct SpreadsheetOptions {
+  const char* xlsx = nullptr;  // the workbook's file
+  bool decimal_comma = false;
+  int given = 0;  // the last of the two given, for the message when nothing takes it
+};
+
+int read_spreadsheet_option(int code, const char* value, SpreadsheetOptions& options) {
+  options.given = code;
+  if (code == kDecimalComma) {
+    options.decimal_comma = true;
+    return kExitResult;
+  }
+  // A workbook is a file of parts that are read in any order: no stream takes it.
+  if (std::string_view(value) == "-" || *value == '\0') {
+    return usage_error("--xlsx ", terminal::quoted(value),
+                       ": a workbook is written to a file, never to a stream");
+  }
+  options.xlsx = value;
+  return kExitResult;
+}
+
+// A workbook is a table of its own, which CSV options do not shape; decimal commas
+// are for CSV only. `csv` says whether the table is CSV, asked for by `csv_option`.
+int check_spreadsheet_options(const SpreadsheetOptions& options, bool csv,
+                              std::string_view csv_option) {
+  if (options.xlsx != nullptr && (csv || options.decimal_comma)) {
+    return usage_error("--xlsx writes a workbook: it takes no ",
+                       options.decimal_comma ? "--decimal-comma" : csv_option);
+  }
+  if (options.decimal_comma && !csv) {
+    return usage_error("--decimal-comma goes with ", csv_option);
+  }
+  return kExitResult;
+}
+
 // A job given as three arguments; each must give a value, since in a script a typo
 // must not quietly become the default.
 int run_job(char* const* values, Unit unit) {
@@ -358,6 +399,7 @@ int run_command(int argc, char** argv) {
   const char* flats_range = nullptr;
   const char* slot_width = nullptr;
   bool csv = false;
+  SpreadsheetOptions spreadsheet;
   opterr = 0;  // every message is our own, one line with the hint
   optind = 1;  // from the first argument, also when called again
   while (optind < argc && !starts_a_negative_number(argv[optind])) {
@@ -386,12 +428,20 @@ int run_command(int argc, char** argv) {
       case kCsv:
         csv = true;
         break;
+      case kXlsx:
+      case kDecimalComma:
+        if (const int status = read_spreadsheet_option(code, optarg, spreadsheet); status != 0) {
+          return status;
+        }
+        break;
       case ':':
         return refused_option(argv, true);
       default:
         return refused_option(argv, false);
     }
-    if (code != kChart && code != kMm) chart_option = code;
+    if (code != kChart && code != kMm && code != kXlsx && code != kDecimalComma) {
+      chart_option = code;
+    }
   }
 
   const int values = argc - optind;
@@ -401,6 +451,10 @@ int run_command(int argc, char** argv) {
     }
     Chart chart = default_chart(unit);
     if (csv) chart.form = ChartForm::csv;
+    if (const int status = check_spreadsheet_options(spreadsheet, csv, "--csv"); status != 0) {
+      return status;
+    }
+    if (spreadsheet.decimal_comma) chart.csv_numbers = CsvNumbers::decimal_comma;
     int status = kExitResult;
     if (sides_list != nullptr) status = read_sides_list(sides_list, chart);
     if (status == kExitResult && flats_range != nullptr) {
@@ -410,7 +464,11 @@ int run_command(int argc, char** argv) {
       status = read_slot_width(slot_width, chart);
     }
     if (status != kExitResult) return status;
+    if (spreadsheet.xlsx != nullptr) return write_chart_workbook(chart, spreadsheet.xlsx);
     return write_chart(chart);
+  }
+  if (spreadsheet.given != 0) {
+    return usage_error("'--", name_of(spreadsheet.given), "' goes with --chart or --jobs");
   }
   if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
   if (values == 0) return run_session(unit);
