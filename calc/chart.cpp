@@ -312,12 +312,22 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     line.add(formats.text_size, flats);
   }
   for (const std::int16_t sides : columns_of(chart)) {
-    const BoreResult bore = collet_bore({sides, flats, chart.slot});
+    const Job job{sides, flats, chart.slot};
+    const BoreResult bore = collet_bore(job);
     const bool has_bore = bore.error == BoreError::none;
     if (!has_bore && empty != nullptr) empty->add(bore.error);
+    const bool narrow = has_bore && has_narrow_jaw(job);
+    if (narrow && empty != nullptr) empty->add_narrow_jaw();
     if (csv) {
       line.add_text(separator);
       if (has_bore) line.add(formats.csv_number, bore.bore.diameter);
+    } else if (narrow) {
+      // The mark takes the column's last place, so that the columns keep their width.
+      numtext::Conversion marked = formats.text_bore;
+      marked.width -= static_cast<int>(kNarrowJawMark.size());
+      line.add_text(" ");
+      line.add(marked, bore.bore.diameter);
+      line.add_text(kNarrowJawMark);
     } else if (has_bore) {
       line.add_text(" ");
       line.add(formats.text_bore, bore.bore.diameter);
@@ -381,6 +391,13 @@ int write_chart(const Chart& chart) {
       }
       noted = true;
     }
+    if (empty.has_narrow_jaw()) {
+      if (csv) {
+        terminal::write_error_line(narrow_jaw_note(true));
+      } else {
+        terminal::write_texts({noted ? "" : "\n", narrow_jaw_note(false), "\n"});
+      }
+    }
   }
   return final_status(kExitResult);
 }
@@ -434,9 +451,14 @@ int write_chart_workbook(const Chart& chart, const char* path) {
     }
     column = first_bore;
     for (const std::int16_t sides : columns_of(chart)) {
-      const BoreResult bore = collet_bore({sides, flats, chart.slot});
+      const Job job{sides, flats, chart.slot};
+      const BoreResult bore = collet_bore(job);
       if (bore.error == BoreError::none) {
-        book.number(row, column, bore.bore.diameter, decimals);
+        // Marked as the text chart marks it, the cell a number still.
+        static_assert(kNarrowJawMark == "*", "the workbook's number formats show the mark");
+        const bool narrow = has_narrow_jaw(job);
+        if (narrow) empty.add_narrow_jaw();
+        book.number(row, column, bore.bore.diameter, decimals, narrow);
       } else {
         empty.add(bore.error);
       }
@@ -449,6 +471,7 @@ int write_chart_workbook(const Chart& chart, const char* path) {
       book.text(row++, 0, empty_cells_note(error, chart.slot, measure.length, message));
     }
   }
+  if (empty.has_narrow_jaw()) book.text(row, 0, narrow_jaw_note(false));
   const bool written = book.finish();
   return final_status(written ? kExitResult : kExitOutputLost);
 }

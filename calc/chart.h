@@ -110,21 +110,27 @@ std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
                                 std::span<char> out) noexcept;
 
 // The reasons the empty cells of a chart have, each kept once, for the notes that
-// say below the chart why cells are empty.
+// say below the chart why cells are empty; and whether a bore was marked for its
+// narrow jaws, for the note that says what the mark means.
 class EmptyCells {
  public:
   void add(BoreError error) noexcept { seen_ |= 1u << static_cast<unsigned>(error); }
   bool has(BoreError error) const noexcept {
     return ((seen_ >> static_cast<unsigned>(error)) & 1u) != 0;
   }
+  void add_narrow_jaw() noexcept { narrow_jaw_ = true; }
+  bool has_narrow_jaw() const noexcept { return narrow_jaw_; }
 
  private:
   unsigned seen_ = 0;
+  bool narrow_jaw_ = false;
 };
 
 // Row `row` of the chart, with its line end. A cell with no diameter is empty, and
-// its reason is added to `empty` where one is given. Returns the length of the text
-// made in `out`, 0 when it does not fit.
+// its reason is added to `empty` where one is given. In a text chart a bore whose
+// jaws bear on less than a tenth of their flats carries kNarrowJawMark at the end of
+// its column (a CSV field stays a number), and that too is noted in `empty`. Returns the length of
+// the text made in `out`, 0 when it does not fit.
 std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, std::size_t row,
                              std::span<char> out, EmptyCells* empty = nullptr) noexcept;
 

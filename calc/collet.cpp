@@ -36,17 +36,6 @@ double half_angle_of(std::int16_t sides) noexcept {
   return to_double(Extended{180.0} / Extended{static_cast<double>(sides)});
 }
 
-// Step 3: the sine, from its own argument formed afresh from the stored half angle.
-double sine_of(double half_angle) noexcept {
-  return std::sin(angle_in_radians(half_angle));
-}
-
-// The slot limit from the sine the bore uses, so that a job is judged by the very
-// figures its bore would be worked from.
-Extended limit_of(double flats, double sine) noexcept {
-  return Extended{flats} * Extended{sine};
-}
-
 }  // namespace
 
 bool is_collet_job(const Job& job) noexcept {
@@ -54,8 +43,53 @@ bool is_collet_job(const Job& job) noexcept {
          job.slot >= 0;
 }
 
+long double side_angle(std::int16_t sides) noexcept {
+  return Extended{180} / Extended{static_cast<double>(sides)} * kRadiansPerDegree;
+}
+
+long double flat_width(std::int16_t sides, double flats) noexcept {
+  return Extended{flats} * std::tan(side_angle(sides));
+}
+
+long double jaw_width(const Job& job) noexcept {
+  const Extended angle = side_angle(job.sides);
+  return Extended{job.flats} * std::tan(angle) - Extended{job.slot} / std::cos(angle);
+}
+
+long double slot_for_jaw(std::int16_t sides, double flats, long double share) noexcept {
+  return Extended{flats} * std::sin(side_angle(sides)) * (1 - share);
+}
+
 long double slot_limit(std::int16_t sides, double flats) noexcept {
-  return limit_of(flats, sine_of(half_angle_of(sides)));
+  // A jaw of kJawBound F: multiplied by the cosine, the jaw width's slot term is the
+  // slot itself.
+  const Extended angle = side_angle(sides);
+  return Extended{flats} * (std::sin(angle) - kJawBound * std::cos(angle));
+}
+
+bool has_narrow_jaw(const Job& job) noexcept {
+  return is_collet_job(job) && jaw_width(job) < kNarrowJawShare * flat_width(job.sides, job.flats);
+}
+
+bool measure_fits(StockMeasure measure, std::int16_t sides) noexcept {
+  switch (measure) {
+    case StockMeasure::across_flats:
+      return true;
+    case StockMeasure::across_corners:
+      return sides >= 3;
+    case StockMeasure::flat_to_corner:
+      return sides >= 3 && sides % 2 == 1;
+  }
+  return false;
+}
+
+double flats_from_measure(StockMeasure measure, std::int16_t sides, double measured) noexcept {
+  if (measure == StockMeasure::across_flats) return measured;
+  const Extended cosine = std::cos(side_angle(sides));
+  if (measure == StockMeasure::across_corners) return to_double(Extended{measured} * cosine);
+  // h = F/2 + F/(2 cos): the inscribed radius to the flat, the circumscribed one on
+  // to the corner.
+  return to_double(2 * Extended{measured} * cosine / (cosine + 1));
 }
 
 bool leaves_jaw(double slot, long double limit) noexcept {
@@ -95,10 +129,11 @@ BoreResult collet_bore(const Job& job) noexcept {
   b.half_angle = half_angle_of(job.sides);
 
   // Steps 2 and 3: cosine and sine, each from its own argument formed afresh from the
-  // stored half angle. The sine decides first whether the slots leave a jaw at all.
+  // stored half angle. First, whether the slots leave a jaw at all, which the
+  // geometry decides, not the shop's degree factor.
   b.angle = angle_in_radians(b.half_angle);
-  b.sine = sine_of(b.half_angle);
-  if (is_collet_job(job) && !leaves_jaw(job.slot, limit_of(job.flats, b.sine))) {
+  b.sine = std::sin(angle_in_radians(b.half_angle));
+  if (is_collet_job(job) && !leaves_jaw(job.slot, slot_limit(job.sides, job.flats))) {
     result.error = BoreError::no_jaw;
     return result;
   }

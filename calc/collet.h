@@ -64,16 +64,67 @@ BoreResult collet_bore(const Job& job) noexcept;
 // or more and a slot 0 or wider, all finite.
 bool is_collet_job(const Job& job) noexcept;
 
-// The slot width at which the slots at the two ends of a flat meet in its middle, so
-// that no jaw is left: F sin(180 degrees / N). Worked as the bore is: from the stored
-// half angle, with the shop's degree factor and the double sine the bore uses, the
-// product kept with a 64-bit significand. Only a slot narrower than this leaves a
-// jaw. For 3 sides or more and finite, non-negative flats.
+// The jaw's geometry, apart from the shop's figures: each jaw of the collet, between
+// two neighbouring slots, bears on a flat at its two edges. These are worked from
+// the geometry itself, with the correctly rounded pi / 180 and every step held with
+// a 64-bit significand, since the shop's degree factor puts sin 30 degrees a hair
+// above one half and so would leave a jaw where the slots meet.
+inline constexpr long double kRadiansPerDegree = 0.0174532925199432957692369076848861271344L;
+
+// A jaw narrower than this share of the across-flats size is none: the steps below
+// are good to some 1e-18 of it, so a narrower jaw cannot be told from the slots'
+// edges meeting, and no shop could make or use it.
+inline constexpr long double kJawBound = 1e-12L;
+
+// Half the angle one side of the stock spans at its centre, 180 / N degrees, in
+// radians. For any count other than 0.
+long double side_angle(std::int16_t sides) noexcept;
+
+// The width of one flat of the stock, F tan(180 degrees / N).
+long double flat_width(std::int16_t sides, double flats) noexcept;
+
+// The width of the flat that each jaw bears on, F tan(180 degrees / N) - w /
+// cos(180 degrees / N): 0 when the slots at the two ends of a flat meet in its
+// middle, negative when they overlap. For 3 sides or more.
+long double jaw_width(const Job& job) noexcept;
+
+// The slot width that leaves each jaw `share` of the flat to bear on (0.1 for a
+// tenth): F sin(180 degrees / N) (1 - share).
+long double slot_for_jaw(std::int16_t sides, double flats, long double share) noexcept;
+
+// A jaw that bears on less than this share of its flat holds the stock, but hardly:
+// the program says so beside the bore.
+inline constexpr long double kNarrowJawShare = 0.1L;
+
+// Whether a job the jaw rule judges (see is_collet_job), and that leaves a jaw, leaves
+// each jaw less than kNarrowJawShare of its flat to bear on.
+bool has_narrow_jaw(const Job& job) noexcept;
+
+// The width a slot must stay under to leave a jaw: the width that leaves a jaw of
+// kJawBound of the across-flats size, a hair under F sin(180 degrees / N), where the
+// slots meet. For 3 sides or more and finite, non-negative flats.
 long double slot_limit(std::int16_t sides, double flats) noexcept;
 
 // Whether a slot `slot` wide leaves a jaw under `limit` (as slot_limit gives it, in
 // the same unit): a slot that reaches the limit leaves none.
 bool leaves_jaw(double slot, long double limit) noexcept;
+
+// How the size of the stock is given: across flats, as the calculation takes it;
+// across corners (the circumscribed circle, as a round-bar chart lists stock); or,
+// for odd counts, the height from a flat to the opposite corner, which a caliper
+// measures.
+enum class StockMeasure : std::uint8_t { across_flats, across_corners, flat_to_corner };
+
+// Whether stock of `sides` can be given by `measure`: across corners for 3 sides or
+// more, a flat-to-corner height for odd counts of 3 or more (an even count has a
+// flat opposite each flat), across flats always.
+bool measure_fits(StockMeasure measure, std::int16_t sides) noexcept;
+
+// The across-flats size of stock of `sides` given as `measured` by `measure` (for a
+// count measure_fits): across corners C gives C cos(180 degrees / N), a flat-to-corner
+// height h gives 2h / (1 + 1 / cos(180 degrees / N)). Worked once, with a 64-bit
+// significand, and rounded to double as the calculation takes it.
+double flats_from_measure(StockMeasure measure, std::int16_t sides, double measured) noexcept;
 
 // A unit that the lengths of a job are in and are written in for the shop: its name,
 // the decimals a length in it is written with, and whether a length that is a whole

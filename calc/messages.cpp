@@ -89,6 +89,37 @@ std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
 
 }  // namespace
 
+std::string_view narrow_jaw_message(const Job& job, const LengthUnit& unit,
+                                    std::span<char, kMessageSize> out) noexcept {
+  const long double jaw = jaw_width(job);
+  const long double flat = flat_width(job.sides, job.flats);
+  // In whole percent rounded down: under a tenth is never shown as 10%.
+  const double share = static_cast<double>(std::floor(100 * jaw / flat));
+  // Rounded down, so that every slot under it leaves a tenth. A width that is a whole
+  // number of the unit's last decimal (0.45 in for 1 in hex) counts as itself, though
+  // the steps put it some 1e-19 below: a relative 1e-15 above it, the widest slot
+  // under that.
+  const long double tenth = slot_for_jaw(job.sides, job.flats, kNarrowJawShare);
+  const double tenth_slot = widest_slot(tenth * (1 + 1e-15L), unit);
+  Number jaw_digits;
+  Number flat_digits;
+  Number slot_digits;
+  return made_or(
+      numtext::format(out,
+                      "warning: each jaw bears on %s %s of a %s %s flat (%.0lf%%); a slot under "
+                      "%s %s leaves a tenth of it",
+                      decimals_text(static_cast<double>(jaw), unit, jaw_digits), unit.name,
+                      decimals_text(static_cast<double>(flat), unit, flat_digits), unit.name, share,
+                      decimals_text(tenth_slot, unit, slot_digits), unit.name),
+      out, "warning: each jaw bears on less than a tenth of its flat");
+}
+
+std::string_view narrow_jaw_note(bool csv) noexcept {
+  return csv ? "Narrow jaws: at some bores each jaw bears on less than a tenth of its flat; the "
+               "text chart marks them with *."
+             : "*: each jaw bears on less than a tenth of its flat; a narrower slot leaves more.";
+}
+
 std::string_view no_bore_message(const Job& job, BoreError error, const LengthUnit& unit,
                                  std::span<char, kMessageSize> out) noexcept {
   switch (error) {

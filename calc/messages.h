@@ -30,6 +30,18 @@ std::string_view no_bore_message(const Job& job, BoreError error, const LengthUn
 std::string_view warning_message(const JobFaults& faults,
                                  std::span<char, kMessageSize> out) noexcept;
 
+// The warning line for a job whose jaws bear on less than a tenth of their flats
+// (see has_narrow_jaw): the jaw and the flat in `unit`, the jaw's share, and the slot
+// width under which a jaw bears on a tenth.
+std::string_view narrow_jaw_message(const Job& job, const LengthUnit& unit,
+                                    std::span<char, kMessageSize> out) noexcept;
+
+// The mark a chart puts after a bore whose jaws are narrow, and the note below the
+// chart that says what it means (for a CSV chart, whose fields carry no mark, on
+// standard error).
+inline constexpr std::string_view kNarrowJawMark = "*";
+std::string_view narrow_jaw_note(bool csv) noexcept;
+
 // The line below a chart that says why its cells are empty where collet_bore gave
 // `error` for them; `slot` is the chart's slot width, in `unit`.
 std::string_view empty_cells_note(BoreError error, double slot, const LengthUnit& unit,

@@ -77,12 +77,19 @@ int answer(const calc::Job& job, const calc::Measure& measure, Place place) {
   // A job no stock and collet can be is computed all the same, and said to be so on
   // standard error, right above the result line: after the dialog, below the empty
   // line that opens the result, as a message without a diameter stands.
+  // A jaw that hardly bears is told the same way: the bore holds, but barely.
+  std::string_view warning;
   if (const calc::JobFaults faults = calc::job_faults(job); faults.any()) {
+    warning = calc::warning_message(faults, message);
+  } else if (calc::has_narrow_jaw(job)) {
+    warning = calc::narrow_jaw_message(job, measure.length, message);
+  }
+  if (!warning.empty()) {
     if (place == Place::after_dialog) {
       terminal::write_text("\n");
       text.remove_prefix(1);
     }
-    terminal::write_error_line(calc::warning_message(faults, message));
+    terminal::write_error_line(warning);
   }
   terminal::write_text(text);
   // A result line that never reached the screen or the pipe is no success.

@@ -22,6 +22,9 @@ namespace calc {
 namespace {
 
 constexpr const char* kNumberFormats[] = {"0", "0.0", "0.00", "0.000", "0.0000"};
+// The same with the chart's mark of a bore whose jaws are narrow.
+constexpr const char* kMarkedNumberFormats[] = {"0\"*\"", "0.0\"*\"", "0.00\"*\"", "0.000\"*\"",
+                                                "0.0000\"*\""};
 
 // Room for a cell's text with its terminator, which the library needs: the longest
 // the program writes is a message with a quoted value in it.
@@ -108,9 +111,12 @@ Workbook::Workbook(const char* path, std::string_view sheet, std::string_view ti
   bold_ = workbook_add_format(workbook_);
   for (std::size_t i = 0; i < std::size(kNumberFormats); ++i) {
     decimals_[i] = workbook_add_format(workbook_);
-    if (decimals_[i] != nullptr) format_set_num_format(decimals_[i], kNumberFormats[i]);
+    marked_decimals_[i] = workbook_add_format(workbook_);
+    if (decimals_[i] == nullptr || marked_decimals_[i] == nullptr) break;
+    format_set_num_format(decimals_[i], kNumberFormats[i]);
+    format_set_num_format(marked_decimals_[i], kMarkedNumberFormats[i]);
   }
-  if (sheet_ == nullptr || bold_ == nullptr) {
+  if (sheet_ == nullptr || bold_ == nullptr || marked_decimals_[4] == nullptr) {
     fail("the worksheet cannot be started");
     return;
   }
@@ -158,10 +164,12 @@ void Workbook::text(std::size_t row, std::size_t column, std::string_view text,
   }
 }
 
-void Workbook::number(std::size_t row, std::size_t column, double value, int decimals) noexcept {
+void Workbook::number(std::size_t row, std::size_t column, double value, int decimals,
+                      bool marked) noexcept {
   if (failed_) return;
   if (!fits(row, column)) return fail("more rows than a worksheet holds (1048576)");
-  lxw_format* format = decimals_[decimals < 0 ? 0 : decimals > 4 ? 4 : decimals];
+  const int shown = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;
+  lxw_format* format = marked ? marked_decimals_[shown] : decimals_[shown];
   if (worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                              shown_value(value, decimals), format) != LXW_NO_ERROR) {
     fail("a cell cannot be written");

@@ -36,9 +36,11 @@ class Workbook {
   // is not written again, so that a worksheet of any length takes the same memory.
   void text(std::size_t row, std::size_t column, std::string_view text,
             CellStyle style = CellStyle::plain) noexcept;
-  // A number shown with `decimals` decimals (0 to 4). It is stored as the value
+  // A number shown with `decimals` decimals (0 to 4), and when `marked` with a "*"
+  // after it, the chart's mark of a narrow jaw (the cell stays a number). It is stored as the value
   // those decimals show, so the cell holds the number its text says.
-  void number(std::size_t row, std::size_t column, double value, int decimals) noexcept;
+  void number(std::size_t row, std::size_t column, double value, int decimals,
+              bool marked = false) noexcept;
   // Keeps the first `rows` rows in view as the rest scrolls.
   void freeze_rows(std::size_t rows) noexcept;
   void column_width(std::size_t column, double width) noexcept;
@@ -60,6 +62,7 @@ class Workbook {
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* bold_ = nullptr;
   lxw_format* decimals_[5] = {};
+  lxw_format* marked_decimals_[5] = {};
   bool failed_ = false;  // once something failed, and said so
 };
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <numeric>
 #include <ostream>
 #include <sstream>
@@ -19,6 +20,7 @@
 
 #include "calc/collet.h"
 #include "support/closed_form_bore.h"
+#include "support/exact_angles.h"
 #include "support/run_program.h"
 
 namespace {
@@ -56,12 +58,15 @@ double number(std::string_view text) {
 
 using test_support::closed_form_bore;
 
-// Whether a slot leaves a jaw on the stock: it must be narrower than F sin(180 / N),
-// here worked in long double with the shop's degree factor. The tests' jobs stand
-// far enough from that limit for the program's double sine to agree.
+// The slot's share of F sin(180 / N), the width at which the slots meet, here worked
+// in long double with pi itself: under 1 a jaw is left, over 0.9 it bears on less
+// than a tenth of its flat (the jaw's share of the flat is 1 less this). The tests'
+// jobs stand far enough from both for any rounding to agree.
+long double slot_share(int sides, double flats, double slot) {
+  return slot / (flats * std::sin(std::numbers::pi_v<long double> / sides));
+}
 bool jaw_left(int sides, double flats, double slot) {
-  const long double angle = 180.0L / sides * 0.017453292519943334L;
-  return slot < flats * std::sin(angle);
+  return slot_share(sides, flats, slot) < 1;
 }
 
 // A cell written to four decimals holds the bore within half a unit of the fourth
@@ -348,23 +353,21 @@ TEST(ColletJobs, MessagesWithoutADiameterGoToStandardError) {
 }
 
 // Jobs just under, at and over the slot limit F sin(180 / N), through the one-shot
-// form, the dialog and the chart. The limit is worked independently in long double
-// (see jaw_left); the program's own, from its double sine, agrees with it within
-// kLimitMargin of the limit, and "just under" and "over" stand 1e-12 of it away.
-constexpr long double kLimitMargin = 1e-15L;
-
+// form, the dialog and the chart, in inches and in millimetres. The limit comes from
+// the closed forms of the sines (support/exact_angles.h); "just under" and "over"
+// stand 1e-9 of the flats away from it, "at" is the double nearest it.
 enum class Near : std::uint8_t { under, at, over };
 
 struct LimitJob {
-  std::int16_t sides;
-  double flats;  // a power of two: the program's limit, its flats times its sine, is a double
+  test_support::ExactAngle angle;
+  double flats;
   std::string_view flats_text;
-  std::string_view shape;
+  bool metric;
   Near near;
 };
 
 void PrintTo(const LimitJob& c, std::ostream* os) {
-  *os << c.sides << " sides, " << c.flats_text << " in, "
+  *os << c.angle.sides << " sides, " << c.flats_text << (c.metric ? " mm, " : " in, ")
       << (c.near == Near::under ? "under"
           : c.near == Near::at  ? "at"
                                 : "over");
@@ -376,62 +379,90 @@ std::string exact_text(double value) {
   return text;
 }
 
+std::string_view shape_of(int sides) {
+  switch (sides) {
+    case 3:
+      return "triangular";
+    case 4:
+      return "square";
+    case 6:
+      return "hex";
+    case 8:
+      return "octagon";
+    default:
+      return "12-sided";
+  }
+}
+
 class ColletAtTheSlotLimit : public testing::TestWithParam<LimitJob> {};
 
 TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
   const LimitJob& c = GetParam();
-  const long double limit =
-      c.flats * std::sin(180.0L / c.sides * static_cast<long double>(calc::kDegreeFactor));
-  const double program_limit = c.flats * calc::collet_bore({c.sides, c.flats, 0}).bore.sine;
-  ASSERT_NEAR(static_cast<double>(program_limit / limit), 1.0, static_cast<double>(kLimitMargin));
-  const double slot = c.near == Near::under ? static_cast<double>(limit * (1 - 1e-12L))
-                      : c.near == Near::at  ? program_limit
-                                            : static_cast<double>(limit * (1 + 1e-12L));
-  const Args job = {std::to_string(c.sides), std::string(c.flats_text), exact_text(slot)};
+  const long double flats = c.flats;
+  const long double exact = flats * c.angle.sine;
+  const long double share = c.near == Near::under ? 1e-9L : c.near == Near::at ? 0 : -1e-9L;
+  const std::string unit = c.metric ? "mm" : "in";
+  const int decimals = c.metric ? 3 : 4;
+  const Args options = c.metric ? Args{"--mm"} : Args{};
+  const Args job = {std::to_string(c.angle.sides), std::string(c.flats_text),
+                    exact_text(static_cast<double>(exact - share * flats))};
   SCOPED_TRACE(job[2]);
 
-  const ProgramRun one_shot = collet(job);
-  const ProgramRun dialog = collet({}, job[0] + "\n" + job[1] + "\n" + job[2] + "\n");
-  const ProgramRun chart = collet(
-      {"--chart", "--sides", job[0], "--flats", job[1] + ":" + job[1] + ":1", "--slot", job[2]});
+  Args one_shot_args = options;
+  one_shot_args.insert(one_shot_args.end(), job.begin(), job.end());
+  Args chart_args = options;
+  chart_args.insert(chart_args.end(), {"--chart", "--sides", job[0], "--flats",
+                                       job[1] + ":" + job[1] + ":1", "--slot", job[2]});
+  const ProgramRun one_shot = collet(one_shot_args);
+  const ProgramRun dialog = collet(options, job[0] + "\n" + job[1] + "\n" + job[2] + "\n");
+  const ProgramRun chart = collet(chart_args);
   EXPECT_EQ(chart.status, 0);
-  EXPECT_EQ(chart.err, "");
   const std::vector<std::string_view> chart_lines = split(chart.out, "\n");
   ASSERT_GE(chart_lines.size(), 4u) << chart.out;
   const std::string_view row = chart_lines[2];
+  const std::size_t size_columns = c.metric ? 17 : 30;
 
   if (c.near == Near::under) {
     // Just under the limit the slots' edges cross a flat next to its middle: the bore
-    // is all but the across-flats size itself.
+    // is all but the across-flats size itself. The jaw is a 1e-9 share of the flats,
+    // narrow enough to be told, and told to be narrow.
     char shown[80];
-    std::snprintf(shown, sizeof shown, "Required collet bore diameter = %.4f in\n", c.flats);
-    EXPECT_EQ(one_shot.out, shown);
+    std::snprintf(shown, sizeof shown, "%.*f", decimals, c.flats);
+    // The slot that leaves a tenth of the flat: 0.9 F sin, rounded down (a width
+    // that is exactly of the unit's decimals, as 0.45 in for 1 in hex, is itself).
+    char tenth[80];
+    std::snprintf(
+        tenth, sizeof tenth, "%.*f", decimals,
+        static_cast<double>(std::floor(9 * exact / 10 * std::pow(10.0L, decimals) * (1 + 1e-15L)) /
+                            std::pow(10.0L, decimals)));
+    EXPECT_EQ(one_shot.out,
+              "Required collet bore diameter = " + std::string(shown) + " " + unit + "\n");
     EXPECT_EQ(one_shot.status, 0);
-    EXPECT_EQ(one_shot.err, "");
+    EXPECT_TRUE(one_shot.err.starts_with("warning: each jaw bears on 0.000")) << one_shot.err;
+    EXPECT_TRUE(one_shot.err.ends_with(" flat (0%); a slot under " + std::string(tenth) + " " +
+                                       unit + " leaves a tenth of it\n"))
+        << one_shot.err;
     EXPECT_TRUE(dialog.out.ends_with("] ? \n" + one_shot.out)) << dialog.out;
     EXPECT_EQ(dialog.status, 0);
-    EXPECT_EQ(dialog.err, "");
-    ASSERT_EQ(chart_lines.size(), 4u) << chart.out;
-    expect_bore_cell(row.substr(30), c.sides, c.flats, slot);
+    EXPECT_EQ(dialog.err, one_shot.err);
+    EXPECT_EQ(row.substr(0, size_columns + 12).substr(size_columns),
+              right_aligned(std::string(shown) + "*", 12));
     return;
   }
-  // The message names the widest slot of four decimals that leaves a jaw, the limit
-  // rounded down; no case here lies within the margin of a four-decimal width. (At
-  // 6 sides and 1 in the limit is 0.5 and 1.1e-15 more, by the degree factor: a slot
-  // of 0.5000 in leaves a jaw.)
-  const long double units = limit * 10000;
-  const long double margin = units * kLimitMargin;
+  // The message names the widest slot of the unit's decimals that leaves a jaw: the
+  // limit, less the jaw of a 1e-12 share of the flats that counts as none, rounded
+  // down. No case here lies within the margin of a width of those decimals.
+  const long double units =
+      flats * (c.angle.sine - 1e-12L * c.angle.cosine) * std::pow(10.0L, decimals);
+  const long double margin = units * 1e-15L;
   ASSERT_GT(units - std::floor(units), margin);
   ASSERT_LT(units - std::floor(units), 1 - margin);
   char widest[80];
-  if (std::floor(units) >= 1) {
-    std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.4f in.\n",
-                  static_cast<double>(std::floor(units) / 10000));
-  } else {
-    std::snprintf(widest, sizeof widest, "only slots narrower than 0.0001 in leave one.\n");
-  }
-  const std::string tail = " in slots leave no jaw on " + std::string(c.flats_text) + " in " +
-                           std::string(c.shape) + " stock; " + widest;
+  std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.*f %s.\n", decimals,
+                static_cast<double>(std::floor(units) / std::pow(10.0L, decimals)), unit.c_str());
+  const std::string tail = " " + unit + " slots leave no jaw on " + std::string(c.flats_text) +
+                           " " + unit + " " + std::string(shape_of(c.angle.sides)) + " stock; " +
+                           widest;
   EXPECT_EQ(one_shot.out, "");
   EXPECT_EQ(one_shot.status, 1);
   EXPECT_TRUE(one_shot.err.starts_with("No bore diameter: ")) << one_shot.err;
@@ -441,29 +472,43 @@ TEST_P(ColletAtTheSlotLimit, HoldsUnderItAndTellsTheWidestSlotAtOrOverIt) {
   EXPECT_EQ(dialog.status, 1);
   EXPECT_EQ(dialog.err, one_shot.err);
   // The chart's cell is empty, and a note below the chart says why.
+  EXPECT_EQ(chart.err, "");
   ASSERT_EQ(chart_lines.size(), 6u) << chart.out;
-  EXPECT_EQ(row.size(), 30u) << row;  // the sizes, in inches and in millimetres, alone
+  EXPECT_EQ(row.size(), size_columns) << row;  // the sizes alone
   EXPECT_EQ(chart_lines[3], "");
   EXPECT_TRUE(chart_lines[4].starts_with("Empty cells: ")) << chart_lines[4];
 }
 
 std::vector<LimitJob> limit_jobs() {
-  struct Stock {
-    std::int16_t sides;
-    std::string_view shape;
-  };
   std::vector<LimitJob> jobs;
-  for (const Stock stock : {Stock{3, "triangular"}, Stock{4, "square"}, Stock{6, "hex"},
-                            Stock{8, "octagon"}, Stock{32767, "32767-sided"}}) {
+  for (const test_support::ExactAngle& angle : test_support::kExactAngles) {
     for (const Near near : {Near::under, Near::at, Near::over}) {
-      jobs.push_back({stock.sides, 0.0625, "1/16", stock.shape, near});
-      jobs.push_back({stock.sides, 1, "1", stock.shape, near});
+      jobs.push_back({angle, 0.0625, "1/16", false, near});
+      jobs.push_back({angle, 1, "1", false, near});
+      jobs.push_back({angle, 10, "10", true, near});
     }
   }
   return jobs;
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ColletAtTheSlotLimit, testing::ValuesIn(limit_jobs()));
+
+TEST(ColletAtTheSlotLimit, HalfTheHexFlatsLeavesNoJaw) {
+  // The slots at the two ends of each flat meet in its middle.
+  for (const Args& job : {Args{"6", "3/16", "3/32"}, Args{"6", "1/16", "1/32"},
+                          Args{"6", "1", "0.5"}, Args{"--mm", "6", "10", "5"}}) {
+    const ProgramRun run = collet(job);
+    EXPECT_EQ(run.status, 1) << job[1];
+    EXPECT_EQ(run.out, "") << job[1];
+    EXPECT_TRUE(run.err.starts_with("No bore diameter: ")) << run.err;
+  }
+  EXPECT_EQ(collet({"6", "1", "0.5"}).err,
+            "No bore diameter: 1/2 in slots leave no jaw on 1 in hex stock; the widest slot that "
+            "leaves one is 0.4999 in.\n");
+  const ProgramRun chart = collet({"--chart", "--sides", "6", "--slot", "1/32"});
+  EXPECT_EQ(chart.status, 0);
+  EXPECT_EQ(split(chart.out, "\n")[2], "1/16          0.0625     1.588");
+}
 
 struct WarnedJob {
   Args job;
@@ -519,10 +564,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "0.1958",
                   "the across-flats dimension and the slot width are negative; their signs "
                   "change the result"},
+        // Jaws that bear on less than a tenth of their flats: 12-sided 3/16 in stock
+        // keeps 0.00003 in of its 0.0502 in flats with 0.0485 in slots; the 1/8 in
+        // octagon 6% with the default slot. The slot that leaves a tenth is 0.9 F sin,
+        // rounded down; 0.0437 in leaves 9.95% (shown rounded down), 0.0436 10.2%.
+        WarnedJob{{"12", "3/16", "0.0485"},
+                  "0.1875",
+                  "each jaw bears on 0.0000 in of a 0.0502 in flat (0%); a slot under 0.0436 in "
+                  "leaves a tenth of it"},
+        WarnedJob{{"8", "1/8", "0.045"},
+                  "0.1250",
+                  "each jaw bears on 0.0031 in of a 0.0518 in flat (5%); a slot under 0.0430 in "
+                  "leaves a tenth of it"},
+        WarnedJob{{"12", "3/16", "0.0437"},
+                  "0.1876",
+                  "each jaw bears on 0.0050 in of a 0.0502 in flat (9%); a slot under 0.0436 in "
+                  "leaves a tenth of it"},
         WarnedJob{{"-4", "1", "-0.1"},
                   "1.3180",
                   "a polygon has at least 3 sides; the slot width is negative; its sign changes "
                   "the result"}));
+
+TEST(ColletWarnings, AJawOfATenthOrMoreIsNotTold) {
+  const ProgramRun run = collet({"12", "3/16", "0.0436"});
+  EXPECT_EQ(run.out, "Required collet bore diameter = 0.1876 in\n");
+  EXPECT_EQ(run.err, "");
+  // In millimetres: F = 3 mm, sin and cos of 22.5 degrees from their closed forms.
+  const ProgramRun metric = collet({"--mm", "8", "3", "1.143"});
+  EXPECT_EQ(metric.out, "Required collet bore diameter = 3.000 mm\n");
+  EXPECT_EQ(metric.err,
+            "warning: each jaw bears on 0.005 mm of a 1.243 mm flat (0%); a slot under 1.033 mm "
+            "leaves a tenth of it\n");
+  EXPECT_EQ(metric.status, 0);
+}
 
 TEST(ColletJobs, ValuesAfterTheEndOfOptionsMayLookLikeOptions) {
   const ProgramRun run = collet({"--", "-6", "0.1875", "0.045"});
@@ -559,9 +633,9 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::vector<std::string_view> lines = split(run.out, "\n");
-  // The header, the rows, an empty line and the note on the empty cells, and the
-  // empty text after the last newline.
-  ASSERT_EQ(lines.size(), 2 + 16 + 2 + 1) << run.out;
+  // The header, the rows, an empty line, the note on the empty cells and the one on
+  // the marked bores, and the empty text after the last newline.
+  ASSERT_EQ(lines.size(), 2 + 16 + 3 + 1) << run.out;
   EXPECT_EQ(lines.back(), "");
   EXPECT_EQ(lines[0], "Collet bore diameter in inches for a slot width of 0.045 in");
   EXPECT_EQ(lines[1], "Across flats (in)           mm     4 sides     6 sides     8 sides");
@@ -586,10 +660,16 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
         continue;
       }
       ASSERT_EQ(cell.size(), 12u);
-      EXPECT_EQ(cell.find('.'), 12u - 5);
-      expect_bore_cell(cell, sides[column], n / 16.0, 0.045);
+      // A bore whose jaws bear on less than a tenth of their flats ends its column
+      // with the mark.
+      const bool narrow = slot_share(sides[column], n / 16.0, 0.045) > 0.9L;
+      EXPECT_EQ(cell.ends_with('*'), narrow) << column;
+      EXPECT_EQ(cell.find('.'), narrow ? 12u - 6 : 12u - 5);
+      expect_bore_cell(narrow ? cell.substr(0, 11) : cell, sides[column], n / 16.0, 0.045);
     }
   }
+  // The 1/8 in octagon's jaws bear on 6% of their flats.
+  EXPECT_EQ(lines[3], "1/8           0.1250     3.175      0.1392      0.1266     0.1250*");
   // The shop's own figures for 3/16 stock and the default slot; 3/16 in is 4.7625 mm,
   // whose tie goes up. 1/16 in stock (1.5875 mm, up as well) leaves no jaw for
   // 0.045 in slots with 4, 6 or 8 sides (0.0442, 0.0313, 0.0239 in).
@@ -599,6 +679,8 @@ TEST(ColletChart, DefaultChartAgreesWithTheCalculation) {
   EXPECT_EQ(lines[19],
             "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
             "than across flats times sin(180 degrees / sides).");
+  EXPECT_EQ(lines[20],
+            "*: each jaw bears on less than a tenth of its flat; a narrower slot leaves more.");
 }
 
 TEST(ColletChart, CsvRecordsForASpreadsheet) {
@@ -645,9 +727,12 @@ TEST(ColletChart, CsvLeavesCellsWithoutAJawBlankAndSaysWhyOnStandardError) {
             "Bore 6 sides (in),Bore 8 sides (in)\r\n"
             "1/16 in,0.0625,1.588,0.045,,,\r\n"
             "1/8 in,0.1250,3.175,0.045,0.1392,0.1266,0.1250\r\n");
+  // The narrow jaws of the 1/8 in octagon are noted too, its field a number still.
   EXPECT_EQ(run.err,
             "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
-            "than across flats times sin(180 degrees / sides).\n");
+            "than across flats times sin(180 degrees / sides).\n"
+            "Narrow jaws: at some bores each jaw bears on less than a tenth of its flat; the "
+            "text chart marks them with *.\n");
 }
 
 // For a spreadsheet set to a decimal-comma locale: semicolons between the fields, a

@@ -446,15 +446,15 @@ void PrintTo(const KeySequence& c, std::ostream* os) {
 class ColletIgnoredKeys : public testing::TestWithParam<KeySequence> {};
 
 TEST_P(ColletIgnoredKeys, LeaveTheReplyAsTyped) {
-  // 3/3, the key, 2: the flats reply as typed is 3/32.
+  // 5/3, the key, 2: the flats reply as typed is 5/32.
   const Outcome run =
-      converse(start_on_editing_terminal(), {"", keys({"3/3", GetParam().sequence, "2"}), ""});
+      converse(start_on_editing_terminal(), {"", keys({"5/3", GetParam().sequence, "2"}), ""});
   EXPECT_EQ(shown_on_screen(run), screen_lines({
                                       "Number of stock polygon sides [6] ? ",
-                                      "Stock across flats dimension [0.1875 in] ? 3/32",
+                                      "Stock across flats dimension [0.1875 in] ? 5/32",
                                       "Collet slot width [0.045 in] ? ",
                                       "",
-                                      result_line(6, 3.0 / 32, 0.045),
+                                      result_line(6, 5.0 / 32, 0.045),
                                   }));
   EXPECT_EQ(run.status, 0);
 }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/exact_angles.h"
 #include "support/exact_decimal.h"
 #include "support/run_program.h"
 
@@ -128,8 +129,10 @@ TEST_P(MetricJobs, OneShotDialogAndChartWriteTheSameBore) {
   const ProgramRun chart =
       collet({"--mm", "--chart", "--sides", job.sides, "--flats", one_size, "--slot", job.slot});
   const std::vector<std::string> lines = lines_of(chart.out);
-  ASSERT_EQ(lines.size(), 3u) << chart.out;
-  EXPECT_EQ(trimmed(lines[2].substr(17)), job.shown) << lines[2];
+  // A bore whose jaws bear on less than a tenth of their flats is marked, and noted.
+  const bool narrow = one_shot.err.starts_with("warning: each jaw bears on ");
+  ASSERT_EQ(lines.size(), narrow ? 5u : 3u) << chart.out;
+  EXPECT_EQ(trimmed(lines[2].substr(17)), std::string(job.shown) + (narrow ? "*" : "")) << lines[2];
   EXPECT_EQ(chart.status, 0);
 }
 
@@ -202,15 +205,20 @@ TEST(MetricSlotLimit, MessagesNameMillimetresAndTheWidestSlotToThreeDecimals) {
     int sides;
     const char* shape;
   };
-  for (const Stock stock :
-       {Stock{3, "triangular"}, Stock{4, "square"}, Stock{6, "hex"}, Stock{8, "octagon"}}) {
-    const long double limit = 8 * std::sin(180.0L / stock.sides * 0.017453292519943334L);
-    const long double thousandths = limit * 1000;
+  // The sines from their closed forms (support/exact_angles.h); a slot must leave a
+  // jaw of more than a 1e-12 share of the flats.
+  const Stock stocks[] = {{3, "triangular"}, {4, "square"}, {6, "hex"}, {8, "octagon"}};
+  for (std::size_t i = 0; i < std::size(stocks); ++i) {
+    const Stock stock = stocks[i];
+    const test_support::ExactAngle& angle = test_support::kExactAngles[i];
+    ASSERT_EQ(angle.sides, stock.sides);
+    const long double limit = 8 * angle.sine;
+    const long double thousandths = 8 * (angle.sine - 1e-12L * angle.cosine) * 1000;
     ASSERT_GT(thousandths - std::floor(thousandths), thousandths * 1e-15L);
     char widest[64];
     std::snprintf(widest, sizeof widest, "the widest slot that leaves one is %.3f mm.\n",
                   static_cast<double>(std::floor(thousandths) / 1000));
-    for (const long double factor : {1 - 1e-12L, 1.0L, 1 + 1e-12L}) {
+    for (const long double factor : {1 - 1e-9L, 1.0L, 1 + 1e-9L}) {
       char slot[40];
       std::snprintf(slot, sizeof slot, "%.17g", static_cast<double>(limit * factor));
       const std::string sides = std::to_string(stock.sides);
@@ -224,9 +232,11 @@ TEST(MetricSlotLimit, MessagesNameMillimetresAndTheWidestSlotToThreeDecimals) {
       if (factor < 1) {
         // The slots' edges cross a flat next to its middle: the bore is the size.
         EXPECT_EQ(one_shot.out, "Required collet bore diameter = 8.000 mm\n");
-        EXPECT_EQ(one_shot.err, "");
+        // Its jaws are told to be narrow, and its cell marked.
+        EXPECT_TRUE(one_shot.err.starts_with("warning: each jaw bears on 0.000 mm of a "))
+            << one_shot.err;
         EXPECT_TRUE(dialog.out.ends_with("] ? \n" + one_shot.out)) << dialog.out;
-        EXPECT_EQ(rows[2], "            8.000       8.000");
+        EXPECT_EQ(rows[2], "            8.000      8.000*");
         continue;
       }
       const std::string tail =
@@ -272,12 +282,14 @@ TEST(MetricChart, DefaultChartRunsFrom2To25MillimetresByHalves) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = lines_of(run.out);
-  // The header, the rows, an empty line and the note on the empty cells.
-  ASSERT_EQ(lines.size(), 2u + 47u + 2u) << run.out;
+  // The header, the rows, an empty line and the notes on the empty cells and on the
+  // marked bores.
+  ASSERT_EQ(lines.size(), 2u + 47u + 3u) << run.out;
   EXPECT_EQ(lines[0], "Collet bore diameter in millimetres for a slot width of 1.143 mm");
   EXPECT_EQ(lines[1], "Across flats (mm)     4 sides     6 sides     8 sides");
   const int sides[] = {4, 6, 8};
   int empty_cells = 0;
+  int marked_cells = 0;
   for (int half = 0; half < 47; ++half) {
     const std::string& row = lines[2 + static_cast<std::size_t>(half)];
     SCOPED_TRACE(row);
@@ -296,11 +308,19 @@ TEST(MetricChart, DefaultChartRunsFrom2To25MillimetresByHalves) {
         continue;
       }
       EXPECT_EQ(cell.size(), 12u);
-      EXPECT_EQ(trimmed(cell), shop_text(closed_form_bore(sides[column], flats, 1.143)));
+      // Jaws that bear on less than a tenth of their flats: the slot over 0.9 F sin.
+      const bool narrow =
+          flats * std::sin(std::numbers::pi_v<long double> / sides[column]) * 0.9L < 1.143L;
+      EXPECT_EQ(trimmed(cell),
+                shop_text(closed_form_bore(sides[column], flats, 1.143)) + (narrow ? "*" : ""));
+      marked_cells += narrow ? 1 : 0;
     }
   }
-  // 2 mm hex and octagon, 2.5 mm octagon.
+  // 2 mm hex and octagon, 2.5 mm octagon; 2.5 mm hex and 3 mm octagon marked.
   EXPECT_EQ(empty_cells, 3);
+  EXPECT_EQ(marked_cells, 2);
+  EXPECT_EQ(lines[51],
+            "*: each jaw bears on less than a tenth of its flat; a narrower slot leaves more.");
   EXPECT_EQ(lines[49], "");
   EXPECT_EQ(lines[50],
             "Empty cells: 1.143 mm slots leave no jaw on that stock; a slot must be narrower "

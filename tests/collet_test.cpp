@@ -3,6 +3,7 @@
 // independent closed-form computation in plain double arithmetic.
 #include "calc/collet.h"
 #include "support/closed_form_bore.h"
+#include "support/exact_angles.h"
 
 #include <gtest/gtest.h>
 
@@ -159,64 +160,76 @@ TEST(ColletBore, JobsWithoutADiameter) {
   }
 }
 
-// The slot limit F sin(180 / N), worked independently in long double throughout:
-// from the unrounded half angle, with the shop's degree factor, by sinl. The
-// program stores the half angle, the angle and the sine as doubles, each a rounding
-// of at most half a unit in 2^-53 of its value, and the sine's slope keeps those
-// relative errors below 1 for every count of 3 or more: the two limits agree to
-// within kLimitMargin of the limit.
-long double independent_limit(int sides, double flats) {
-  const long double angle = 180.0L / sides * static_cast<long double>(calc::kDegreeFactor);
-  return static_cast<long double>(flats) * std::sin(angle);
-}
-constexpr long double kLimitMargin = 1e-15L;
+using test_support::ExactAngle;
+using test_support::kExactAngles;
 
-struct LimitCase {
-  std::int16_t sides;
-  double flats;  // a power of two, so that the program's limit is a double
-};
-
-void PrintTo(const LimitCase& c, std::ostream* os) {
-  *os << c.sides << " sides, " << c.flats << " flats";
-}
-
-class SlotLimit : public testing::TestWithParam<LimitCase> {};
-
-TEST_P(SlotLimit, ASlotUnderTheLimitLeavesAJawOneAtItOrOverItNone) {
-  const auto [sides, flats] = GetParam();
-  const long double limit = independent_limit(sides, flats);
-  EXPECT_NEAR(static_cast<double>(calc::slot_limit(sides, flats) / limit), 1.0,
-              static_cast<double>(kLimitMargin));
-
-  // Well past the margin either way.
-  const auto under = static_cast<double>(limit * (1 - 1e-12L));
-  const auto over = static_cast<double>(limit * (1 + 1e-12L));
-  const calc::BoreResult held = collet_bore({sides, flats, under});
-  ASSERT_EQ(held.error, BoreError::none);
-  EXPECT_NEAR(held.bore.diameter, closed_form_bore(sides, flats, under), 1e-13 * flats);
-  EXPECT_EQ(collet_bore({sides, flats, over}).error, BoreError::no_jaw);
-
-  // At the limit itself, as the program has it: the flats times its own sine, exact
-  // in double for a power of two. The slots meet in the middle of the flat: no jaw.
-  const double at = flats * collet_bore({sides, flats, 0}).bore.sine;
-  EXPECT_NEAR(static_cast<double>(at / limit), 1.0, static_cast<double>(kLimitMargin));
-  EXPECT_EQ(collet_bore({sides, flats, at}).error, BoreError::no_jaw);
-  EXPECT_EQ(collet_bore({sides, flats, std::nextafter(at, 0.0)}).error, BoreError::none);
+TEST(JawGeometry, FlatJawAndLimitAgreeWithTheClosedForms) {
+  // Each literal is good to half a unit in 2^-64; the program's steps add a few more.
+  constexpr long double kRelative = 1e-17L;
+  for (const ExactAngle& a : kExactAngles) {
+    for (const double flats : {0.0625, 1.0, 10.0, 0.1875}) {
+      SCOPED_TRACE(testing::Message() << a.sides << " sides, " << flats);
+      const long double f = flats;
+      EXPECT_NEAR(static_cast<double>(calc::flat_width(a.sides, flats) / (f * a.sine / a.cosine)),
+                  1.0, static_cast<double>(kRelative));
+      // The limit is where a jaw of a 1e-12 share of the flats is left.
+      const long double limit = f * (a.sine - 1e-12L * a.cosine);
+      EXPECT_NEAR(static_cast<double>(calc::slot_limit(a.sides, flats) / limit), 1.0,
+                  static_cast<double>(kRelative));
+      const double slot = flats / 8;
+      const long double jaw = f * a.sine / a.cosine - slot / a.cosine;
+      EXPECT_NEAR(static_cast<double>(calc::jaw_width({a.sides, flats, slot}) / jaw), 1.0,
+                  static_cast<double>(kRelative));
+      EXPECT_NEAR(
+          static_cast<double>(calc::slot_for_jaw(a.sides, flats, 0.1L) / (0.9L * f * a.sine)), 1.0,
+          static_cast<double>(kRelative));
+    }
+  }
+  // The defaults by hand: F tan 30 - w / cos 30 = (0.1875 - 0.09) / sqrt 3.
+  EXPECT_NEAR(static_cast<double>(calc::jaw_width({6, 0.1875, 0.045})),
+              0.056291651245988512039642006098940851925641, 1e-18);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, SlotLimit,
-                         testing::Values(LimitCase{3, 0.0625}, LimitCase{4, 0.0625},
-                                         LimitCase{6, 0.0625}, LimitCase{8, 0.0625},
-                                         LimitCase{32767, 0.0625}, LimitCase{3, 1}, LimitCase{6, 1},
-                                         LimitCase{32767, 1024}));
+// Slots just under, at and just over F sin(180 / N), and on either side of the bound
+// under which a jaw is none.
+TEST(JawGeometry, AtTheLimitThereIsNoJaw) {
+  for (const ExactAngle& a : kExactAngles) {
+    for (const double flats : {0.0625, 0.1875, 1.0, 10.0, 25.4}) {
+      SCOPED_TRACE(testing::Message() << a.sides << " sides, " << flats);
+      const long double exact = static_cast<long double>(flats) * a.sine;
+      const auto slot_at = [&](long double share_of_flats) {
+        return static_cast<double>(exact - share_of_flats * flats);
+      };
+      // The double nearest the limit: whichever side of it the double lies, the jaw
+      // it leaves is some 1e-17 of the flats at most.
+      EXPECT_EQ(collet_bore({a.sides, flats, slot_at(0)}).error, BoreError::no_jaw);
+      EXPECT_EQ(collet_bore({a.sides, flats, slot_at(-1e-9L)}).error, BoreError::no_jaw);
+      EXPECT_EQ(collet_bore({a.sides, flats, slot_at(1e-13L)}).error, BoreError::no_jaw);
+      const calc::BoreResult held = collet_bore({a.sides, flats, slot_at(1e-11L)});
+      ASSERT_EQ(held.error, BoreError::none);
+      // The bore itself is the shop's, all but the flats themselves here.
+      EXPECT_NEAR(held.bore.diameter, closed_form_bore(a.sides, flats, slot_at(1e-11L)),
+                  1e-13 * flats);
+      const calc::BoreResult under = collet_bore({a.sides, flats, slot_at(1e-9L)});
+      ASSERT_EQ(under.error, BoreError::none);
+      // J = (F sin - w) / cos, here 1e-9 F / cos.
+      EXPECT_NEAR(static_cast<double>(calc::jaw_width({a.sides, flats, slot_at(1e-9L)}) /
+                                      (1e-9L * flats / a.cosine)),
+                  1.0, 1e-6);
+    }
+  }
+}
 
 TEST(SlotLimit, ShopJobsBeyondIt) {
-  // 1/16 in hex: the limit is 1/32 in, and a hair above it, since the degree factor
-  // makes the sine of 30 degrees a little more than one half; a slot of exactly
-  // 1/32 in still leaves that hair of a jaw, and its bore is the flats themselves.
+  // 1/16 in hex: the limit is exactly 1/32 in. The shop's degree factor would put the
+  // sine of 30 degrees a hair above one half and leave a jaw there; the geometry
+  // leaves none.
   EXPECT_EQ(collet_bore({6, 0.0625, kDefaultSlot}).error, BoreError::no_jaw);
-  EXPECT_EQ(collet_bore({6, 0.0625, 0.03125}).error, BoreError::none);
-  EXPECT_NEAR(collet_bore({6, 0.0625, 0.03125}).bore.diameter, 0.0625, 1e-15);
+  EXPECT_EQ(collet_bore({6, 0.0625, 0.03125}).error, BoreError::no_jaw);
+  EXPECT_EQ(collet_bore({6, 0.1875, 0.09375}).error, BoreError::no_jaw);
+  EXPECT_EQ(collet_bore({6, 1, 0.5}).error, BoreError::no_jaw);
+  EXPECT_EQ(collet_bore({6, 10, 5}).error, BoreError::no_jaw);
+  EXPECT_EQ(collet_bore({6, 0.0625, 0.0312}).error, BoreError::none);
   EXPECT_EQ(collet_bore({4, 0.0625, kDefaultSlot}).error, BoreError::no_jaw);  // 0.0442
   EXPECT_EQ(collet_bore({8, 0.0625, kDefaultSlot}).error, BoreError::no_jaw);  // 0.0239
   EXPECT_EQ(collet_bore({3, 0.0625, kDefaultSlot}).error, BoreError::none);    // 0.0541
@@ -319,6 +332,52 @@ TEST(JobFaults, NameWhatNoStockAndColletCanBe) {
     EXPECT_EQ(faults.negative_slot, row.negative_slot);
     EXPECT_EQ(faults.any(), row.few_sides || row.negative_flats || row.negative_slot);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StockMeasure, AcrossCornersAndHeightGiveTheAcrossFlatsSize) {
+  using calc::StockMeasure;
+  struct Row {
+    StockMeasure measure;
+    std::int16_t sides;
+    double measured;
+    long double flats;  // worked by hand
+  };
+  const Row rows[] = {
+      {StockMeasure::across_flats, 6, 0.1875, 0.1875L},
+      // A square's diagonal, the hexagon's corners at F / cos 30 = 2F / sqrt 3.
+      {StockMeasure::across_corners, 4, 1.4142135623730951,
+       1.0000000000000000362026730884110018447L},
+      {StockMeasure::across_corners, 6, 0.25, 0.21650635094610966169093079268823404587L},
+      // C cos 22.5 for an octagon: cos 22.5 = sqrt(2 + sqrt 2) / 2.
+      {StockMeasure::across_corners, 8, 1, 0.92387953251128675612818318939678828682L},
+      // A triangle's height is 3/2 of across flats; a pentagon's 2h / sqrt 5, since
+      // 1 / cos 36 = sqrt 5 - 1.
+      {StockMeasure::flat_to_corner, 3, 0.28125, 0.1875L},
+      {StockMeasure::flat_to_corner, 5, 1, 0.89442719099991587856366946749251049417L},
+      // A heptagon: 2h cos(180/7) / (1 + cos(180/7)), cos(180/7) worked to 50 digits
+      // with python3's decimal module (its series).
+      {StockMeasure::flat_to_corner, 7, 1, 0.94790491639831296935234522802068039185L},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.sides << " sides, " << row.measured);
+    EXPECT_TRUE(calc::measure_fits(row.measure, row.sides));
+    const double flats = calc::flats_from_measure(row.measure, row.sides, row.measured);
+    EXPECT_NEAR(flats, static_cast<double>(row.flats), 2e-16 * static_cast<double>(row.flats));
+  }
+  // A height needs a corner opposite a flat: odd counts of 3 or more; corners need a
+  // polygon.
+  for (const std::int16_t sides : {2, 4, 6, 8, 1, -3, 0}) {
+    EXPECT_FALSE(calc::measure_fits(StockMeasure::flat_to_corner, sides)) << sides;
+  }
+  for (const std::int16_t sides : {2, 1, 0, -6}) {
+    EXPECT_FALSE(calc::measure_fits(StockMeasure::across_corners, sides)) << sides;
+  }
+  EXPECT_TRUE(calc::measure_fits(StockMeasure::across_corners, 3));
+  EXPECT_TRUE(calc::measure_fits(StockMeasure::across_flats, 2));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ def text_chart(args, inches):
     for line in lines[2:]:
         if line == "":
             continue
-        if line.startswith("Empty cells: "):
+        if line.startswith("Empty cells: ") or line.startswith("*: "):
             notes.append(line)
             continue
         cells, start = [], 0
@@ -85,8 +85,12 @@ def check_chart(name, args, inches, headings):
             else:
                 check(cell.data_type == "n" and isinstance(value, (int, float))
                       and not isinstance(value, bool), f"{where}: not a number: {value!r}")
-                check(value == float(text), f"{where}: {value!r}")
+                # A bore whose jaws are narrow is marked in its format, as in the text.
+                marked = text.endswith("*")
+                check(value == float(text.rstrip("*")), f"{where}: {value!r}")
                 decimals = "0.000" if inches and c == 2 else number_format
+                if marked:
+                    decimals += '"*"'
                 check(cell.number_format == decimals, f"{where}: format {cell.number_format}")
     below = [sheet.cell(row=len(rows) + 4 + i, column=1).value for i in range(len(notes))]
     check(sheet.cell(row=len(rows) + 3, column=1).value is None, f"{name}: no empty row")
