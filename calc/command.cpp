@@ -14,6 +14,7 @@
 
 #include "calc/chart.h"
 #include "calc/collet.h"
+#include "calc/jobs.h"
 #include "calc/session.h"
 #include "numtext/format.h"
 #include "numtext/scan.h"
@@ -98,6 +99,7 @@ enum Option : int {
   // The spreadsheet outputs.
   kXlsx = 300,
   kDecimalComma,
+  kJobs,
 };
 
 constexpr option kOptions[] = {
@@ -111,6 +113,7 @@ constexpr option kOptions[] = {
     {"csv", no_argument, nullptr, kCsv},
     {"xlsx", required_argument, nullptr, kXlsx},
     {"decimal-comma", no_argument, nullptr, kDecimalComma},
+    {"jobs", required_argument, nullptr, kJobs},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -144,6 +147,8 @@ int usage_error(const Pieces&... pieces) {
   return final_status(kExitUsage);
 }
 
+}  // namespace
+
 // Arguments are read by the dialog's own reply rule, and must be read whole, as a
 // reply typed at a terminal must: the number of sides as its question reads it (a
 // number, or a shape's name), dimensions as its questions in the run's unit do
@@ -168,14 +173,6 @@ numtext::Reading read_length(std::string_view text, double& length, Unit unit) n
                              {.unit = unit_name(measure_of(unit)), .shown = {}});
 }
 
-// Why an argument gives no value, for the end of its message: "it is not a number",
-// "it could be 1125 or 1.125".
-struct WhyNot {
-  char text[128];
-  std::string_view view;
-  operator std::string_view() const noexcept { return view; }  // NOLINT: a text
-};
-
 WhyNot why_not(const numtext::Reading& reading) noexcept {
   WhyNot why;
   numtext::FormatResult written{.size = 0, .error = numtext::FormatError::too_long};
@@ -195,6 +192,8 @@ WhyNot why_not(const numtext::Reading& reading) noexcept {
   why.view = std::string_view(why.text, written ? written.size : 0);
   return why;
 }
+
+namespace {
 
 // A negative number where an option could stand ("collet -6 3/16 0.045") starts
 // the job: no option begins with a digit or a point.
@@ -344,6 +343,27 @@ int check_spreadsheet_options(const SpreadsheetOptions& options, bool csv,
   return kExitResult;
 }
 
+// --jobs FILE: the job list, which takes no chart and no job values, and writes CSV
+// unless --xlsx asks for a workbook.
+int run_jobs_option(const char* path, Unit unit, const SpreadsheetOptions& spreadsheet,
+                    bool charting, int chart_option, const char* value) {
+  if (charting) return usage_error("--jobs and --chart are two runs: give one");
+  if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
+  if (value != nullptr) {
+    return usage_error("a job list takes no job values: ", terminal::quoted(value));
+  }
+  const bool csv = spreadsheet.xlsx == nullptr;
+  if (const int status = check_spreadsheet_options(spreadsheet, csv, "the CSV table");
+      status != 0) {
+    return status;
+  }
+  JobListOptions options;
+  options.unit = unit;
+  options.xlsx = spreadsheet.xlsx;
+  if (spreadsheet.decimal_comma) options.csv_numbers = CsvNumbers::decimal_comma;
+  return run_job_list(path, options);
+}
+
 // A job given as three arguments; each must give a value, since in a script a typo
 // must not quietly become the default.
 int run_job(char* const* values, Unit unit) {
@@ -400,6 +420,7 @@ int run_command(int argc, char** argv) {
   const char* slot_width = nullptr;
   bool csv = false;
   SpreadsheetOptions spreadsheet;
+  const char* job_list = nullptr;
   opterr = 0;  // every message is our own, one line with the hint
   optind = 1;  // from the first argument, also when called again
   while (optind < argc && !starts_a_negative_number(argv[optind])) {
@@ -428,6 +449,9 @@ int run_command(int argc, char** argv) {
       case kCsv:
         csv = true;
         break;
+      case kJobs:
+        job_list = optarg;
+        break;
       case kXlsx:
       case kDecimalComma:
         if (const int status = read_spreadsheet_option(code, optarg, spreadsheet); status != 0) {
@@ -439,12 +463,16 @@ int run_command(int argc, char** argv) {
       default:
         return refused_option(argv, false);
     }
-    if (code != kChart && code != kMm && code != kXlsx && code != kDecimalComma) {
+    if (code != kChart && code != kMm && code != kXlsx && code != kDecimalComma && code != kJobs) {
       chart_option = code;
     }
   }
 
   const int values = argc - optind;
+  if (job_list != nullptr) {
+    return run_jobs_option(job_list, unit, spreadsheet, charting, chart_option,
+                           values == 0 ? nullptr : argv[optind]);
+  }
   if (charting) {
     if (values != 0) {
       return usage_error("a chart takes no job values: ", terminal::quoted(argv[optind]));

@@ -176,6 +176,15 @@ void Workbook::number(std::size_t row, std::size_t column, double value, int dec
   }
 }
 
+void Workbook::number_as_is(std::size_t row, std::size_t column, double value) noexcept {
+  if (failed_) return;
+  if (!fits(row, column)) return fail("more rows than a worksheet holds (1048576)");
+  if (worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                             value, nullptr) != LXW_NO_ERROR) {
+    fail("a cell cannot be written");
+  }
+}
+
 void Workbook::freeze_rows(std::size_t rows) noexcept {
   if (!failed_) worksheet_freeze_panes(sheet_, static_cast<lxw_row_t>(rows), 0);
 }

@@ -41,6 +41,8 @@ class Workbook {
   // those decimals show, so the cell holds the number its text says.
   void number(std::size_t row, std::size_t column, double value, int decimals,
               bool marked = false) noexcept;
+  // A number stored as it is, in the spreadsheet's general format.
+  void number_as_is(std::size_t row, std::size_t column, double value) noexcept;
   // Keeps the first `rows` rows in view as the rest scrolls.
   void freeze_rows(std::size_t rows) noexcept;
   void column_width(std::size_t column, double width) noexcept;
