@@ -187,6 +187,10 @@ WhyNot why_not(const numtext::Reading& reading) noexcept {
     written = numtext::join_texts(why.text, {"it is a fraction with no unit: write ", reading.part,
                                              " in, or the millimetres as a decimal"});
   }
+  if (!written && reading.result == numtext::kScanEndOfText) {
+    // A blank value is read whole as a blank reply is, and still gives no value.
+    written = numtext::join_texts(why.text, {"it is empty"});
+  }
   if (!written)
     written = numtext::join_texts(why.text, {"it ", numtext::unread_phrase(reading.unread)});
   why.view = std::string_view(why.text, written ? written.size : 0);

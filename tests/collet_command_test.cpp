@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"abc", "1", "0"}, "'abc' gives no number of sides"},
         UsageCase{{"70000", "1", "0"}, "'70000'"},
         UsageCase{{"6", "x", "0"}, "'x' gives no across-flats dimension"},
-        UsageCase{{"6", "1", ""}, "'' gives no slot width"},
+        UsageCase{{"6", "1", ""}, "'' gives no slot width: it is empty"},
         // Read whole, or not at all: each of these used to give a bore.
         UsageCase{{"8", "0x1p-2", "0.1"}, "'0x1p-2' gives no across-flats dimension"},
         UsageCase{{"1e400", "1", "0.1"}, "'1e400' gives no number of sides"},
