@@ -112,8 +112,8 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
     const ProgramRun run = collet({help});
     EXPECT_EQ(run.status, 0) << help;
     EXPECT_TRUE(run.out.starts_with("Usage: collet [--mm]\n")) << run.out;
-    for (const char* option :
-         {"--mm", "--chart", "--sides", "--flats", "--slot", "--csv", "--version"}) {
+    for (const char* option : {"--mm", "--chart", "--sides", "--flats", "--slot", "--csv",
+                               "--decimal-comma", "--xlsx", "--jobs", "--version"}) {
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     // The slot limit, and across flats for odd counts.
