@@ -402,8 +402,9 @@ int run_job_list(const char* path, const JobListOptions& options) {
   const bool from_stdin = std::string_view(path) == "-";
   std::FILE* in = from_stdin ? stdin : std::fopen(path, "rb");
   if (in == nullptr) {
-    const std::string_view line[] = {"collet: the job list ", terminal::quoted(path),
-                                     " cannot be read: ", std::strerror(errno), "\n"};
+    const std::string_view why = std::strerror(errno);
+    const terminal::QuotedText name = terminal::quoted(path);
+    const std::string_view line[] = {"collet: the job list ", name, " cannot be read: ", why, "\n"};
     terminal::write_error_texts(line);
     return final_status(kExitNoInput);
   }

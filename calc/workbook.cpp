@@ -138,8 +138,8 @@ Workbook::~Workbook() {
 void Workbook::fail(std::string_view why) noexcept {
   if (failed_) return;
   failed_ = true;
-  const std::string_view line[] = {"collet: the workbook ", terminal::quoted(path_),
-                                   " is not written: ", why, "\n"};
+  const terminal::QuotedText name = terminal::quoted(path_);
+  const std::string_view line[] = {"collet: the workbook ", name, " is not written: ", why, "\n"};
   terminal::write_error_texts(line);
 }
 
