@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The chart's workbook read back by an independent reader (openpyxl): every number
+"""The chart's workbook and a job list's read back by an independent reader (openpyxl): every number
 cell a number equal to what the text chart prints, every label text, the title, the
 headings and the notes as the text chart has them; and a workbook that cannot be
 written leaves an earlier file as it was.
@@ -108,6 +108,39 @@ check_chart("default", [], True,
 check_chart("metric", ["--mm", "--sides", "3,4,6,8,1", "--flats", "0.5:40:0.5", "--slot", "1.2"],
             False, ["Across flats (mm)", "Bore 3 sides (mm)", "Bore 4 sides (mm)",
                     "Bore 6 sides (mm)", "Bore 8 sides (mm)", "Bore 1 side (mm)"])
+
+# A job list's table as a workbook: the cells of the CSV table, every number a number
+# (the bores and jaws as the CSV shows them, the values as read as they were read,
+# which the CSV shows with the fewest decimals that read back), every status text.
+job_list = os.path.join(scratch, "jobs.txt")
+with open(job_list, "w") as f:
+    f.write("Sides,Across flats,Slot\nhex,3/16,0.045\n8;4,76 mm;0,045\n6,1/16,0.045\n"
+            "1,0.1875,0.045\n6,3/16 hex,0.045\n")
+table = run(["--jobs", job_list])
+job_book = os.path.join(scratch, "jobs.xlsx")
+made = run(["--jobs", job_list, "--xlsx", job_book])
+check(made.returncode == table.returncode == 3, f"jobs: status {made.returncode}")
+check(made.stdout == "" and made.stderr == table.stderr, f"jobs: {made.stdout!r} {made.stderr!r}")
+book = openpyxl.load_workbook(job_book)
+sheet = book.active
+check(sheet.freeze_panes == "A2", f"jobs: frozen {sheet.freeze_panes}")
+check(all(c.font.b for c in sheet[1]), "jobs: headings not bold")
+records = [r.split(",", 6) for r in table.stdout.split("\n")[:-1]]  # CRLF read as a line end
+got = [[c.value for c in row] for row in sheet.iter_rows()]
+check(len(got) == len(records), f"jobs: {len(got)} rows, not {len(records)}")
+for r, (fields, cells) in enumerate(zip(records, got)):
+    cells += [None] * (7 - len(cells))
+    for c, (field, value) in enumerate(zip(fields, cells)):
+        at = f"jobs: row {r + 1} column {c + 1} {field!r}: {value!r}"
+        if field == "":
+            check(value is None, at)
+        elif r == 0 or c == 6:
+            check(isinstance(value, str) and value == field, at)
+        elif c in (2, 3):
+            check(isinstance(value, (int, float)) and abs(value - float(field)) <= 1e-9 * max(1, abs(value)),
+                  at)
+        else:
+            check(isinstance(value, (int, float)) and value == float(field), at)
 
 # A workbook is no stream.
 refused = run(["--chart", "--xlsx", "-"])
