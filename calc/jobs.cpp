@@ -393,6 +393,8 @@ bool is_heading(const JobFields& fields) noexcept {
   return fields.count > 0 && !read_sides(fields.values[0], sides).whole();
 }
 
+constexpr std::size_t kJobLinesMax = 4294967295;
+
 // The byte order mark a spreadsheet's export of UTF-8 text may begin with.
 constexpr std::string_view kUtf8Bom = "\xef\xbb\xbf";
 
@@ -442,6 +444,14 @@ int run_job_list(const char* path, const JobListOptions& options) {
     Status status;
     bool first_job = true;
     for (std::size_t number = 1;; ++number) {
+      // Line numbers are written as 32-bit counts: a list longer than that is not read
+      // past it, rather than numbered wrongly.
+      if (number > kJobLinesMax) {
+        terminal::write_error_line(
+            "collet: the job list is longer than 4294967295 lines: it is not read past them");
+        any_unread = true;
+        break;
+      }
       const terminal::LineRead read = terminal::read_line(in, buffer);
       if (!read.got_line && !read.lost) break;
       JobRow row;

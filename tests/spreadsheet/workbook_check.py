@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The chart's workbook and a job list's read back by an independent reader (openpyxl): every number
-cell a number equal to what the text chart prints, every label text, the title, the
-headings and the notes as the text chart has them; and a workbook that cannot be
+"""The chart's workbook and a job list's read back by an independent reader
+(openpyxl): every number cell a number equal to what the text chart prints, every
+label text, the title, the headings and the notes as the text chart has them; the job
+table's cells those of its CSV; and a workbook that cannot be
 written leaves an earlier file as it was.
 
     workbook_check.py COLLET SCRATCH_DIR
