@@ -129,8 +129,9 @@ class EmptyCells {
 // Row `row` of the chart, with its line end. A cell with no diameter is empty, and
 // its reason is added to `empty` where one is given. In a text chart a bore whose
 // jaws bear on less than a tenth of their flats carries kNarrowJawMark at the end of
-// its column (a CSV field stays a number), and that too is noted in `empty`. Returns the length of
-// the text made in `out`, 0 when it does not fit.
+// its column (a CSV field stays a number), and that too is noted in `empty`. In CSV
+// a fraction carries its unit ("1/16 in"), so that no spreadsheet takes it for a
+// date. Returns the length of the text made in `out`, 0 when it does not fit.
 std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, std::size_t row,
                              std::span<char> out, EmptyCells* empty = nullptr) noexcept;
 

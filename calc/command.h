@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The calculator as a shop command: without arguments the dialog, with three the
-// answer to one job, with --chart a bore chart; and --help and --version.
+// answer to one job, with --chart a bore chart, with --jobs a job list's table; and
+// --help and --version.
 #pragma once
 
 #include <cstdint>
