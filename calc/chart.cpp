@@ -12,6 +12,7 @@
 #include "calc/collet.h"
 #include "calc/messages.h"
 #include "calc/session.h"
+#include "calc/workbook.h"
 #include "dialog/dialog.h"
 #include "numtext/format.h"
 #include "numtext/narrowing.h"
@@ -69,12 +70,9 @@ const ChartFormats& formats_of(Unit unit) noexcept {
 struct SizeHeadings {
   std::string_view inches;
   std::string_view millimetres;
-  std::string_view csv;  // the CSV columns' name: "Across corners", "Across corners (in)" ...
 };
-constexpr SizeHeadings kCornersHeadings{"Across corners (in)         mm", "Across corners mm",
-                                        "Across corners"};
-constexpr SizeHeadings kHeightHeadings{"Height (in)                 mm", "Height (mm)      ",
-                                       "Height"};
+constexpr SizeHeadings kCornersHeadings{"Across corners (in)         mm", "Across corners mm"};
+constexpr SizeHeadings kHeightHeadings{"Height (in)                 mm", "Height (mm)      "};
 static_assert(kCornersHeadings.inches.size() == 30 && kHeightHeadings.inches.size() == 30 &&
                   kCornersHeadings.millimetres.size() == 17 &&
                   kHeightHeadings.millimetres.size() == 17,
@@ -89,6 +87,11 @@ std::string_view size_heading(const Chart& chart) noexcept {
 
 // Room for a fraction: a 32-bit whole number, a blank and "127/128".
 constexpr std::size_t kFractionSize = 24;
+// The chart's title, which names the slot and the unit, and the heading of a bore's
+// column in a CSV record and a workbook.
+constexpr std::string_view kTitle = "Collet bore diameter in %s for a slot width of %s %s";
+constexpr std::string_view kBoreHeading = "Bore %d %s (%s)";
+
 // One line made piece by piece in a caller's buffer. A piece that does not fit makes
 // the whole line fail: it is never cut.
 class Line {
@@ -130,6 +133,16 @@ class Line {
     out_[size_] = '\0';
   }
 
+  // Where the next piece starts, for decimal_comma_from.
+  std::size_t mark() const noexcept { return size_; }
+
+  // Writes the points of the numbers added since `start` as decimal commas.
+  void decimal_comma_from(std::size_t start) noexcept {
+    if (failed_) return;
+    std::replace(out_.begin() + static_cast<std::ptrdiff_t>(start),
+                 out_.begin() + static_cast<std::ptrdiff_t>(size_), '.', ',');
+  }
+
   // Drops the blanks of empty cells at the end of a text row.
   void trim_blanks() noexcept {
     while (!failed_ && size_ > 0 && out_[size_ - 1] == ' ')
@@ -159,6 +172,12 @@ int line_does_not_fit() {
 
 std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
   return std::span(chart.sides).first(chart.columns);
+}
+
+// Between the fields of a CSV record: a comma, or a semicolon where the numbers have
+// decimal commas.
+std::string_view csv_separator(const Chart& chart) noexcept {
+  return chart.csv_numbers == CsvNumbers::decimal_comma ? ";" : ",";
 }
 
 }  // namespace
@@ -245,24 +264,26 @@ std::size_t format_chart_header(const Chart& chart, std::string_view slot_width,
   const std::string_view unit = measure.length.name;
   Line line(out);
   if (chart.form == ChartForm::csv) {
-    const std::string_view size = chart.stock == StockMeasure::across_flats ? "Across flats"
-                                  : chart.stock == StockMeasure::across_corners
-                                      ? kCornersHeadings.csv
-                                      : kHeightHeadings.csv;
+    const std::string_view separator = csv_separator(chart);
+    const std::string_view size = measure_heading(chart.stock);
     if (chart.unit == Unit::inch) {
-      line.add("%s,%s (in),%s (mm),", size, size, size);
-    } else {
-      line.add("%s (mm),", size);
+      line.add_text(size);
+      line.add_text(separator);
+      line.add("%s (in)", size);
+      line.add_text(separator);
     }
+    line.add("%s (mm)", size);
+    line.add_text(separator);
     line.add("Slot (%s)", unit);
     for (const std::int16_t sides : columns_of(chart)) {
-      line.add(",Bore %d %s (%s)", sides, side_word(sides), unit);
+      line.add_text(separator);
+      line.add(kBoreHeading, sides, side_word(sides), unit);
     }
     line.add("\r\n");
     return line.size();
   }
-  line.add("Collet bore diameter in %s for a slot width of %s %s\n", measure.name, slot_width,
-           unit);
+  line.add(kTitle, measure.name, slot_width, unit);
+  line.add_text("\n");
   line.add("%s", size_heading(chart));
   for (const std::int16_t sides : columns_of(chart)) {
     line.add(side_word(sides) == "side" ? kTextOneSide : kTextSides, sides);
@@ -281,17 +302,27 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
   if (inches) format_fraction(flats, fraction);
 
   Line line(out);
+  const std::string_view separator = csv_separator(chart);
+  // Every field after the label is a number or empty: with decimal commas, every
+  // point in them is one.
+  std::size_t numbers_start = 0;
   if (csv) {
     if (inches) {
-      line.add_text(fraction.data());
-      line.add_text(",");
+      // With its unit, so that no spreadsheet takes "1/16" for a date or "1 1/2" for
+      // a number of its own making: a label is text.
+      if (fraction[0] != '\0') {
+        line.add_text(fraction.data());
+        line.add_text(" in");
+      }
+      line.add_text(separator);
+      numbers_start = line.mark();
       line.add(kInchFormats.csv_number, flats);
-      line.add_text(",");
+      line.add_text(separator);
       line.add(kMillimetreFormats.csv_number, inches_to_millimetres(flats));
     } else {
       line.add(kMillimetreFormats.csv_number, flats);
     }
-    line.add_text(",");
+    line.add_text(separator);
     line.add_text(slot_width);
   } else if (inches) {
     line.add(kTextFraction, fraction.data());
@@ -310,7 +341,7 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     const bool narrow = has_bore && has_narrow_jaw(job);
     if (narrow && empty != nullptr) empty->add_narrow_jaw();
     if (csv) {
-      line.add_text(",");
+      line.add_text(separator);
       if (has_bore) line.add(formats.csv_number, bore.bore.diameter);
     } else if (narrow) {
       // The mark takes the column's last place, so that the columns keep their width.
@@ -327,6 +358,7 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     }
   }
   if (csv) {
+    if (chart.csv_numbers == CsvNumbers::decimal_comma) line.decimal_comma_from(numbers_start);
     line.add_text("\r\n");
   } else {
     line.trim_blanks();
@@ -390,6 +422,81 @@ int write_chart(const Chart& chart) {
     }
   }
   return final_status(kExitResult);
+}
+
+int write_chart_workbook(const Chart& chart, const char* path) {
+  std::array<char, kMessageSize> message;
+  if (const JobFaults faults = chart_faults(chart); faults.any()) {
+    terminal::write_error_line(warning_message(faults, message));
+  }
+  const Measure& measure = measure_of(chart.unit);
+  const std::string_view unit = measure.length.name;
+  const bool inches = chart.unit == Unit::inch;
+  const int decimals = measure.length.decimals;
+  std::array<char, kChartNumberSize> slot_text;
+  const std::string_view slot_width = format_slot_width(chart.slot, slot_text);
+  std::array<char, kChartLineSize> text;
+  const auto made = [&](const numtext::FormatResult& result) {
+    return std::string_view(text.data(), result ? result.size : 0);
+  };
+
+  const std::string_view title =
+      made(numtext::format(text, kTitle, measure.name, slot_width, unit));
+  Workbook book(path, "Bore chart", title);
+  book.text(0, 0, title, CellStyle::bold);
+  std::size_t column = 0;
+  const std::string_view size = measure_heading(chart.stock);
+  if (inches) {
+    book.text(1, column++, size, CellStyle::bold);
+    book.text(1, column++, made(numtext::format(text, "%s (in)", size)), CellStyle::bold);
+  }
+  book.text(1, column++, made(numtext::format(text, "%s (mm)", size)), CellStyle::bold);
+  const std::size_t first_bore = column;
+  for (const std::int16_t sides : columns_of(chart)) {
+    book.text(1, column++, made(numtext::format(text, kBoreHeading, sides, side_word(sides), unit)),
+              CellStyle::bold);
+  }
+  for (std::size_t c = 0; c < column; ++c)
+    book.column_width(c, c == 0 && inches ? 12 : 18);
+  book.freeze_rows(2);
+
+  EmptyCells empty;
+  std::size_t row = 2;
+  for (std::size_t size_row = 0; size_row < chart.rows && book.ok(); ++size_row, ++row) {
+    const double flats = size_at(chart.flats, size_row);
+    if (inches) {
+      std::array<char, kFractionSize> fraction;
+      if (format_fraction(flats, fraction) != 0) book.text(row, 0, fraction.data());
+      book.number(row, 1, flats, kInch.decimals);
+      book.number(row, 2, inches_to_millimetres(flats), kMillimetre.decimals);
+    } else {
+      book.number(row, 0, flats, decimals);
+    }
+    column = first_bore;
+    for (const std::int16_t sides : columns_of(chart)) {
+      const Job job{sides, flats, chart.slot};
+      const BoreResult bore = collet_bore(job);
+      if (bore.error == BoreError::none) {
+        // Marked as the text chart marks it, the cell a number still.
+        static_assert(kNarrowJawMark == "*", "the workbook's number formats show the mark");
+        const bool narrow = has_narrow_jaw(job);
+        if (narrow) empty.add_narrow_jaw();
+        book.number(row, column, bore.bore.diameter, decimals, narrow);
+      } else {
+        empty.add(bore.error);
+      }
+      ++column;
+    }
+  }
+  ++row;  // an empty row between the table and its notes
+  for (const BoreError error : {BoreError::no_jaw, BoreError::zero_sides, BoreError::no_finite}) {
+    if (empty.has(error)) {
+      book.text(row++, 0, empty_cells_note(error, chart.slot, measure.length, message));
+    }
+  }
+  if (empty.has_narrow_jaw()) book.text(row, 0, narrow_jaw_note(false));
+  const bool written = book.finish();
+  return final_status(written ? kExitResult : kExitOutputLost);
 }
 
 }  // namespace calc

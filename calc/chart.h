@@ -68,6 +68,11 @@ enum class ChartForm : std::uint8_t {
   csv,   // RFC 4180: comma-separated fields, CRLF after each record, a header record
 };
 
+// What a spreadsheet that reads a CSV file needs to take its numbers as numbers: a
+// point in numbers and commas between fields (RFC 4180), or, for a spreadsheet set to
+// a decimal-comma locale, a comma in numbers and semicolons between fields.
+enum class CsvNumbers : std::uint8_t { decimal_point, decimal_comma };
+
 struct Chart {
   std::array<std::int16_t, kChartColumnsMax> sides{};
   std::size_t columns = 0;  // how many of `sides` are used
@@ -75,6 +80,7 @@ struct Chart {
   std::size_t rows = 0;  // as count_rows gives it for `flats`
   double slot = 0;
   ChartForm form = ChartForm::text;
+  CsvNumbers csv_numbers = CsvNumbers::decimal_point;
   // The unit of the sizes, the slot and the bores. An inch chart also shows each size
   // in millimetres; a millimetre chart has no fractions of an inch.
   Unit unit = Unit::inch;
@@ -126,8 +132,9 @@ class EmptyCells {
 // Row `row` of the chart, with its line end. A cell with no diameter is empty, and
 // its reason is added to `empty` where one is given. In a text chart a bore whose
 // jaws bear on less than a tenth of their flats carries kNarrowJawMark at the end of
-// its column (a CSV field stays a number), and that too is noted in `empty`. Returns the length of
-// the text made in `out`, 0 when it does not fit.
+// its column (a CSV field stays a number), and that too is noted in `empty`. In CSV
+// a fraction carries its unit ("1/16 in"), so that no spreadsheet takes it for a
+// date. Returns the length of the text made in `out`, 0 when it does not fit.
 std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, std::size_t row,
                              std::span<char> out, EmptyCells* empty = nullptr) noexcept;
 
@@ -141,5 +148,13 @@ JobFaults chart_faults(const Chart& chart) noexcept;
 // they are empty; a CSV chart stays a table for a spreadsheet, its notes going to
 // standard error.
 int write_chart(const Chart& chart);
+
+// Writes the whole chart as a workbook to `path` (see Workbook) and returns the run's
+// exit status: a title row naming the slot and the unit, a bold heading row that stays
+// in view, a row per size with every size and bore a number cell shown with the
+// chart's decimals and every fraction a text cell, an empty cell for a job with no
+// bore, and below the table, after an empty row, the notes why cells are empty. The
+// warning for jobs no stock and collet can be goes to standard error.
+int write_chart_workbook(const Chart& chart, const char* path);
 
 }  // namespace calc

@@ -14,6 +14,7 @@
 
 #include "calc/chart.h"
 #include "calc/collet.h"
+#include "calc/jobs.h"
 #include "calc/messages.h"
 #include "calc/session.h"
 #include "numtext/format.h"
@@ -31,7 +32,10 @@ constexpr std::string_view kUsage =
     "Usage: collet [--mm] [--corners | --height] [-d]\n"
     "       collet [--mm] [--corners | --height] [-d] SIDES FLATS SLOT\n"
     "       collet [--mm] [--corners | --height] --chart [--sides LIST]\n"
-    "                     [--flats FROM:TO:STEP] [--slot WIDTH] [--csv]\n"
+    "                     [--flats FROM:TO:STEP] [--slot WIDTH]\n"
+    "                     [--csv [--decimal-comma] | --xlsx FILE]\n"
+    "       collet [--mm] [--corners | --height] --jobs FILE\n"
+    "                     [--decimal-comma | --xlsx FILE]\n"
     "\n"
     "Works out the bore a slotted collet needs to hold bar stock of regular polygon\n"
     "section. The collet has one slot per side of the stock, each centred on a\n"
@@ -73,6 +77,16 @@ constexpr std::string_view kUsage =
     "  --flats FROM:TO:STEP  the sizes (default 1/16:1:1/16; with --mm 2:25:0.5)\n"
     "  --slot WIDTH          slot width (default 0.045; with --mm 1.143)\n"
     "  --csv                 write the chart as CSV (RFC 4180)\n"
+    "  --decimal-comma       CSV for a spreadsheet in a decimal-comma locale: ';'\n"
+    "                        between fields, a comma in every number\n"
+    "  --xlsx FILE           write the chart or the job table as a workbook to FILE\n"
+    "                        (replaced only once complete)\n"
+    "  --jobs FILE           work out one job a line of FILE (- for standard input):\n"
+    "                        SIDES FLATS SLOT separated by commas, semicolons, tabs\n"
+    "                        or blanks (a comma in a value where semicolons or tabs\n"
+    "                        separate is a decimal comma; quote a value as CSV\n"
+    "                        does); # lines, empty lines and a heading are skipped;\n"
+    "                        writes a table: line, values, bore, jaw width, status\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
@@ -92,6 +106,13 @@ constexpr std::string_view kUsage =
     "              7.000       7.487       7.181\n"
     "              8.000       8.629       8.250\n"
     "\n"
+    "A job list and its table:\n"
+    "  $ printf 'hex,3/16,0.045\\n8;4,76 mm;0,045\\n6 1/16 0.045\\n' | collet --jobs -\n"
+    "  Line,Sides,Across flats (in),Slot (in),Bore (in),Jaw width (in),Status\n"
+    "  1,6,0.1875,0.045,0.1958,0.0563,ok\n"
+    "  2,8,0.187401575,0.045,0.1896,0.0289,ok\n"
+    "  3,6,0.0625,0.045,,,No bore diameter: 0.045 in slots leave no jaw on 1/16 ...\n"
+    "\n"
     "At a terminal a reply is edited: Left, Right, Home, End, Backspace, Delete,\n"
     "Ctrl-A, E, K, U, W (Ctrl and Alt with Left and Right by words); Up and Down\n"
     "recall earlier replies to the same question, across runs too where\n"
@@ -100,9 +121,11 @@ constexpr std::string_view kUsage =
     "reply ends the input, Ctrl-C the run. With TERM dumb or unset, a reply is\n"
     "read as typed.\n"
     "\n"
-    "Exit status: 0 result written, 1 no diameter, 2 output lost, 3 the job may not\n"
-    "be the one given (a reply not read whole, or the input lost: see standard\n"
-    "error), 64 usage error, 70 internal fault, 130 ended by Ctrl-C.\n";
+    "Exit status: 0 result written, 1 no diameter (for a job list: some job has\n"
+    "none), 2 output lost or the workbook not written, 3 the job may not be the one\n"
+    "given (a reply or a job line not read whole, or the input lost: see standard\n"
+    "error), 64 usage error, 66 the job list cannot be opened, 70 internal fault,\n"
+    "130 ended by Ctrl-C.\n";
 
 constexpr std::string_view kVersion = "collet " COLLET_VERSION "\n";
 
@@ -119,6 +142,10 @@ enum Option : int {
   kCsv,
   kCorners,
   kHeight,
+  // The spreadsheet outputs.
+  kXlsx = 300,
+  kDecimalComma,
+  kJobs,
 };
 
 constexpr option kOptions[] = {
@@ -133,6 +160,9 @@ constexpr option kOptions[] = {
     {"details", no_argument, nullptr, kDetails},
     {"corners", no_argument, nullptr, kCorners},
     {"height", no_argument, nullptr, kHeight},
+    {"xlsx", required_argument, nullptr, kXlsx},
+    {"decimal-comma", no_argument, nullptr, kDecimalComma},
+    {"jobs", required_argument, nullptr, kJobs},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -165,6 +195,8 @@ int usage_error(const Pieces&... pieces) {
   terminal::write_error_texts(line);
   return final_status(kExitUsage);
 }
+
+}  // namespace
 
 // Arguments are read by the dialog's own reply rule, and must be read whole, as a
 // reply typed at a terminal must: the number of sides as its question reads it (a
@@ -214,14 +246,6 @@ numtext::Reading read_length(std::string_view text, double& length, Unit unit) n
                              {.unit = unit_name(measure_of(unit)), .shown = {}});
 }
 
-// Why an argument gives no value, for the end of its message: "it is not a number",
-// "it could be 1125 or 1.125".
-struct WhyNot {
-  char text[256];
-  std::string_view view;
-  operator std::string_view() const noexcept { return view; }  // NOLINT: a text
-};
-
 WhyNot why_not(std::string_view text, const numtext::Reading& reading) noexcept {
   WhyNot why;
   numtext::FormatResult written{.size = 0, .error = numtext::FormatError::too_long};
@@ -244,6 +268,8 @@ WhyNot why_not(std::string_view text, const numtext::Reading& reading) noexcept 
   why.view = std::string_view(why.text, written ? written.size : 0);
   return why;
 }
+
+namespace {
 
 // A negative number where an option could stand ("collet -6 3/16 0.045") starts
 // the job: no option begins with a digit or a point.
@@ -368,18 +394,6 @@ Chart default_chart(Unit unit, StockMeasure stock) noexcept {
   return chart;
 }
 
-std::string_view size_name(StockMeasure stock) noexcept {
-  switch (stock) {
-    case StockMeasure::across_flats:
-      break;
-    case StockMeasure::across_corners:
-      return "across-corners dimension";
-    case StockMeasure::flat_to_corner:
-      return "height";
-  }
-  return "across-flats dimension";
-}
-
 // Stock given across corners or by its height: a count that has no such size is a
 // usage error, since the job cannot be what was meant.
 int misfit_error(StockMeasure stock, std::int16_t sides) {
@@ -419,6 +433,67 @@ int split_mixed_number(char* const* values, Unit unit) {
   return kExitResult;
 }
 
+// --xlsx FILE and --decimal-comma: where a table goes for a spreadsheet.
+struct SpreadsheetOptions {
+  const char* xlsx = nullptr;  // the workbook's file
+  bool decimal_comma = false;
+  int given = 0;  // the last of the two given, for the message when nothing takes it
+};
+
+int read_spreadsheet_option(int code, const char* value, SpreadsheetOptions& options) {
+  options.given = code;
+  if (code == kDecimalComma) {
+    options.decimal_comma = true;
+    return kExitResult;
+  }
+  // A workbook is a file of parts that are read in any order: no stream takes it.
+  if (std::string_view(value) == "-" || *value == '\0') {
+    return usage_error("--xlsx ", terminal::quoted(value),
+                       ": a workbook is written to a file, never to a stream");
+  }
+  options.xlsx = value;
+  return kExitResult;
+}
+
+// A workbook is a table of its own, which CSV options do not shape; decimal commas
+// are for CSV only. `csv` says whether the table is CSV, asked for by `csv_option`.
+int check_spreadsheet_options(const SpreadsheetOptions& options, bool csv,
+                              std::string_view csv_option) {
+  if (options.xlsx != nullptr && (csv || options.decimal_comma)) {
+    return usage_error("--xlsx writes a workbook: it takes no ",
+                       options.decimal_comma ? "--decimal-comma" : csv_option);
+  }
+  if (options.decimal_comma && !csv) {
+    return usage_error("--decimal-comma goes with ", csv_option);
+  }
+  return kExitResult;
+}
+
+// --jobs FILE: the job list, which takes no chart and no job values, and writes CSV
+// unless --xlsx asks for a workbook.
+int run_jobs_option(const char* path, Unit unit, const RunChoices& choices,
+                    const SpreadsheetOptions& spreadsheet, bool charting, int chart_option,
+                    const char* value) {
+  if (charting) return usage_error("--jobs and --chart are two runs: give one");
+  // The table has a column for the jaw; a details block is for one job at a time.
+  if (choices.details) return usage_error("'--details' goes with a job, not a job list");
+  if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
+  if (value != nullptr) {
+    return usage_error("a job list takes no job values: ", terminal::quoted(value));
+  }
+  const bool csv = spreadsheet.xlsx == nullptr;
+  if (const int status = check_spreadsheet_options(spreadsheet, csv, "the CSV table");
+      status != 0) {
+    return status;
+  }
+  JobListOptions options;
+  options.unit = unit;
+  options.measure = choices.stock;
+  options.xlsx = spreadsheet.xlsx;
+  if (spreadsheet.decimal_comma) options.csv_numbers = CsvNumbers::decimal_comma;
+  return run_job_list(path, options);
+}
+
 // A job given as three arguments; each must give a value, since in a script a typo
 // must not quietly become the default.
 int run_job(char* const* values, Unit unit, const RunChoices& choices) {
@@ -432,7 +507,7 @@ int run_job(char* const* values, Unit unit, const RunChoices& choices) {
   if (!measure_fits(choices.stock, job.sides)) return misfit_error(choices.stock, job.sides);
   const numtext::Reading flats = read_length(values[1], job.flats, unit);
   if (!flats.whole()) {
-    return usage_error(terminal::quoted(values[1]), " gives no ", size_name(choices.stock), ": ",
+    return usage_error(terminal::quoted(values[1]), " gives no ", measure_name(choices.stock), ": ",
                        why_not(values[1], flats));
   }
   job.flats = flats_from_measure(choices.stock, job.sides, job.flats);
@@ -480,6 +555,8 @@ int run_command(int argc, char** argv) {
   const char* slot_width = nullptr;
   bool csv = false;
   RunChoices choices;
+  SpreadsheetOptions spreadsheet;
+  const char* job_list = nullptr;
   opterr = 0;  // every message is our own, one line with the hint
   // 0, not 1: the C library then starts afresh, also where an earlier call stopped
   // inside a cluster of short options ("-Vm"), whose place it would otherwise keep.
@@ -522,18 +599,32 @@ int run_command(int argc, char** argv) {
         choices.stock =
             code == kCorners ? StockMeasure::across_corners : StockMeasure::flat_to_corner;
         break;
+      case kJobs:
+        job_list = optarg;
+        break;
+      case kXlsx:
+      case kDecimalComma:
+        if (const int status = read_spreadsheet_option(code, optarg, spreadsheet); status != 0) {
+          return status;
+        }
+        break;
       case ':':
         return refused_option(argv, true);
       default:
         return refused_option(argv, false);
     }
-    if (code != kChart && code != kMm && code != kDetails && code != kCorners && code != kHeight) {
+    if (code != kChart && code != kMm && code != kDetails && code != kCorners && code != kHeight &&
+        code != kXlsx && code != kDecimalComma && code != kJobs) {
       chart_option = code;
     }
   }
   optind = next_argument();  // a negative first value stops the loop before getopt ran
 
   const int values = argc - optind;
+  if (job_list != nullptr) {
+    return run_jobs_option(job_list, unit, choices, spreadsheet, charting, chart_option,
+                           values == 0 ? nullptr : argv[optind]);
+  }
   if (charting) {
     if (values != 0) {
       return usage_error("a chart takes no job values: ", terminal::quoted(argv[optind]));
@@ -541,6 +632,10 @@ int run_command(int argc, char** argv) {
     if (choices.details) return usage_error("'--details' goes with a job, not a chart");
     Chart chart = default_chart(unit, choices.stock);
     if (csv) chart.form = ChartForm::csv;
+    if (const int status = check_spreadsheet_options(spreadsheet, csv, "--csv"); status != 0) {
+      return status;
+    }
+    if (spreadsheet.decimal_comma) chart.csv_numbers = CsvNumbers::decimal_comma;
     int status = kExitResult;
     if (sides_list != nullptr) status = read_sides_list(sides_list, chart);
     for (std::size_t i = 0; status == kExitResult && i < chart.columns; ++i) {
@@ -555,7 +650,11 @@ int run_command(int argc, char** argv) {
       status = read_slot_width(slot_width, chart);
     }
     if (status != kExitResult) return status;
+    if (spreadsheet.xlsx != nullptr) return write_chart_workbook(chart, spreadsheet.xlsx);
     return write_chart(chart);
+  }
+  if (spreadsheet.given != 0) {
+    return usage_error("'--", name_of(spreadsheet.given), "' goes with --chart or --jobs");
   }
   if (chart_option != 0) return usage_error("'--", name_of(chart_option), "' goes with --chart");
   if (values == 0) return run_session(unit, choices);

@@ -119,6 +119,30 @@ std::string_view narrow_jaw_message(const Job& job, const LengthUnit& unit,
       out, "warning: each jaw bears on less than a tenth of its flat");
 }
 
+std::string_view measure_heading(StockMeasure measure) noexcept {
+  switch (measure) {
+    case StockMeasure::across_flats:
+      break;
+    case StockMeasure::across_corners:
+      return "Across corners";
+    case StockMeasure::flat_to_corner:
+      return "Height";
+  }
+  return "Across flats";
+}
+
+std::string_view measure_name(StockMeasure measure) noexcept {
+  switch (measure) {
+    case StockMeasure::across_flats:
+      break;
+    case StockMeasure::across_corners:
+      return "across-corners dimension";
+    case StockMeasure::flat_to_corner:
+      return "height";
+  }
+  return "across-flats dimension";
+}
+
 std::string_view measure_misfit(StockMeasure measure, std::int16_t sides,
                                 std::span<char, kMessageSize> out) noexcept {
   const std::string_view rule =

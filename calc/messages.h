@@ -47,6 +47,11 @@ std::string_view narrow_jaw_message(const Job& job, const LengthUnit& unit,
 inline constexpr std::string_view kNarrowJawMark = "*";
 std::string_view narrow_jaw_note(bool csv) noexcept;
 
+// What a size given by `measure` is called: over a column ("Across flats", "Across
+// corners", "Height"), and in a sentence ("across-flats dimension", "height").
+std::string_view measure_heading(StockMeasure measure) noexcept;
+std::string_view measure_name(StockMeasure measure) noexcept;
+
 // Why stock of `sides` cannot be given by `measure` (see measure_fits), for a usage
 // error or a line at the dialog: "--height is for stock of an odd number of sides, 3
 // or more, whose flats face corners: not 6".

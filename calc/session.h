@@ -24,6 +24,8 @@ inline constexpr int kExitOutputLost = 2;
 // a line longer than the line reader takes, ended it) and the questions still to come
 // took their defaults.
 inline constexpr int kExitInputLost = 3;
+// 66: a job list that cannot be opened: nothing was read, nothing written.
+inline constexpr int kExitNoInput = 66;
 // 70: the program's own fault: a text it made did not fit the buffer sized for it
 // (cannot happen; never reported as success, nor as a job without a diameter).
 inline constexpr int kExitInternalFault = 70;

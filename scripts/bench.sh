@@ -251,3 +251,30 @@ echo "collet --chart: $(grep -cE '^writev?\(1,' "$strace_log") writes"
 strace -o "$strace_log" -e trace=write,writev -e signal=none "$bin/baseline_chart" 10000 >/dev/null
 echo "baseline_chart: $(grep -cE '^writev?\(1,' "$strace_log") writes"
 rm -f "$strace_log"
+
+# A job list of a million lines, in the shapes a shop writes them (commas, semicolons
+# with decimal commas, blanks, fractions, units, shapes by name, a bad line now and
+# then), read as a whole process into CSV and into a workbook; against a list of
+# 10,000 lines, whose peak memory must be the same: the lines are read one at a time.
+echo
+echo "== a job list of a million lines, whole process"
+job_dir=$(mktemp -d)
+make_jobs() {  # LINES FILE
+  awk -v n="$1" 'BEGIN {
+    split("6,3/16,0.045|8;4,76 mm;0,045|hex 1/2 0.03|4,1,0|oct,\"1 1/8\",100 thou|6,3/16 hex,0.045|6,1/16,0.045|3;12,5 mm;1 mm", shape, "|")
+    for (i = 0; i < n; i++) print shape[i % 8 + 1]
+  }' >"$2"
+}
+make_jobs 1000000 "$job_dir/million.txt"
+make_jobs 10000 "$job_dir/ten-thousand.txt"
+for list in ten-thousand million; do
+  for out in csv xlsx; do
+    args=(--jobs "$job_dir/$list.txt")
+    [[ $out == xlsx ]] && args+=(--xlsx "$job_dir/$list.xlsx")
+    # %e elapsed seconds, %M peak resident set in KiB; status 3 for the bad lines.
+    /usr/bin/time -f "$list lines to $out: %e s, peak memory %M KiB" \
+      "$collet" "${args[@]}" >/dev/null 2>"$job_dir/err" || true
+    tail -n 1 "$job_dir/err"
+  done
+done
+rm -rf "$job_dir"

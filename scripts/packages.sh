@@ -25,6 +25,8 @@ need_build_tools() {
   # package brings the static archives of what it needs.
   need_command pkg-config pkg-config
   need_file /usr/include/histedit.h libedit-dev
+  # Workbooks, written through libxlsxwriter.
+  need_file /usr/include/xlsxwriter.h libxlsxwriter-dev
 }
 
 # What the tests need beyond the build: the second compiler and libc++, the tools the
@@ -44,6 +46,11 @@ need_test_tools() {
   need_command mandoc mandoc  # checks the manual pages
   need_command man man-db  # renders the manual pages as a reader's man does
   need_command make make  # a plain Makefile built on the installed kit
+  # An independent reader of the workbooks, and the spreadsheet that opens the CSV
+  # files and the workbooks in their tests, in the locales those are made in.
+  python3 -c 'import openpyxl' 2>/dev/null || install_package python3-openpyxl
+  need_command soffice libreoffice-calc-nogui
+  need_file /usr/share/i18n/locales/de_DE locales  # the sources localedef makes them from
   if ! echo '#include <string>' | clang++ -stdlib=libc++ -x c++ -fsyntax-only - 2>/dev/null; then
     install_package libc++-14-dev libc++abi-14-dev
   fi

@@ -241,6 +241,15 @@ static_assert([] {
 
 }  // namespace
 
+bool is_utf8(std::string_view text) noexcept {
+  while (!text.empty()) {
+    const std::size_t length = utf8_length(text);
+    if (length == 0) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
 QuotedText quoted(std::string_view text) noexcept {
   QuotedText out;
   const auto put = [&](char c) { out.text[out.size++] = c; };

@@ -83,6 +83,9 @@ struct QuotedText {
 
 QuotedText quoted(std::string_view text) noexcept;
 
+// Whether the text is UTF-8 throughout, by the rule quoted() escapes bytes by.
+bool is_utf8(std::string_view text) noexcept;
+
 // Whether any text written so far (gathered text once it is written) failed to reach standard
 // output or standard error (a full disk, a broken device), so that a program never reports success
 // for output that was lost.

@@ -113,8 +113,8 @@ TEST(ColletOptions, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.status, 0) << help;
     EXPECT_TRUE(run.out.starts_with("Usage: collet [--mm] [--corners | --height] [-d]\n"))
         << run.out;
-    for (const char* option :
-         {"--mm", "--chart", "--sides", "--flats", "--slot", "--csv", "--version"}) {
+    for (const char* option : {"--mm", "--chart", "--sides", "--flats", "--slot", "--csv",
+                               "--decimal-comma", "--xlsx", "--jobs", "--version"}) {
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     // The slot limit, and across flats for odd counts.
@@ -177,29 +177,39 @@ TEST_P(ColletUsageErrors, NameTheFaultOnOneLineOfStandardError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ColletUsageErrors,
-    testing::Values(UsageCase{{"--bogus"}, "unrecognized option '--bogus'"},
-                    UsageCase{{"--bo\ngus"}, "unrecognized option '--bo\\ngus'"},
-                    UsageCase{{"--s", "4"}, "ambiguous option '--s'"}, UsageCase{{"-x"}, "'-x'"},
-                    UsageCase{{"--help=1"}, "'--help'"},
-                    UsageCase{{"--chart", "--sides"}, "--sides"}, UsageCase{{"--csv"}, "--chart"},
-                    UsageCase{{"--slot", "0.05"}, "--chart"}, UsageCase{{"--chart", "6"}, "'6'"},
-                    UsageCase{{"--chart", "--details"}, "'--details' goes with a job"},
-                    // A height needs a corner opposite a flat; corners need a polygon.
-                    UsageCase{{"--height", "6", "1", "0"}, "odd number of sides, 3 or more"},
-                    UsageCase{{"--height", "1", "1", "0"}, ": not 1"},
-                    UsageCase{{"--height", "-3", "1", "0"}, ": not -3"},
-                    UsageCase{{"--corners", "2", "1", "0"}, "--corners is for stock of 3 sides"},
-                    UsageCase{{"--corners", "--height"}, "not both"},
-                    UsageCase{{"--chart", "--height", "--sides", "3,4"}, ": not 4"},
-                    UsageCase{{"--chart", "--corners", "--sides", "0"}, ": not 0"},
-                    UsageCase{{"--corners", "6", "x", "0"},
-                              "'x' gives no across-corners dimension"},
-                    // Options stand before the job, and are told where they stand after it.
-                    UsageCase{{"6", "1", "0", "--csv"},
-                              "option '--csv' stands after the job: options come before SIDES "
-                              "FLATS SLOT"},
-                    UsageCase{{"6", "3/16", "0.045", "--mm"}, "option '--mm' stands after the job"},
-                    UsageCase{{"6", "3/16", "-m"}, "option '-m' stands after the job"}));
+    testing::Values(
+        UsageCase{{"--bogus"}, "unrecognized option '--bogus'"},
+        UsageCase{{"--bo\ngus"}, "unrecognized option '--bo\\ngus'"},
+        UsageCase{{"--s", "4"}, "ambiguous option '--s'"}, UsageCase{{"-x"}, "'-x'"},
+        UsageCase{{"--help=1"}, "'--help'"}, UsageCase{{"--chart", "--sides"}, "--sides"},
+        UsageCase{{"--csv"}, "--chart"}, UsageCase{{"--slot", "0.05"}, "--chart"},
+        UsageCase{{"--chart", "6"}, "'6'"},
+        UsageCase{{"--chart", "--details"}, "'--details' goes with a job"},
+        // A height needs a corner opposite a flat; corners need a polygon.
+        UsageCase{{"--height", "6", "1", "0"}, "odd number of sides, 3 or more"},
+        UsageCase{{"--height", "1", "1", "0"}, ": not 1"},
+        UsageCase{{"--height", "-3", "1", "0"}, ": not -3"},
+        UsageCase{{"--corners", "2", "1", "0"}, "--corners is for stock of 3 sides"},
+        UsageCase{{"--corners", "--height"}, "not both"},
+        UsageCase{{"--chart", "--height", "--sides", "3,4"}, ": not 4"},
+        UsageCase{{"--chart", "--corners", "--sides", "0"}, ": not 0"},
+        UsageCase{{"--corners", "6", "x", "0"}, "'x' gives no across-corners dimension"},
+        // Options stand before the job, and are told where they stand after it.
+        UsageCase{{"6", "1", "0", "--csv"},
+                  "option '--csv' stands after the job: options come before SIDES "
+                  "FLATS SLOT"},
+        UsageCase{{"6", "3/16", "0.045", "--mm"}, "option '--mm' stands after the job"},
+        UsageCase{{"6", "3/16", "-m"}, "option '-m' stands after the job"},
+        // A workbook is a file, and a table of its own.
+        UsageCase{{"--chart", "--xlsx", "-"}, "never to a stream"},
+        UsageCase{{"--chart", "--xlsx", ""}, "never to a stream"},
+        UsageCase{{"--chart", "--xlsx"}, "'--xlsx' needs a value"},
+        UsageCase{{"--chart", "--csv", "--xlsx", "c.xlsx"}, "no --csv"},
+        UsageCase{{"--chart", "--decimal-comma", "--xlsx", "c.xlsx"}, "no --decimal-comma"},
+        UsageCase{{"--chart", "--decimal-comma"}, "--decimal-comma goes with --csv"},
+        UsageCase{{"--xlsx", "c.xlsx"}, "'--xlsx' goes with --chart"},
+        UsageCase{{"--decimal-comma", "6", "1", "0"}, "'--decimal-comma' goes with"},
+        UsageCase{{"--jobs", "-", "--details"}, "'--details' goes with a job, not"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ChartValues, ColletUsageErrors,
@@ -746,7 +756,7 @@ TEST(ColletStockAsMeasured, ChartHeadingsNameTheSizeAndEachColumnConvertsIt) {
       collet({"--chart", "--corners", "--csv", "--sides", "6", "--flats", "1:1:1", "--slot", "0"});
   EXPECT_EQ(corners.out,
             "Across corners,Across corners (in),Across corners (mm),Slot (in),Bore 6 sides (in)\r\n"
-            "1,1.0000,25.400,0,1.0000\r\n");
+            "1 in,1.0000,25.400,0,1.0000\r\n");  // a label with its unit is no date
   const ProgramRun metric = collet({"--mm", "--chart", "--corners", "--flats", "5:5:1"});
   EXPECT_EQ(split(metric.out, "\n")[1], "Across corners mm     4 sides     6 sides     8 sides");
 }
@@ -854,7 +864,8 @@ TEST(ColletChart, CsvRecordsForASpreadsheet) {
   EXPECT_EQ(records[0],
             "Across flats,Across flats (in),Across flats (mm),Slot (in),Bore 3 sides (in),"
             "Bore 0 sides (in),Bore 2 sides (in)");
-  const char* const fractions[] = {"1/4", "3/8", "1/2"};
+  // The labels carry their unit, so that no spreadsheet takes them for dates.
+  const char* const fractions[] = {"1/4 in", "3/8 in", "1/2 in"};
   for (std::size_t row = 0; row < 3; ++row) {
     const std::vector<std::string_view> fields = split(records[row + 1], ",");
     ASSERT_EQ(fields.size(), 7u) << records[row + 1];
@@ -877,14 +888,37 @@ TEST(ColletChart, CsvLeavesCellsWithoutAJawBlankAndSaysWhyOnStandardError) {
   EXPECT_EQ(run.out,
             "Across flats,Across flats (in),Across flats (mm),Slot (in),Bore 4 sides (in),"
             "Bore 6 sides (in),Bore 8 sides (in)\r\n"
-            "1/16,0.0625,1.588,0.045,,,\r\n"
-            "1/8,0.1250,3.175,0.045,0.1392,0.1266,0.1250\r\n");
+            "1/16 in,0.0625,1.588,0.045,,,\r\n"
+            "1/8 in,0.1250,3.175,0.045,0.1392,0.1266,0.1250\r\n");
   // The narrow jaws of the 1/8 in octagon are noted too, its field a number still.
   EXPECT_EQ(run.err,
             "Empty cells: 0.045 in slots leave no jaw on that stock; a slot must be narrower "
             "than across flats times sin(180 degrees / sides).\n"
             "Narrow jaws: at some bores each jaw bears on less than a tenth of its flat; the "
             "text chart marks them with *.\n");
+}
+
+// For a spreadsheet set to a decimal-comma locale: semicolons between the fields, a
+// comma in every number, the labels and headings as they are.
+TEST(ColletChart, DecimalCommaCsvForDecimalCommaSpreadsheets) {
+  const ProgramRun inches = collet({"--chart", "--csv", "--decimal-comma", "--sides", "0,6",
+                                    "--flats", "1:1 1/8:1/8", "--slot", "0.05"});
+  EXPECT_EQ(inches.status, 0);
+  // 1 in hex stock, slot 0.05: 2 sqrt(0.05^2/4 + ((0.5 - 0.025 sin 30)/cos 30)^2) is
+  // 1.12694...; 1 1/8 in: 1.27115.... Square 3 mm and 4 mm, slot 1: 3.3933, 4.7630.
+  EXPECT_EQ(inches.out,
+            "Across flats;Across flats (in);Across flats (mm);Slot (in);Bore 0 sides (in);"
+            "Bore 6 sides (in)\r\n"
+            "1 in;1,0000;25,400;0,05;;1,1269\r\n"
+            "1 1/8 in;1,1250;28,575;0,05;;1,2712\r\n");
+  EXPECT_EQ(inches.err, "Empty cells: 0 sides make no polygon.\n");
+  const ProgramRun metric = collet({"--mm", "--chart", "--csv", "--decimal-comma", "--sides", "4",
+                                    "--flats", "3:4:1", "--slot", "1"});
+  EXPECT_EQ(metric.status, 0);
+  EXPECT_EQ(metric.out,
+            "Across flats (mm);Slot (mm);Bore 4 sides (mm)\r\n"
+            "3,000;1;3,393\r\n"
+            "4,000;1;4,763\r\n");
 }
 
 TEST(ColletChart, DecimalStepsReachTheirEnd) {
@@ -945,7 +979,7 @@ TEST(ColletChart, TenThousandRowsAreTheMost) {
   std::vector<std::string_view> records = split(run.out, "\r\n");
   ASSERT_EQ(records.size(), 1 + 10000 + 1);
   EXPECT_EQ(records[10000],
-            "10000,10000.0000,254000.000,0.045," + std::string(records[10000].substr(34)));
+            "10000 in,10000.0000,254000.000,0.045," + std::string(records[10000].substr(37)));
   expect_bore_cell(split(records[10000], ",")[4], 6, 10000, 0.045);
 }
 
