@@ -7,10 +7,25 @@
 # (scripts/package-check.sh), then every fuzz target for a bounded time (FUZZ_SECONDS
 # each, default 60; FUZZ_SECONDS=0 skips fuzzing). Fails when anything fails.
 #
+#
+#   bash scripts/test.sh                 every stage, in this order
+#   bash scripts/test.sh ci-asan fuzz    only the stages named: sources (the format and
+#                                        licence checks), ci-gcc, ci-clang, ci-asan,
+#                                        packages, fuzz
+#
 #   JOBS   parallel jobs (default: the number of cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
+
+all_stages=(sources ci-gcc ci-clang ci-asan packages fuzz)
+stages=("$@")
+((${#stages[@]})) || stages=("${all_stages[@]}")
+for stage in "${stages[@]}"; do
+  [[ " ${all_stages[*]} " == *" $stage "* ]] ||
+    { echo "test.sh: no stage '$stage'; the stages: ${all_stages[*]}" >&2; exit 64; }
+done
+wanted() { [[ " ${stages[*]} " == *" $1 "* ]]; }
 
 source scripts/packages.sh
 need_build_tools
@@ -26,24 +41,29 @@ sources() {
   fi
 }
 
-echo "== clang-format"
-sources | xargs -0 clang-format --dry-run -Werror
+if wanted sources; then
+  echo "== clang-format"
+  sources | xargs -0 clang-format --dry-run -Werror
 
-echo "== licence lines"
-unlicensed=$(sources | xargs -0 grep -L -e 'SPDX-License-Identifier: MIT' -- || true)
-[[ -z $unlicensed ]] || { echo "no SPDX-License-Identifier line in: $unlicensed" >&2; exit 1; }
+  echo "== licence lines"
+  unlicensed=$(sources | xargs -0 grep -L -e 'SPDX-License-Identifier: MIT' -- || true)
+  [[ -z $unlicensed ]] || { echo "no SPDX-License-Identifier line in: $unlicensed" >&2; exit 1; }
+fi
 
 for preset in ci-gcc ci-clang ci-asan; do
+  wanted "$preset" || continue
   echo "== $preset"
   configure_preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
 
-echo "== builds as packagers and other projects make them"
-JOBS=$jobs bash scripts/package-check.sh
+if wanted packages; then
+  echo "== builds as packagers and other projects make them"
+  JOBS=$jobs bash scripts/package-check.sh
+fi
 
-if [[ ${FUZZ_SECONDS:-60} != 0 ]]; then
+if wanted fuzz && [[ ${FUZZ_SECONDS:-60} != 0 ]]; then
   echo "== fuzz"
   configure_preset fuzz
   cmake --build --preset fuzz -j "$jobs"

@@ -29,6 +29,8 @@ TEST(ChartRows, CountTheSizesFromFirstToLast) {
       {{1.0 / 16, 1, 1.0 / 32}, 31, RangeError::none},
       {{0.1, 1, 0.1}, 10, RangeError::none},  // 0.9 / 0.1 falls just short of 9 in binary
       {{0.1, 1.05, 0.1}, 10, RangeError::none},
+      {{0.1, 0.3, 0.1}, 3, RangeError::none},  // 0.2 / 0.1 falls just short of 2
+      {{0.3, 0.1, -0.1}, 3, RangeError::none},
       {{1, 1, 0.5}, 1, RangeError::none},
       {{1, 1, -0.5}, 1, RangeError::none},
       {{1, 0, -0.25}, 5, RangeError::none},  // a range may run downwards
