@@ -57,7 +57,7 @@ void ours(benchmark::State& state, const char* fmt, const std::array<T, N>& valu
   std::array<char, 128> out;
   for (auto _ : state) {
     for (const T v : values) {
-      const numtext::FormatResult r = numtext::format(out, fmt, v);
+      const numtext::FormatResult r = numtext::format(out, numtext::runtime_format(fmt), v);
       benchmark::DoNotOptimize(r);
       benchmark::ClobberMemory();
     }
@@ -153,7 +153,7 @@ void fmt_integer(benchmark::State& state, const std::array<T, N>& values) {
 template <class T>
 [[gnu::noinline]] numtext::FormatResult from_text(std::span<char> out, const char* fmt,
                                                   T v) noexcept {
-  return numtext::format(out, fmt, v);
+  return numtext::format(out, numtext::runtime_format(fmt), v);
 }
 // {fmt} at its fastest: the format compiled, into a buffer that has room.
 template <class T>

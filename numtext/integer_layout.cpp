@@ -30,26 +30,38 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
 
 // An integer is its sign and its digits, which to_chars writes straight into a
 // buffer that has room for the longest (a sign and ten digits); a shorter buffer
-// gets them from a local when they fit.
+// gets them from a local when they fit. Out of line and with nothing but the
+// digits in its frame: the literal format's call comes here directly.
+[[gnu::noinline]] IntegerText write_integer(char* out, std::size_t size, std::uint32_t magnitude,
+                                            bool negative) noexcept {
+  constexpr std::size_t kLongestInteger = 11;
+  const std::size_t sign_size = negative ? 1 : 0;
+  char local[kLongestInteger];
+  const bool in_place = size > kLongestInteger;
+  char* const text = in_place ? out : local;
+  text[0] = '-';
+  const auto length = static_cast<std::size_t>(
+      std::to_chars(text + sign_size, text + kLongestInteger, magnitude).ptr - text);
+  if (!in_place) {
+    if (length >= size) {
+      if (size != 0) out[0] = '\0';
+      return {0, 0};
+    }
+    std::copy_n(local, length, out);
+  }
+  out[length] = '\0';
+  return {length, sign_size};
+}
+
 FormatResult format_direct_integer(std::span<char> out, const Arg& arg) noexcept {
   COLLET_RULE(!out.empty());
-  constexpr std::size_t kLongestInteger = 11;
   const Magnitude magnitude = magnitude_of(arg);
-  const std::size_t sign_size = magnitude.negative ? 1 : 0;
-  char local[kLongestInteger];
-  const bool in_place = out.size() > kLongestInteger;
-  char* const text = in_place ? out.data() : local;
-  text[0] = '-';
-  const auto size = static_cast<std::size_t>(
-      std::to_chars(text + sign_size, text + kLongestInteger, magnitude.value).ptr - text);
-  if (!in_place) {
-    if (size >= out.size()) return refuse(out, FormatError::too_long);
-    std::copy_n(local, size, out.data());
-  }
-  out[size] = '\0';
-  return {.size = size,
+  const IntegerText text =
+      write_integer(out.data(), out.size(), magnitude.value, magnitude.negative);
+  if (text.size == 0) return {.size = 0, .error = FormatError::too_long};
+  return {.size = text.size,
           .error = FormatError::none,
-          .int_digits_begin = sign_size,
-          .int_digits_end = size};
+          .int_digits_begin = text.digits_begin,
+          .int_digits_end = text.size};
 }
 }  // namespace numtext::detail

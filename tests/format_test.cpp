@@ -619,6 +619,71 @@ TEST(ParsedConversion, ReadFromAFormat) {
   EXPECT_FALSE(takes(*first_conversion("%d sides"), ArgKind::text));
 }
 
+// A literal format that is one direct conversion goes straight to the conversion's
+// layout, read when the program was built: in a buffer of any size it must write
+// what the same text read when the program runs writes, digit range and refusals
+// included.
+template <class Value, std::size_t N>
+void expect_literal_as_its_text(format_string<Value> literal, const std::array<Value, N>& values) {
+  ASSERT_TRUE(literal.is_one_direct_conversion()) << literal.text();
+  for (const Value value : values) {
+    const Formatted expected = run(literal.text(), {make_arg(value)});
+    ASSERT_EQ(expected.result.error, FormatError::none) << literal.text();
+    const std::size_t size = expected.text.size();
+    std::vector<std::size_t> buffer_sizes = {96, 97, size + 96, size + 97};
+    for (std::size_t buffer_size = 1; buffer_size <= size + 2; ++buffer_size)
+      buffer_sizes.push_back(buffer_size);
+    for (const std::size_t buffer_size : buffer_sizes) {
+      std::vector<char> buffer(buffer_size, '#');
+      const FormatResult r = format(buffer, literal, value);
+      SCOPED_TRACE(std::string(literal.text()) + " of " + expected.text + " in " +
+                   std::to_string(buffer_size));
+      expect_fits_or_refused(r, buffer, expected);
+    }
+  }
+}
+
+TEST(LiteralFormat, OneConversionWritesWhatItsTextWritesAtRunTime) {
+  const std::array<std::int16_t, 6> shorts = {0, 7, -7, 32767, -32768, 1999};
+  const std::array<std::uint16_t, 4> unsigned_shorts = {0, 7, 32768, 65535};
+  const std::array<std::int32_t, 5> longs = {0, -6, 120000, 2147483647, -2147483647 - 1};
+  const std::array<std::uint32_t, 3> unsigned_longs = {0, 10, 4294967295u};
+  expect_literal_as_its_text("%d", shorts);
+  expect_literal_as_its_text("%i", shorts);
+  expect_literal_as_its_text("%hd", shorts);
+  expect_literal_as_its_text("%.3d", shorts);  // a precision: the field's way
+  expect_literal_as_its_text("%u", unsigned_shorts);
+  expect_literal_as_its_text("%hu", unsigned_shorts);
+  expect_literal_as_its_text("%.0u", unsigned_shorts);
+  expect_literal_as_its_text("%ld", longs);
+  expect_literal_as_its_text("%Li", longs);
+  expect_literal_as_its_text("%lu", unsigned_longs);
+  const std::array reals = {0.1875, -0.5772, 0.0,   -0.0,  2.675,   9.9999995,
+                            1.5e-5, 6.02e23, -1e16, 1e300, 5e-324,  123456789012345.6,
+                            kInf,   -kInf,   kNan,  -kNan, DBL_MAX, -0.03125};
+  expect_literal_as_its_text("%.4f", reals);
+  expect_literal_as_its_text("%.10lf", reals);
+  expect_literal_as_its_text("%e", reals);
+  expect_literal_as_its_text("%.0E", reals);
+  expect_literal_as_its_text("%g", reals);
+  expect_literal_as_its_text("%.12G", reals);
+  expect_literal_as_its_text("%F", reals);
+  expect_literal_as_its_text("%.3Lf", reals);
+  expect_literal_as_its_text("%.99e", reals);
+  const std::array floats = {0.1875f, -2.675f, 1e30f};
+  expect_literal_as_its_text("%.4f", floats);
+}
+
+TEST(LiteralFormat, OnlyAConversionAloneWithNoFieldIsDirect) {
+  EXPECT_FALSE(format_string<std::int16_t>("%5d").is_one_direct_conversion());
+  EXPECT_FALSE(format_string<std::int16_t>("%-d").is_one_direct_conversion());
+  EXPECT_FALSE(format_string<std::int16_t>("%d sides").is_one_direct_conversion());
+  EXPECT_FALSE(format_string<std::int16_t>("%%%d").is_one_direct_conversion());
+  EXPECT_FALSE(format_string<double>(runtime_format("%.4f")).is_one_direct_conversion());
+  EXPECT_EQ(format_string<double>("%.4lf").conversion(),
+            (Conversion{.precision = 4, .size = 'l', .letter = 'f'}));
+}
+
 TEST(JoinTexts, FitsExactlyOrIsRefused) {
   char out[8];
   const FormatResult fits = join_texts(out, {"ab", "", "cdefg"});
