@@ -232,16 +232,23 @@ using format_string = BasicFormatString<std::type_identity_t<Values>...>;
 
 namespace detail {
 
-// The text of a direct integer conversion with no precision, of the magnitude and
-// sign given, terminated in [out, out + size): its size and where its digits begin,
-// or a size of 0 (and the empty text, when there is room for it) when it does not
-// fit. Small, so that it comes back in registers.
+// The text of a direct integer conversion with no precision of `value` (of any of
+// the shop's integer widths), terminated in [out, out + size): its size and where
+// its digits begin, or a size of 0 (and the empty text, when there is room for it)
+// when it does not fit. In one register: a 16-byte pair would be spilled to build
+// the caller's result.
 struct IntegerText {
-  std::size_t size;
-  std::size_t digits_begin;
+  std::uint32_t size;
+  std::uint32_t digits_begin;
 };
-IntegerText write_integer(char* out, std::size_t size, std::uint32_t magnitude,
-                          bool negative) noexcept;
+IntegerText write_integer(char* out, std::size_t size, std::int64_t value) noexcept;
+
+constexpr FormatResult integer_result(const IntegerText& text) noexcept {
+  return {.size = text.size,
+          .error = text.size == 0 ? FormatError::too_long : FormatError::none,
+          .int_digits_begin = text.digits_begin,
+          .int_digits_end = text.size};
+}
 
 // A direct real conversion of `value`, served and checked already.
 FormatResult format_real_alone(std::span<char> out, const Conversion& conv, double value) noexcept;
@@ -256,22 +263,8 @@ template <class Value>
   if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32 || kind == ArgKind::uint16 ||
                 kind == ArgKind::uint32) {
     if (conv.precision < 0) {
-      bool negative = false;
-      std::uint32_t magnitude = 0;
-      if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32) {
-        negative = value < 0;
-        // Negated in unsigned arithmetic, so that the most negative value is exact.
-        const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
-        magnitude = negative ? 0u - bits : bits;
-      } else {
-        magnitude = value;
-      }
-      const IntegerText text = write_integer(out.data(), out.size(), magnitude, negative);
-      if (text.size == 0) return {.size = 0, .error = FormatError::too_long};
-      return {.size = text.size,
-              .error = FormatError::none,
-              .int_digits_begin = text.digits_begin,
-              .int_digits_end = text.size};
+      return integer_result(
+          write_integer(out.data(), out.size(), static_cast<std::int64_t>(value)));
     }
   } else if constexpr (kind == ArgKind::real) {
     return format_real_alone(out, conv, static_cast<double>(value));

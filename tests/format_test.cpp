@@ -684,6 +684,32 @@ TEST(LiteralFormat, OnlyAConversionAloneWithNoFieldIsDirect) {
             (Conversion{.precision = 4, .size = 'l', .letter = 'f'}));
 }
 
+// The digits are counted before they are written: every count from 1 to 10 at both
+// of its ends, and at every power of two, against the standard library's text.
+TEST(DirectInteger, EveryDigitCountAtItsEnds) {
+  std::vector<std::uint64_t> values = {0, 4294967295u};
+  for (std::uint64_t power = 1; power <= 1000000000u; power *= 10) {
+    values.push_back(power - 1);
+    values.push_back(power);
+  }
+  for (int bit = 0; bit < 32; ++bit) {
+    values.push_back((std::uint64_t{1} << bit) - 1);
+    values.push_back(std::uint64_t{1} << bit);
+  }
+  for (const std::uint64_t value : values) {
+    const auto unsigned_value = static_cast<std::uint32_t>(value);
+    EXPECT_EQ(text_of("%lu", make_arg(unsigned_value)), std::to_string(value));
+    std::array<char, 16> out;
+    const FormatResult literal = format(out, "%lu", unsigned_value);
+    EXPECT_EQ(std::string(out.data(), literal.size), std::to_string(value));
+    if (value <= 2147483648u) {
+      const auto negative = static_cast<std::int32_t>(-static_cast<std::int64_t>(value));
+      EXPECT_EQ(text_of("%ld", make_arg(negative)), std::to_string(negative));
+      EXPECT_EQ(text_of("%.12ld", make_arg(negative)).size(), negative < 0 ? 13u : 12u);
+    }
+  }
+}
+
 TEST(JoinTexts, FitsExactlyOrIsRefused) {
   char out[8];
   const FormatResult fits = join_texts(out, {"ab", "", "cdefg"});
