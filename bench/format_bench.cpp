@@ -151,7 +151,7 @@ void fmt_integer(benchmark::State& state, const std::array<T, N>& values) {
   return numtext::format(out, "%g", v);
 }
 template <class T>
-[[gnu::noinline]] numtext::FormatResult from_text(std::span<char> out, const char* fmt,
+[[gnu::noinline]] numtext::FormatResult from_text(std::span<char> out, std::string_view fmt,
                                                   T v) noexcept {
   return numtext::format(out, numtext::runtime_format(fmt), v);
 }
@@ -179,7 +179,9 @@ void register_calls(const char* fmt, numtext::FormatResult (*literal)(std::span<
   const std::string name(fmt);
   benchmark::RegisterBenchmark(("call/literal/" + name).c_str(), calls<T, N, decltype(literal)>,
                                literal, values);
-  const auto text = [fmt](std::span<char> out, T v) { return from_text(out, fmt, v); };
+  const auto text = [fmt = std::string_view(fmt)](std::span<char> out, T v) {
+    return from_text(out, fmt, v);
+  };
   benchmark::RegisterBenchmark(("call/text/" + name).c_str(), calls<T, N, decltype(text)>, text,
                                values);
   if constexpr (std::is_integral_v<T>) {

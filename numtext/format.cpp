@@ -222,6 +222,11 @@ static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
   return format_general(out, fmt, args);
 }
 
+FormatResult detail::format_text_of(std::span<char> out, std::string_view fmt,
+                                    const Arg& arg) noexcept {
+  return format_to(out, fmt, std::span(&arg, 1));
+}
+
 [[gnu::flatten]] FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
                                         std::string_view rest) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};

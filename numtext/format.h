@@ -241,7 +241,20 @@ struct IntegerText {
   std::uint32_t size;
   std::uint32_t digits_begin;
 };
-IntegerText write_integer(char* out, std::size_t size, std::int64_t value) noexcept;
+// The value comes first: a caller that returns a FormatResult receives the buffer
+// in the very registers where this takes it.
+IntegerText write_integer(std::int32_t value, char* out, std::size_t size) noexcept;
+IntegerText write_integer(std::uint32_t value, char* out, std::size_t size) noexcept;
+
+// A value of an integer kind in the argument type of its kind's write_integer.
+template <ArgKind kind, class Value>
+constexpr auto integer_argument(const Value& value) noexcept {
+  if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32) {
+    return static_cast<std::int32_t>(value);
+  } else {
+    return static_cast<std::uint32_t>(value);
+  }
+}
 
 constexpr FormatResult integer_result(const IntegerText& text) noexcept {
   return {.size = text.size,
@@ -249,6 +262,60 @@ constexpr FormatResult integer_result(const IntegerText& text) noexcept {
           .int_digits_begin = text.digits_begin,
           .int_digits_end = text.size};
 }
+
+// The two characters at `at` as one number, so that two are compared at once.
+constexpr std::uint16_t pair_at(const char* at) noexcept {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(at[0]) |
+                                    static_cast<unsigned char>(at[1]) << 8);
+}
+
+// The texts of an integer conversion alone with no precision that take a value of
+// `kind`, as the tables of letters and size prefixes name them: "%d" and "%i" (two
+// characters, kept whole), "%hd", "%ld", "%Lu" ... (three, kept after the '%').
+struct IntegerTexts {
+  std::array<std::uint16_t, 3> short_texts{};
+  std::size_t short_count = 0;
+  std::array<std::uint16_t, 9> sized_texts{};
+  std::size_t sized_count = 0;
+};
+consteval IntegerTexts integer_texts_of(ArgKind kind) {
+  IntegerTexts texts;
+  for (const char letter : {'d', 'i', 'u'}) {
+    const char short_text[] = {'%', letter};
+    if (kind_named(letter_class(letter), SizeClass::none) == kind) {
+      texts.short_texts[texts.short_count++] = pair_at(short_text);
+    }
+    for (const char size : {'h', 'l', 'L'}) {
+      const char sized_text[] = {size, letter};
+      if (kind_named(letter_class(letter), size_class(size)) == kind) {
+        texts.sized_texts[texts.sized_count++] = pair_at(sized_text);
+      }
+    }
+  }
+  return texts;
+}
+
+// Whether `fmt` is an integer conversion alone with no precision ("%d", "%lu") that
+// takes a value of `kind`: a run-time text the grammar would read so (a test holds
+// the two to each other), recognised in a few comparisons at the call.
+template <ArgKind kind>
+[[gnu::always_inline]] inline bool is_integer_text_of(std::string_view fmt) noexcept {
+  static constexpr IntegerTexts kTexts = integer_texts_of(kind);
+  if (fmt.size() == 2) {
+    const std::uint16_t text = pair_at(fmt.data());
+    for (std::size_t i = 0; i < kTexts.short_count; ++i)
+      if (text == kTexts.short_texts[i]) return true;
+  } else if (fmt.size() == 3 && fmt[0] == '%') {
+    const std::uint16_t text = pair_at(fmt.data() + 1);
+    for (std::size_t i = 0; i < kTexts.sized_count; ++i)
+      if (text == kTexts.sized_texts[i]) return true;
+  }
+  return false;
+}
+
+// format_to of a text with the one argument `arg`, which is passed in a register
+// where a span of arguments would be passed on the stack.
+FormatResult format_text_of(std::span<char> out, std::string_view fmt, const Arg& arg) noexcept;
 
 // A direct real conversion of `value`, served and checked already.
 FormatResult format_real_alone(std::span<char> out, const Conversion& conv, double value) noexcept;
@@ -263,8 +330,7 @@ template <class Value>
   if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32 || kind == ArgKind::uint16 ||
                 kind == ArgKind::uint32) {
     if (conv.precision < 0) {
-      return integer_result(
-          write_integer(out.data(), out.size(), static_cast<std::int64_t>(value)));
+      return integer_result(write_integer(integer_argument<kind>(value), out.data(), out.size()));
     }
   } else if constexpr (kind == ArgKind::real) {
     return format_real_alone(out, conv, static_cast<double>(value));
@@ -284,8 +350,22 @@ template <class... Values>
     if (fmt.is_one_direct_conversion())
       return detail::format_alone(out, fmt.conversion(), values...);
   }
-  const std::array<Arg, sizeof...(Values)> args{make_arg(values)...};
-  return format_to(out, fmt.text(), args);
+  if constexpr (sizeof...(Values) == 1) {
+    // A run-time text that is an integer's conversion alone, for the value's own
+    // kind, goes straight to the integer's layout; any other is read as a text.
+    constexpr ArgKind kind = arg_kind_of<Values...>();
+    if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32 || kind == ArgKind::uint16 ||
+                  kind == ArgKind::uint32) {
+      if (detail::is_integer_text_of<kind>(fmt.text())) {
+        return detail::integer_result(detail::write_integer(
+            detail::integer_argument<kind>(values)..., out.data(), out.size()));
+      }
+    }
+    return detail::format_text_of(out, fmt.text(), make_arg(values)...);
+  } else {
+    const std::array<Arg, sizeof...(Values)> args{make_arg(values)...};
+    return format_to(out, fmt.text(), args);
+  }
 }
 
 }  // namespace numtext

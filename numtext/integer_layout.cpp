@@ -35,11 +35,9 @@ unsigned decimal_length(std::uint32_t n) noexcept {
 
 // "00" to "99", two digits at a time.
 constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
+  std::array<std::array<char, 2>, 100> pairs{};
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    pairs[i] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
   return pairs;
 }();
 
@@ -47,11 +45,11 @@ constexpr auto kDigitPairs = [] {
 void write_digits(char* end, std::uint32_t n) noexcept {
   while (n >= 100) {
     end -= 2;
-    std::memcpy(end, &kDigitPairs[(n % 100) * 2], 2);
+    std::memcpy(end, kDigitPairs[n % 100].data(), 2);
     n /= 100;
   }
   if (n >= 10) {
-    std::memcpy(end - 2, &kDigitPairs[n * 2], 2);
+    std::memcpy(end - 2, kDigitPairs[n].data(), 2);
   } else {
     end[-1] = static_cast<char>('0' + n);
   }
@@ -80,27 +78,49 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
 }
 
 // An integer is its sign and its digits, whose count is known before they are
-// written, so they go straight into the buffer or not at all. Out of line, with
-// nothing but the digits in its frame: a literal format's call comes here directly.
-[[gnu::noinline]] IntegerText write_integer(char* out, std::size_t size,
-                                            std::int64_t value) noexcept {
-  const bool negative = value < 0;
-  const auto magnitude = static_cast<std::uint32_t>(negative ? -value : value);
+// written, so they go straight into the buffer or not at all.
+[[gnu::always_inline]] inline IntegerText write_sign_and_digits(char* out, std::size_t size,
+                                                                bool negative,
+                                                                std::uint32_t magnitude) noexcept {
   const std::uint32_t length = negative + decimal_length(magnitude);
   if (length >= size) {
     if (size != 0) out[0] = '\0';
     return {0, 0};
   }
-  out[0] = '-';
+  if (negative) out[0] = '-';
   write_digits(out + length, magnitude);
   out[length] = '\0';
   return {length, static_cast<std::uint32_t>(negative)};
 }
 
+// Out of line, with nothing but the digits in their frames, one for each
+// signedness (an unsigned value has no sign to look at): a literal format's call
+// comes here directly.
+[[gnu::noinline]] IntegerText write_integer(std::int32_t value, char* out,
+                                            std::size_t size) noexcept {
+  // Negated in unsigned arithmetic, so that the most negative value is exact.
+  const auto bits = static_cast<std::uint32_t>(value);
+  return write_sign_and_digits(out, size, value < 0, value < 0 ? 0u - bits : bits);
+}
+
+[[gnu::noinline]] IntegerText write_integer(std::uint32_t value, char* out,
+                                            std::size_t size) noexcept {
+  return write_sign_and_digits(out, size, false, value);
+}
+
 FormatResult format_direct_integer(std::span<char> out, const Arg& arg) noexcept {
   COLLET_RULE(!out.empty());
-  const Magnitude magnitude = magnitude_of(arg);
-  const std::int64_t value = magnitude.negative ? -std::int64_t{magnitude.value} : magnitude.value;
-  return integer_result(write_integer(out.data(), out.size(), value));
+  switch (arg.kind) {
+    case ArgKind::int16:
+      return integer_result(write_integer(std::int32_t{static_cast<std::int16_t>(arg.int_value)},
+                                          out.data(), out.size()));
+    case ArgKind::int32:
+      return integer_result(write_integer(arg.int_value, out.data(), out.size()));
+    case ArgKind::uint16:
+      return integer_result(write_integer(std::uint32_t{static_cast<std::uint16_t>(arg.uint_value)},
+                                          out.data(), out.size()));
+    default:
+      return integer_result(write_integer(arg.uint_value, out.data(), out.size()));
+  }
 }
 }  // namespace numtext::detail

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -468,6 +469,45 @@ TEST(ShortConversion, ReadsAsTheGrammarReads) {
   EXPECT_EQ(recognised, 3u * 4 * 22 + 1 + 22 + 6 * 3 * 22);
 }
 
+// A run-time text of an integer conversion alone, recognised at the call for the
+// kind of the value passed, is every text of two or three characters that the
+// grammar reads as a direct integer conversion with no precision taking that kind,
+// and no other.
+template <ArgKind kind>
+void expect_integer_texts_as_the_grammar_reads() {
+  std::size_t recognised = 0;
+  const auto check = [&](const std::string& fmt) {
+    std::size_t end = 1;
+    Conversion parsed;
+    const bool grammar = fmt[0] == '%' && detail::parse_conversion(fmt, end, parsed) &&
+                         end == fmt.size() && detail::is_direct(parsed) && parsed.precision < 0 &&
+                         parsed.letter != '%' && parsed.letter != 'c' && parsed.letter != 's' &&
+                         !is_real_letter(parsed.letter) && takes(parsed, kind);
+    EXPECT_EQ(detail::is_integer_text_of<kind>(fmt), grammar) << fmt;
+    recognised += grammar;
+  };
+  for (int a = 1; a < 256; ++a) {
+    for (int b = 1; b < 256; ++b) {
+      check(std::string{static_cast<char>(a), static_cast<char>(b)});
+      if (a == '%') {
+        for (int c = 1; c < 256; ++c)
+          check(std::string{'%', static_cast<char>(b), static_cast<char>(c)});
+      }
+    }
+  }
+  // By the rule: d and i take a 16-bit integer bare or with h, a 32-bit one with l
+  // or L; u the same unsigned.
+  const bool is_signed = kind == ArgKind::int16 || kind == ArgKind::int32;
+  EXPECT_EQ(recognised, is_signed ? 4u : 2u) << static_cast<int>(kind);
+}
+
+TEST(IntegerTextAlone, ReadsAsTheGrammarReads) {
+  expect_integer_texts_as_the_grammar_reads<ArgKind::int16>();
+  expect_integer_texts_as_the_grammar_reads<ArgKind::uint16>();
+  expect_integer_texts_as_the_grammar_reads<ArgKind::int32>();
+  expect_integer_texts_as_the_grammar_reads<ArgKind::uint32>();
+}
+
 // A bare-letter format's conversion is read with a shortcut for its commonest shape
 // (a size prefix and a letter); the shortcut holds to the grammar over every text
 // of up to four characters of the grammar's parts.
@@ -620,9 +660,9 @@ TEST(ParsedConversion, ReadFromAFormat) {
 }
 
 // A literal format that is one direct conversion goes straight to the conversion's
-// layout, read when the program was built: in a buffer of any size it must write
-// what the same text read when the program runs writes, digit range and refusals
-// included.
+// layout, read when the program was built, and a run-time text of one value has a
+// way of its own: in a buffer of any size each must write what the same text
+// formatted from a list of arguments writes, digit range and refusals included.
 template <class Value, std::size_t N>
 void expect_literal_as_its_text(format_string<Value> literal, const std::array<Value, N>& values) {
   ASSERT_TRUE(literal.is_one_direct_conversion()) << literal.text();
@@ -635,10 +675,14 @@ void expect_literal_as_its_text(format_string<Value> literal, const std::array<V
       buffer_sizes.push_back(buffer_size);
     for (const std::size_t buffer_size : buffer_sizes) {
       std::vector<char> buffer(buffer_size, '#');
-      const FormatResult r = format(buffer, literal, value);
       SCOPED_TRACE(std::string(literal.text()) + " of " + expected.text + " in " +
                    std::to_string(buffer_size));
-      expect_fits_or_refused(r, buffer, expected);
+      expect_fits_or_refused(format(buffer, literal, value), buffer, expected);
+      // The same text passed as a run-time text of one value: an integer's alone is
+      // recognised at the call.
+      std::fill(buffer.begin(), buffer.end(), '#');
+      expect_fits_or_refused(format(buffer, runtime_format(literal.text()), value), buffer,
+                             expected);
     }
   }
 }
