@@ -208,6 +208,25 @@ static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
   return finish(out, f, error);
 }
 
+// A parsed conversion, any of them, every check made: one served alone with no
+// flags and no width goes the direct way, any other in its field.
+[[gnu::noinline, gnu::flatten]] FormatResult format_parsed(std::span<char> out,
+                                                           const Conversion& conv, const Arg& arg,
+                                                           std::string_view rest) noexcept {
+  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  // A direct conversion has a width of 0: of what serves asks, its letter and its
+  // precision are left to check.
+  if (rest.empty() && detail::is_direct(conv)) {
+    if (conv.precision > kMaxFieldWidth || !detail::serves_letter(conv)) {
+      return detail::refuse(out, FormatError::bad_format);
+    }
+    return format_direct(out, conv, arg);
+  }
+  if (!detail::serves(conv)) return detail::refuse(out, FormatError::bad_format);
+  if (rest.empty()) return format_one(out, conv, arg);
+  return format_with_rest(out, conv, arg, rest);
+}
+
 }  // namespace
 
 [[gnu::flatten]] FormatResult format_to(std::span<char> out, std::string_view fmt,
@@ -227,20 +246,31 @@ FormatResult detail::format_text_of(std::span<char> out, std::string_view fmt,
   return format_to(out, fmt, std::span(&arg, 1));
 }
 
-[[gnu::flatten]] FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
-                                        std::string_view rest) noexcept {
-  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
-  // A direct conversion has a width of 0: of what serves asks, its letter and its
-  // precision are left to check.
-  if (rest.empty() && detail::is_direct(conv)) {
-    if (conv.precision > kMaxFieldWidth || !detail::serves_letter(conv)) {
-      return detail::refuse(out, FormatError::bad_format);
+// The kit's commonest calls, a served real or integer conversion alone with no
+// flags and no width and the argument it takes, are handed from this small frame to
+// their layout's own entry (a real's is the one a literal format calls); any other,
+// and every refusal, goes the way that checks everything.
+FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg) noexcept {
+  if (!out.empty() && detail::is_direct(conv) && conv.precision <= kMaxFieldWidth) {
+    const LetterClass letter = letter_class(conv.letter);
+    if (letter == LetterClass::real) {
+      // Every real letter serves a real, bare or with l or L.
+      if (arg.kind == ArgKind::real &&
+          (conv.size == '\0' || conv.size == 'l' || conv.size == 'L')) {
+        return detail::format_real_alone(out, conv, arg.real_value);
+      }
+    } else if ((letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer) &&
+               conv.precision < 0 && detail::serves_letter(conv) &&
+               detail::conversion_takes(conv, arg.kind)) {
+      return detail::format_direct_integer(out, arg);
     }
-    return format_direct(out, conv, arg);
   }
-  if (!detail::serves(conv)) return detail::refuse(out, FormatError::bad_format);
-  if (rest.empty()) return format_one(out, conv, arg);
-  return format_with_rest(out, conv, arg, rest);
+  return format_parsed(out, conv, arg, {});
+}
+
+FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
+                       std::string_view rest) noexcept {
+  return format_parsed(out, conv, arg, rest);
 }
 
 FormatResult join_texts(std::span<char> out,

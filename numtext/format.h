@@ -122,7 +122,8 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
 // conversion in it finds no argument. A conversion that is not served is refused
 // as bad_format.
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
-                       std::string_view rest = {}) noexcept;
+                       std::string_view rest) noexcept;
+FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg) noexcept;
 
 // What `spec` spells from its start, as after a '%': `conv`, which starts empty, and
 // `end` set to the conversion and past it when it is served ("5.2lf in" is width 5, precision 2,

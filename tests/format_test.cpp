@@ -635,6 +635,15 @@ TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
       FormatError::bad_format);
   EXPECT_EQ(format_to(out, {.letter = 'f'}, make_arg(std::int16_t{1})).error,
             FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, {.letter = 'd'}, make_arg(1.0)).error, FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, {.letter = 'u'}, make_arg(std::int16_t{1})).error,
+            FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, {.precision = kMaxFieldWidth + 1, .letter = 'e'}, make_arg(1.0)).error,
+            FormatError::bad_format);
+  EXPECT_EQ(format_to(out, {.alternate = true, .letter = 'd'}, make_arg(std::int16_t{1})).error,
+            FormatError::bad_format);
+  EXPECT_EQ(format_to(std::span<char>(), {.letter = 'e'}, make_arg(1.0)).error,
+            FormatError::too_long);
 }
 
 TEST(ParsedConversion, ReadFromAFormat) {
@@ -660,9 +669,10 @@ TEST(ParsedConversion, ReadFromAFormat) {
 }
 
 // A literal format that is one direct conversion goes straight to the conversion's
-// layout, read when the program was built, and a run-time text of one value has a
-// way of its own: in a buffer of any size each must write what the same text
-// formatted from a list of arguments writes, digit range and refusals included.
+// layout, read when the program was built, and a run-time text of one value and a
+// parsed conversion have ways of their own: in a buffer of any size each must
+// write what the same text formatted from a list of arguments writes, digit range
+// and refusals included.
 template <class Value, std::size_t N>
 void expect_literal_as_its_text(format_string<Value> literal, const std::array<Value, N>& values) {
   ASSERT_TRUE(literal.is_one_direct_conversion()) << literal.text();
@@ -682,6 +692,10 @@ void expect_literal_as_its_text(format_string<Value> literal, const std::array<V
       // recognised at the call.
       std::fill(buffer.begin(), buffer.end(), '#');
       expect_fits_or_refused(format(buffer, runtime_format(literal.text()), value), buffer,
+                             expected);
+      // And the conversion parsed, as the kit's stages pass it.
+      std::fill(buffer.begin(), buffer.end(), '#');
+      expect_fits_or_refused(format_to(buffer, literal.conversion(), make_arg(value)), buffer,
                              expected);
     }
   }
