@@ -139,8 +139,11 @@ peers() { # case, to_chars' function, double-conversion's function or ""
   fmt=$(per_call "^fmt/$c\$" "$fmt_library")
   [[ -z $3 ]] || dconv=$(per_call "^double_conversion/$c\$" "$3")
   c_library=$(per_call "^snprintf/$c\$" ':snprintf')
+  # An integer's text alone from a run-time text is read at the call, with no call
+  # of format_to to count: its figure, call site included, is in the next table.
   awk -v c="$c" -v o="$ours" -v p="$parsed" -v t="$theirs" -v f="$fmt" -v d="$dconv" -v s="$c_library" \
-    'BEGIN { printf "%-8s %8d %8d %8d %8d %8s %8d %10.2fx\n", c, o, p, t, f, d ? d : "", s, t / o }'
+    'BEGIN { printf "%-8s %8s %8d %8d %8d %8s %8d %11s\n", c, o ? o : "(call)", p, t, f, d ? d : "", s,
+             o ? sprintf("%.2fx", t / o) : "" }'
 }
 peers '%.4f' "$to_chars_real" 'DoubleToStringConverter::ToFixed('
 peers '%.10lf' "$to_chars_real" 'DoubleToStringConverter::ToFixed('
