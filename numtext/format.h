@@ -279,7 +279,7 @@ struct IntegerTexts {
   std::array<std::uint16_t, 9> sized_texts{};
   std::size_t sized_count = 0;
 };
-consteval IntegerTexts integer_texts_of(ArgKind kind) {
+constexpr IntegerTexts integer_texts_of(ArgKind kind) noexcept {
   IntegerTexts texts;
   for (const char letter : {'d', 'i', 'u'}) {
     const char short_text[] = {'%', letter};
@@ -300,8 +300,11 @@ consteval IntegerTexts integer_texts_of(ArgKind kind) {
 // takes a value of `kind`: a run-time text the grammar would read so (a test holds
 // the two to each other), recognised in a few comparisons at the call.
 template <ArgKind kind>
+inline constexpr IntegerTexts kIntegerTextsOf = integer_texts_of(kind);
+
+template <ArgKind kind>
 [[gnu::always_inline]] inline bool is_integer_text_of(std::string_view fmt) noexcept {
-  static constexpr IntegerTexts kTexts = integer_texts_of(kind);
+  constexpr const IntegerTexts& kTexts = kIntegerTextsOf<kind>;
   if (fmt.size() == 2) {
     const std::uint16_t text = pair_at(fmt.data());
     for (std::size_t i = 0; i < kTexts.short_count; ++i)

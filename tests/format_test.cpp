@@ -738,8 +738,8 @@ TEST(LiteralFormat, OnlyAConversionAloneWithNoFieldIsDirect) {
   EXPECT_FALSE(format_string<std::int16_t>("%d sides").is_one_direct_conversion());
   EXPECT_FALSE(format_string<std::int16_t>("%%%d").is_one_direct_conversion());
   EXPECT_FALSE(format_string<double>(runtime_format("%.4f")).is_one_direct_conversion());
-  EXPECT_EQ(format_string<double>("%.4lf").conversion(),
-            (Conversion{.precision = 4, .size = 'l', .letter = 'f'}));
+  constexpr format_string<double> kFixed = "%.4lf";
+  EXPECT_EQ(kFixed.conversion(), (Conversion{.precision = 4, .size = 'l', .letter = 'f'}));
 }
 
 // The digits are counted before they are written: every count from 1 to 10 at both
