@@ -208,25 +208,6 @@ static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
   return finish(out, f, error);
 }
 
-// A parsed conversion, any of them, every check made: one served alone with no
-// flags and no width goes the direct way, any other in its field.
-[[gnu::noinline, gnu::flatten]] FormatResult format_parsed(std::span<char> out,
-                                                           const Conversion& conv, const Arg& arg,
-                                                           std::string_view rest) noexcept {
-  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
-  // A direct conversion has a width of 0: of what serves asks, its letter and its
-  // precision are left to check.
-  if (rest.empty() && detail::is_direct(conv)) {
-    if (conv.precision > kMaxFieldWidth || !detail::serves_letter(conv)) {
-      return detail::refuse(out, FormatError::bad_format);
-    }
-    return format_direct(out, conv, arg);
-  }
-  if (!detail::serves(conv)) return detail::refuse(out, FormatError::bad_format);
-  if (rest.empty()) return format_one(out, conv, arg);
-  return format_with_rest(out, conv, arg, rest);
-}
-
 }  // namespace
 
 [[gnu::flatten]] FormatResult format_to(std::span<char> out, std::string_view fmt,
@@ -239,11 +220,6 @@ static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
     }
   }
   return format_general(out, fmt, args);
-}
-
-FormatResult detail::format_text_of(std::span<char> out, std::string_view fmt,
-                                    const Arg& arg) noexcept {
-  return format_to(out, fmt, std::span(&arg, 1));
 }
 
 // The kit's commonest calls, a served real or integer conversion alone with no
@@ -265,12 +241,26 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
       return detail::format_direct_integer(out, arg);
     }
   }
-  return format_parsed(out, conv, arg, {});
+  return format_to(out, conv, arg, std::string_view());
 }
 
-FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
-                       std::string_view rest) noexcept {
-  return format_parsed(out, conv, arg, rest);
+// Any parsed conversion, every check made: one served alone with no flags and no
+// width goes the direct way, any other in its field.
+[[gnu::flatten, gnu::noinline]] FormatResult format_to(std::span<char> out, const Conversion& conv,
+                                                       const Arg& arg,
+                                                       std::string_view rest) noexcept {
+  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  // A direct conversion has a width of 0: of what serves asks, its letter and its
+  // precision are left to check.
+  if (rest.empty() && detail::is_direct(conv)) {
+    if (conv.precision > kMaxFieldWidth || !detail::serves_letter(conv)) {
+      return detail::refuse(out, FormatError::bad_format);
+    }
+    return format_direct(out, conv, arg);
+  }
+  if (!detail::serves(conv)) return detail::refuse(out, FormatError::bad_format);
+  if (rest.empty()) return format_one(out, conv, arg);
+  return format_with_rest(out, conv, arg, rest);
 }
 
 FormatResult join_texts(std::span<char> out,

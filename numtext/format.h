@@ -317,10 +317,6 @@ template <ArgKind kind>
   return false;
 }
 
-// format_to of a text with the one argument `arg`, which is passed in a register
-// where a span of arguments would be passed on the stack.
-FormatResult format_text_of(std::span<char> out, std::string_view fmt, const Arg& arg) noexcept;
-
 // A direct real conversion of `value`, served and checked already.
 FormatResult format_real_alone(std::span<char> out, const Conversion& conv, double value) noexcept;
 
@@ -351,10 +347,9 @@ template <class... Values>
 [[gnu::always_inline]] inline FormatResult format(std::span<char> out, format_string<Values...> fmt,
                                                   const Values&... values) noexcept {
   if constexpr (sizeof...(Values) == 1) {
-    if (fmt.is_one_direct_conversion())
+    if (fmt.is_one_direct_conversion()) {
       return detail::format_alone(out, fmt.conversion(), values...);
-  }
-  if constexpr (sizeof...(Values) == 1) {
+    }
     // A run-time text that is an integer's conversion alone, for the value's own
     // kind, goes straight to the integer's layout; any other is read as a text.
     constexpr ArgKind kind = arg_kind_of<Values...>();
@@ -365,11 +360,9 @@ template <class... Values>
             detail::integer_argument<kind>(values)..., out.data(), out.size()));
       }
     }
-    return detail::format_text_of(out, fmt.text(), make_arg(values)...);
-  } else {
-    const std::array<Arg, sizeof...(Values)> args{make_arg(values)...};
-    return format_to(out, fmt.text(), args);
   }
+  const std::array<Arg, sizeof...(Values)> args{make_arg(values)...};
+  return format_to(out, fmt.text(), args);
 }
 
 }  // namespace numtext
