@@ -21,7 +21,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-
 #include <type_traits>
 
 #include "numtext/conversion_grammar.h"
@@ -120,7 +119,7 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
 // The same for a conversion parsed already, of the one argument `arg`, followed by
 // `rest`: a format text without conversions of its own ("", " in", " 50%%"); a
 // conversion in it finds no argument. A conversion that is not served is refused
-// as bad_format.
+// as bad_format. The second form has no rest.
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
                        std::string_view rest) noexcept;
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg) noexcept;
@@ -296,12 +295,12 @@ constexpr IntegerTexts integer_texts_of(ArgKind kind) noexcept {
   return texts;
 }
 
-// Whether `fmt` is an integer conversion alone with no precision ("%d", "%lu") that
-// takes a value of `kind`: a run-time text the grammar would read so (a test holds
-// the two to each other), recognised in a few comparisons at the call.
 template <ArgKind kind>
 inline constexpr IntegerTexts kIntegerTextsOf = integer_texts_of(kind);
 
+// Whether `fmt` is an integer conversion alone with no precision ("%d", "%lu") that
+// takes a value of `kind`: a run-time text the grammar would read so (a test holds
+// the two to each other), recognised in a few comparisons at the call.
 template <ArgKind kind>
 [[gnu::always_inline]] inline bool is_integer_text_of(std::string_view fmt) noexcept {
   constexpr const IntegerTexts& kTexts = kIntegerTextsOf<kind>;

@@ -29,8 +29,8 @@ constexpr auto kDigitCountSteps = [] {
 }();
 
 unsigned decimal_length(std::uint32_t n) noexcept {
-  const int highest_bit = std::bit_width(n | 1u) - 1;
-  return static_cast<unsigned>((n + kDigitCountSteps[static_cast<std::size_t>(highest_bit)]) >> 32);
+  const auto highest_bit = static_cast<std::size_t>(std::bit_width(n | 1u)) - 1;
+  return static_cast<unsigned>((n + kDigitCountSteps[highest_bit]) >> 32);
 }
 
 // "00" to "99", two digits at a time.
