@@ -29,7 +29,8 @@ constexpr auto kDigitCountSteps = [] {
 }();
 
 unsigned decimal_length(std::uint32_t n) noexcept {
-  const auto highest_bit = static_cast<std::size_t>(std::bit_width(n | 1u)) - 1;
+  const auto highest_bit =
+      static_cast<std::size_t>(static_cast<unsigned>(std::bit_width(n | 1u)) - 1u);
   return static_cast<unsigned>((n + kDigitCountSteps[highest_bit]) >> 32);
 }
 
