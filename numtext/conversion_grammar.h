@@ -160,8 +160,9 @@ constexpr bool conversion_takes(const Conversion& conv, ArgKind kind) noexcept {
 // A conversion with no flags and no width, as the kit's own conversions and most
 // formats are: its text is the value's own characters, with no field to lay out.
 constexpr bool is_direct(const Conversion& conv) noexcept {
-  return conv.width == 0 && !conv.left && !conv.plus && !conv.space && !conv.alternate &&
-         !conv.zero_pad;
+  // The flags or'ed, not tested one after another: one test for all five.
+  return conv.width == 0 &&
+         (conv.left | conv.plus | conv.space | conv.alternate | conv.zero_pad) == 0;
 }
 
 }  // namespace detail
