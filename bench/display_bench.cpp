@@ -98,7 +98,8 @@ void vpr_text(benchmark::State& state, double value, const char* fmt) {
 void format_typical(benchmark::State& state) {
   char out[64];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(numtext::format(out, "%.4lf", kTypical));
+    // From its format text, the yardstick the display's figures are counted in.
+    benchmark::DoNotOptimize(numtext::format(out, numtext::runtime_format("%.4lf"), kTypical));
     benchmark::ClobberMemory();
   }
 }

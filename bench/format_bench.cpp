@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <double-conversion/double-conversion.h>
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "numtext/format.h"
 
@@ -55,7 +57,7 @@ void ours(benchmark::State& state, const char* fmt, const std::array<T, N>& valu
   std::array<char, 128> out;
   for (auto _ : state) {
     for (const T v : values) {
-      const numtext::FormatResult r = numtext::format(out, fmt, v);
+      const numtext::FormatResult r = numtext::format(out, numtext::runtime_format(fmt), v);
       benchmark::DoNotOptimize(r);
       benchmark::ClobberMemory();
     }
@@ -121,6 +123,72 @@ void fmt_integer(benchmark::State& state, const std::array<T, N>& values) {
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * N));
+}
+
+// One call as a program writes it, each out of line so that callgrind counts its call
+// site with it (the arguments passed, the result returned): ours with the format a
+// literal, ours from a format text known only at run time, and {fmt} with its format
+// compiled.
+[[gnu::noinline]] numtext::FormatResult literal_d(std::span<char> out, std::int16_t v) noexcept {
+  return numtext::format(out, "%d", v);
+}
+[[gnu::noinline]] numtext::FormatResult literal_ld(std::span<char> out, std::int32_t v) noexcept {
+  return numtext::format(out, "%ld", v);
+}
+[[gnu::noinline]] numtext::FormatResult literal_u(std::span<char> out, std::uint16_t v) noexcept {
+  return numtext::format(out, "%u", v);
+}
+[[gnu::noinline]] numtext::FormatResult literal_4f(std::span<char> out, double v) noexcept {
+  return numtext::format(out, "%.4f", v);
+}
+[[gnu::noinline]] numtext::FormatResult literal_10lf(std::span<char> out, double v) noexcept {
+  return numtext::format(out, "%.10lf", v);
+}
+[[gnu::noinline]] numtext::FormatResult literal_e(std::span<char> out, double v) noexcept {
+  return numtext::format(out, "%e", v);
+}
+[[gnu::noinline]] numtext::FormatResult literal_g(std::span<char> out, double v) noexcept {
+  return numtext::format(out, "%g", v);
+}
+template <class T>
+[[gnu::noinline]] numtext::FormatResult from_text(std::span<char> out, std::string_view fmt,
+                                                  T v) noexcept {
+  return numtext::format(out, numtext::runtime_format(fmt), v);
+}
+// {fmt} at its fastest: the format compiled, into a buffer that has room.
+template <class T>
+[[gnu::noinline]] char* fmt_compiled(std::span<char> out, T v) {
+  return fmt::format_to(out.data(), FMT_COMPILE("{}"), v);
+}
+
+template <class T, std::size_t N, class Call>
+void calls(benchmark::State& state, Call call, const std::array<T, N>& values) {
+  std::array<char, 128> out;
+  for (auto _ : state) {
+    for (const T v : values) {
+      benchmark::DoNotOptimize(call(out, v));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * N));
+}
+
+template <class T, std::size_t N>
+void register_calls(const char* fmt, numtext::FormatResult (*literal)(std::span<char>, T),
+                    const std::array<T, N>& values) {
+  const std::string name(fmt);
+  benchmark::RegisterBenchmark(("call/literal/" + name).c_str(), calls<T, N, decltype(literal)>,
+                               literal, values);
+  const auto text = [fmt = std::string_view(fmt)](std::span<char> out, T v) {
+    return from_text(out, fmt, v);
+  };
+  benchmark::RegisterBenchmark(("call/text/" + name).c_str(), calls<T, N, decltype(text)>, text,
+                               values);
+  if constexpr (std::is_integral_v<T>) {
+    const auto compiled = [](std::span<char> out, T v) { return fmt_compiled(out, v); };
+    benchmark::RegisterBenchmark(("call/fmt_compiled/" + name).c_str(),
+                                 calls<T, N, decltype(compiled)>, compiled, values);
+  }
 }
 
 // A real conversion as the other libraries name it.
@@ -208,6 +276,13 @@ const bool registered = [] {
   register_integer("%u", kUnsignedShorts);
   // A fixed text longer than the stage: 70 decimals.
   register_pair("%.70f", kLongFixedReals);
+  register_calls("%d", literal_d, kShorts);
+  register_calls("%ld", literal_ld, kLongs);
+  register_calls("%u", literal_u, kUnsignedShorts);
+  register_calls("%.4f", literal_4f, kReals);
+  register_calls("%.10lf", literal_10lf, kReals);
+  register_calls("%e", literal_e, kReals);
+  register_calls("%g", literal_g, kReals);
   return true;
 }();
 

@@ -33,8 +33,8 @@ constexpr double kRowTolerance = 1e-9;
 // row.
 constexpr numtext::Conversion kTextFraction{.left = true, .width = 10, .letter = 's'};
 constexpr std::string_view kTextNoBore = "            ";  // " %11s" of nothing
-constexpr std::string_view kTextSides = " %5d sides";
-constexpr std::string_view kTextOneSide = " %6d side";
+constexpr numtext::format_string<std::int16_t> kTextSides = " %5d sides";
+constexpr numtext::format_string<std::int16_t> kTextOneSide = " %6d side";
 // The inch chart's size in millimetres: " %9.3lf".
 constexpr numtext::Conversion kTextSizeInMm{.width = 9, .precision = 3, .size = 'l', .letter = 'f'};
 
@@ -99,7 +99,7 @@ class Line {
   explicit Line(std::span<char> out) noexcept : out_(out) {}
 
   template <class... Values>
-  void add(std::string_view fmt, const Values&... values) noexcept {
+  void add(numtext::format_string<Values...> fmt, const Values&... values) noexcept {
     if (failed_ || size_ >= out_.size()) {
       failed_ = true;
       return;

@@ -8,6 +8,7 @@
 
 #include "calc/collet.h"
 #include "dialog/dialog.h"
+#include "numtext/format.h"
 
 namespace calc {
 
@@ -63,11 +64,12 @@ enum class Unit : std::uint8_t { inch, millimetre };
 // so a job in millimetres is worked in millimetres by the same steps: no conversion
 // in or out adds a rounding.
 struct Measure {
-  LengthUnit length;        // every dimension's unit, as the questions name it
-  std::string_view name;    // "inches", "millimetres"
-  double flats;             // the dialog's default across-flats dimension
-  double slot;              // the dialog's default slot width, also a chart's
-  std::string_view result;  // the result line, after the empty line that opens it
+  LengthUnit length;      // every dimension's unit, as the questions name it
+  std::string_view name;  // "inches", "millimetres"
+  double flats;           // the dialog's default across-flats dimension
+  double slot;            // the dialog's default slot width, also a chart's
+  // The result line, after the empty line that opens it, of the diameter.
+  numtext::format_string<double> result;
 };
 
 inline constexpr Measure kInches{kInch, "inches", kDefaultFlats, kDefaultSlot,

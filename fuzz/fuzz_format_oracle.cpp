@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string fmt = format_text(layout, real, long_prefix);
   char out[512];
-  const numtext::FormatResult r = numtext::format(out, fmt, value);
+  const numtext::FormatResult r = numtext::format(out, numtext::runtime_format(fmt), value);
   const std::string expected = laid_out(layout, value, oracle::real_text(std::fabs(value), real));
   const std::string ours = r ? std::string(out, r.size) : "(refused)";
   if (ours != expected) report_and_abort(fmt, value, ours, expected);

@@ -222,8 +222,33 @@ static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
   return format_general(out, fmt, args);
 }
 
-[[gnu::flatten]] FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
-                                        std::string_view rest) noexcept {
+// The kit's commonest calls, a served real or integer conversion alone with no
+// flags and no width and the argument it takes, are handed from this small frame to
+// their layout's own entry (a real's is the one a literal format calls); any other,
+// and every refusal, goes the way that checks everything.
+FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg) noexcept {
+  if (!out.empty() && detail::is_direct(conv) && conv.precision <= kMaxFieldWidth) {
+    const LetterClass letter = letter_class(conv.letter);
+    if (letter == LetterClass::real) {
+      // Every real letter serves a real, bare or with l or L.
+      if (arg.kind == ArgKind::real &&
+          (conv.size == '\0' || conv.size == 'l' || conv.size == 'L')) {
+        return detail::format_real_alone(out, conv, arg.real_value);
+      }
+    } else if ((letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer) &&
+               conv.precision < 0 && detail::serves_letter(conv) &&
+               detail::conversion_takes(conv, arg.kind)) {
+      return detail::format_direct_integer(out, arg);
+    }
+  }
+  return format_to(out, conv, arg, std::string_view());
+}
+
+// Any parsed conversion, every check made: one served alone with no flags and no
+// width goes the direct way, any other in its field.
+[[gnu::flatten, gnu::noinline]] FormatResult format_to(std::span<char> out, const Conversion& conv,
+                                                       const Arg& arg,
+                                                       std::string_view rest) noexcept {
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
   // A direct conversion has a width of 0: of what serves asks, its letter and its
   // precision are left to check.

@@ -24,7 +24,9 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
+#include "numtext/conversion_grammar.h"
 #include "numtext/value_types.h"
 
 namespace numtext {
@@ -84,10 +86,6 @@ enum class FormatError : std::uint8_t {
   too_long,      // the text does not fit the buffer with its terminator
 };
 
-// Width and precision above this are refused: no shop text needs them, and the cap
-// keeps every count the formatter does small and exact.
-inline constexpr int kMaxFieldWidth = 4095;
-
 struct FormatResult {
   std::size_t size = 0;  // characters written, terminator not counted
   FormatError error = FormatError::none;
@@ -100,24 +98,6 @@ struct FormatResult {
   std::size_t int_digits_end = 0;
 
   constexpr explicit operator bool() const noexcept { return error == FormatError::none; }
-};
-
-// One conversion as a format spells it after its '%': "%-08.3lf" is the flags '-'
-// and '0', width 8, precision 3, size 'l' and letter 'f'. A kit that knows what it
-// formats builds one directly instead of writing a format text only to have it
-// parsed again.
-struct Conversion {
-  bool left = false;       // '-'
-  bool plus = false;       // '+'
-  bool space = false;      // ' '
-  bool alternate = false;  // '#'
-  bool zero_pad = false;   // '0'
-  int width = 0;
-  int precision = -1;  // -1: none given
-  char size = '\0';    // '\0', 'h', 'l' or 'L'
-  char letter = '\0';  // d i u c s e E f F g G
-
-  friend constexpr bool operator==(const Conversion&, const Conversion&) = default;
 };
 
 // Whether the conversion takes an argument of `kind`: the formatter's own rule, by
@@ -142,16 +122,10 @@ FormatResult format_to(std::span<char> out, std::string_view fmt,
 // The same for a conversion parsed already, of the one argument `arg`, followed by
 // `rest`: a format text without conversions of its own ("", " in", " 50%%"); a
 // conversion in it finds no argument. A conversion that is not served is refused
-// as bad_format.
+// as bad_format. The second form has no rest.
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg,
-                       std::string_view rest = {}) noexcept;
-
-// What a text spells as after a '%': a conversion the formatter serves; a conversion
-// letter (d i u c s e E f F g G, or the '%' of "%%") that it does not serve with the
-// parts before it ("hf", "5000d", "#c"); or no conversion letter at all ("l",
-// "lbs", "", "x"). Flags, a width, a precision and one size prefix come before the
-// letter.
-enum class Spelled : std::uint8_t { served, not_served, no_letter };
+                       std::string_view rest) noexcept;
+FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg) noexcept;
 
 // What `spec` spells from its start, as after a '%': `conv`, which starts empty, and
 // `end` set to the conversion and past it when it is served ("5.2lf in" is width 5, precision 2,
@@ -175,10 +149,222 @@ std::optional<Conversion> first_conversion(std::string_view fmt, std::size_t& be
 FormatResult join_texts(std::span<char> out,
                         std::initializer_list<std::string_view> pieces) noexcept;
 
+// ---- Formats known when the program is built.
+
+// The kind of argument a value of type `Value` is passed as (make_arg's).
+template <class Value>
+consteval ArgKind arg_kind_of() noexcept {
+  using Plain = std::remove_cvref_t<Value>;
+  if constexpr (std::is_convertible_v<const Plain&, std::string_view>) {
+    return ArgKind::text;
+  } else {
+    return make_arg(Plain{}).kind;
+  }
+}
+
+// A format text known only when the program runs (a caller's, read from a table
+// chosen at run time): formatted as a text is, its errors told by FormatError.
+struct RuntimeFormat {
+  std::string_view text;
+};
+constexpr RuntimeFormat runtime_format(std::string_view text) noexcept {
+  return {text};
+}
+
+// What a literal format can be refused for when the program is built. Never
+// defined: a literal format that calls one does not compile, and the compiler's
+// message names it.
+namespace refused_when_built {
+void conversion_not_served();
+void conversion_does_not_take_its_argument();
+void format_asks_for_more_arguments_than_passed();
+void argument_that_no_conversion_takes();
+}  // namespace refused_when_built
+
+// A format text with the values it is given, read and checked when the program is
+// built when it is a literal: each conversion must be served and take the value
+// passed for it, and every value must be taken, or the call does not compile. A
+// text that is one direct conversion alone ("%d", "%.4f") keeps that conversion, so
+// that its call goes straight to the conversion's layout. A text known only at run
+// time is passed as runtime_format(text) and read as it is formatted.
 template <class... Values>
-FormatResult format(std::span<char> out, std::string_view fmt, const Values&... values) noexcept {
+class BasicFormatString {
+ public:
+  template <class Text>
+  requires std::is_convertible_v<const Text&, std::string_view>
+  consteval BasicFormatString(const Text& text) noexcept : text_(text) { read_when_built(); }
+  constexpr BasicFormatString(RuntimeFormat format) noexcept : text_(format.text) {}
+
+  constexpr std::string_view text() const noexcept { return text_; }
+  // Whether the text is one direct conversion alone, checked against its value.
+  constexpr bool is_one_direct_conversion() const noexcept { return alone_; }
+  constexpr const Conversion& conversion() const noexcept { return conv_; }
+
+ private:
+  consteval void read_when_built() noexcept {
+    constexpr ArgKind kinds[] = {arg_kind_of<Values>()..., ArgKind::text};
+    std::size_t taken = 0;
+    for (std::size_t pos = 0; pos < text_.size();) {
+      if (text_[pos++] != '%') continue;
+      const std::size_t begin = pos - 1;
+      Conversion conv;
+      if (!detail::parse_conversion(text_, pos, conv)) refused_when_built::conversion_not_served();
+      if (conv.letter == '%') continue;
+      if (taken == sizeof...(Values)) {
+        refused_when_built::format_asks_for_more_arguments_than_passed();
+      }
+      if (!detail::conversion_takes(conv, kinds[taken++])) {
+        refused_when_built::conversion_does_not_take_its_argument();
+      }
+      if (begin == 0 && pos == text_.size() && detail::is_direct(conv)) {
+        conv_ = conv;
+        alone_ = true;
+      }
+    }
+    if (taken != sizeof...(Values)) refused_when_built::argument_that_no_conversion_takes();
+  }
+
+  std::string_view text_;
+  Conversion conv_;
+  bool alone_ = false;
+};
+
+// As std::format_string: the values' types are not deduced from the format.
+template <class... Values>
+using format_string = BasicFormatString<std::type_identity_t<Values>...>;
+
+namespace detail {
+
+// The text of a direct integer conversion with no precision of `value` (of any of
+// the shop's integer widths), terminated in [out, out + size): its size and where
+// its digits begin, or a size of 0 (and the empty text, when there is room for it)
+// when it does not fit. In one register: a 16-byte pair would be spilled to build
+// the caller's result.
+struct IntegerText {
+  std::uint32_t size;
+  std::uint32_t digits_begin;
+};
+// The value comes first: a caller that returns a FormatResult receives the buffer
+// in the very registers where this takes it.
+IntegerText write_integer(std::int32_t value, char* out, std::size_t size) noexcept;
+IntegerText write_integer(std::uint32_t value, char* out, std::size_t size) noexcept;
+
+// A value of an integer kind in the argument type of its kind's write_integer.
+template <ArgKind kind, class Value>
+constexpr auto integer_argument(const Value& value) noexcept {
+  if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32) {
+    return static_cast<std::int32_t>(value);
+  } else {
+    return static_cast<std::uint32_t>(value);
+  }
+}
+
+constexpr FormatResult integer_result(const IntegerText& text) noexcept {
+  return {.size = text.size,
+          .error = text.size == 0 ? FormatError::too_long : FormatError::none,
+          .int_digits_begin = text.digits_begin,
+          .int_digits_end = text.size};
+}
+
+// The two characters at `at` as one number, so that two are compared at once.
+constexpr std::uint16_t pair_at(const char* at) noexcept {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(at[0]) |
+                                    static_cast<unsigned char>(at[1]) << 8);
+}
+
+// The texts of an integer conversion alone with no precision that take a value of
+// `kind`, as the tables of letters and size prefixes name them: "%d" and "%i" (two
+// characters, kept whole), "%hd", "%ld", "%Lu" ... (three, kept after the '%').
+struct IntegerTexts {
+  std::array<std::uint16_t, 3> short_texts{};
+  std::size_t short_count = 0;
+  std::array<std::uint16_t, 9> sized_texts{};
+  std::size_t sized_count = 0;
+};
+constexpr IntegerTexts integer_texts_of(ArgKind kind) noexcept {
+  IntegerTexts texts;
+  for (const char letter : {'d', 'i', 'u'}) {
+    const char short_text[] = {'%', letter};
+    if (kind_named(letter_class(letter), SizeClass::none) == kind) {
+      texts.short_texts[texts.short_count++] = pair_at(short_text);
+    }
+    for (const char size : {'h', 'l', 'L'}) {
+      const char sized_text[] = {size, letter};
+      if (kind_named(letter_class(letter), size_class(size)) == kind) {
+        texts.sized_texts[texts.sized_count++] = pair_at(sized_text);
+      }
+    }
+  }
+  return texts;
+}
+
+template <ArgKind kind>
+inline constexpr IntegerTexts kIntegerTextsOf = integer_texts_of(kind);
+
+// Whether `fmt` is an integer conversion alone with no precision ("%d", "%lu") that
+// takes a value of `kind`: a run-time text the grammar would read so (a test holds
+// the two to each other), recognised in a few comparisons at the call.
+template <ArgKind kind>
+[[gnu::always_inline]] inline bool is_integer_text_of(std::string_view fmt) noexcept {
+  constexpr const IntegerTexts& kTexts = kIntegerTextsOf<kind>;
+  if (fmt.size() == 2) {
+    const std::uint16_t text = pair_at(fmt.data());
+    for (std::size_t i = 0; i < kTexts.short_count; ++i)
+      if (text == kTexts.short_texts[i]) return true;
+  } else if (fmt.size() == 3 && fmt[0] == '%') {
+    const std::uint16_t text = pair_at(fmt.data() + 1);
+    for (std::size_t i = 0; i < kTexts.sized_count; ++i)
+      if (text == kTexts.sized_texts[i]) return true;
+  }
+  return false;
+}
+
+// A direct real conversion of `value`, served and checked already.
+FormatResult format_real_alone(std::span<char> out, const Conversion& conv, double value) noexcept;
+
+// One value under a direct conversion that is the whole of a literal format, checked
+// when the program was built: an integer with no precision and a real go straight
+// to their layout, any other as a parsed conversion does.
+template <class Value>
+[[gnu::always_inline]] inline FormatResult format_alone(std::span<char> out, const Conversion& conv,
+                                                        const Value& value) noexcept {
+  constexpr ArgKind kind = arg_kind_of<Value>();
+  if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32 || kind == ArgKind::uint16 ||
+                kind == ArgKind::uint32) {
+    if (conv.precision < 0) {
+      return integer_result(write_integer(integer_argument<kind>(value), out.data(), out.size()));
+    }
+  } else if constexpr (kind == ArgKind::real) {
+    return format_real_alone(out, conv, static_cast<double>(value));
+  }
+  return format_to(out, conv, make_arg(value));
+}
+
+}  // namespace detail
+
+// Formats `values` under `fmt`, as format_to does. A literal `fmt` is read and
+// checked when the program is built (BasicFormatString); a text known only at run
+// time is passed as runtime_format(text).
+template <class... Values>
+[[gnu::always_inline]] inline FormatResult format(std::span<char> out, format_string<Values...> fmt,
+                                                  const Values&... values) noexcept {
+  if constexpr (sizeof...(Values) == 1) {
+    if (fmt.is_one_direct_conversion()) {
+      return detail::format_alone(out, fmt.conversion(), values...);
+    }
+    // A run-time text that is an integer's conversion alone, for the value's own
+    // kind, goes straight to the integer's layout; any other is read as a text.
+    constexpr ArgKind kind = arg_kind_of<Values...>();
+    if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32 || kind == ArgKind::uint16 ||
+                  kind == ArgKind::uint32) {
+      if (detail::is_integer_text_of<kind>(fmt.text())) {
+        return detail::integer_result(detail::write_integer(
+            detail::integer_argument<kind>(values)..., out.data(), out.size()));
+      }
+    }
+  }
   const std::array<Arg, sizeof...(Values)> args{make_arg(values)...};
-  return format_to(out, fmt, args);
+  return format_to(out, fmt.text(), args);
 }
 
 }  // namespace numtext

@@ -61,119 +61,6 @@ inline FormatResult refuse(std::span<char> out, FormatError error) noexcept {
   return {.size = 0, .error = error};
 }
 
-// ---- The conversion grammar, the one reading of what follows a '%'.
-
-// Reads a decimal count at `at`; false when it exceeds kMaxFieldWidth.
-inline bool read_count(const char*& at, const char* end, int& count) noexcept {
-  count = 0;
-  for (; at != end && is_digit(*at); ++at) {
-    count = count * 10 + (*at - '0');
-    if (count > kMaxFieldWidth) return false;
-  }
-  return true;
-}
-
-// Sets the flag that `c` names; false when it names none.
-inline bool set_flag(Conversion& conv, char c) noexcept {
-  switch (c) {
-    case '-':
-      return conv.left = true;
-    case '+':
-      return conv.plus = true;
-    case ' ':
-      return conv.space = true;
-    case '#':
-      return conv.alternate = true;
-    case '0':
-      return conv.zero_pad = true;
-    default:
-      return false;
-  }
-}
-
-// The letter, its size prefix and its flags pair up as the formatter serves them.
-inline bool serves_letter(const Conversion& conv) noexcept {
-  switch (letter_class(conv.letter)) {
-    case LetterClass::signed_integer:
-    case LetterClass::unsigned_integer:
-      return !conv.alternate &&
-             (conv.size == '\0' || conv.size == 'h' || conv.size == 'l' || conv.size == 'L');
-    case LetterClass::character:
-      return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
-    case LetterClass::text:
-      return !conv.alternate && !conv.zero_pad && conv.size == '\0';
-    case LetterClass::real:
-      return conv.size == '\0' || conv.size == 'l' || conv.size == 'L';
-    default:
-      return false;
-  }
-}
-
-// Whether the formatter serves a conversion made by a caller: a letter, size prefix
-// and flags it writes, a width and a precision up to kMaxFieldWidth.
-inline bool serves(const Conversion& conv) noexcept {
-  return conv.width >= 0 && conv.width <= kMaxFieldWidth && conv.precision <= kMaxFieldWidth &&
-         serves_letter(conv);
-}
-
-// Reads the conversion that follows a '%' (at `pos`) into `conv`, which starts
-// empty: flags, a width, a precision, one size prefix and a letter, and leaves `pos`
-// after it when it is served. Not served is anything the formatter does not write,
-// including the flag and conversion pairings that C leaves undefined, so that no
-// text is ever a guess. (hh and ll are read as the size 'h' or 'l' and the letter
-// 'h' or 'l', which is none.) "%%" is the letter '%' alone. The one reading of a
-// conversion's parts, for the formatter and for the kit's bare-letter formats alike.
-// Inline: the formatter reads every format text with it, most of them a single
-// conversion.
-inline Spelled read_conversion_at(std::string_view fmt, std::size_t& pos,
-                                  Conversion& conv) noexcept {
-  const char* at = fmt.data() + pos;
-  const char* const end = fmt.data() + fmt.size();
-  // The commonest conversion, a letter alone, has none of the parts before it.
-  if (at != end && letter_class(*at) != LetterClass::none) {
-    conv.letter = *at;
-    ++pos;
-    return Spelled::served;
-  }
-  // A count past kMaxFieldWidth is not served; its digits are still part of the
-  // conversion's spelling.
-  const auto read_whole_count = [&](int& count) {
-    if (read_count(at, end, count)) return true;
-    while (at != end && is_digit(*at))
-      ++at;
-    return false;
-  };
-  while (at != end && set_flag(conv, *at))
-    ++at;
-  bool counts_served = read_whole_count(conv.width);
-  if (at != end && *at == '.') {
-    ++at;
-    counts_served = read_whole_count(conv.precision) && counts_served;
-  }
-  if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) conv.size = *at++;
-  if (at == end) return Spelled::no_letter;
-  conv.letter = *at++;
-  if (conv.letter != '%' && letter_class(conv.letter) == LetterClass::none) {
-    return Spelled::no_letter;
-  }
-  const bool served =
-      conv.letter == '%' ? conv == Conversion{.letter = '%'} : counts_served && serves_letter(conv);
-  if (!served) return Spelled::not_served;
-  pos = static_cast<std::size_t>(at - fmt.data());
-  return Spelled::served;
-}
-
-// The same, for a reader that asks only whether the conversion is served.
-inline bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
-  return read_conversion_at(fmt, pos, conv) == Spelled::served;
-}
-
-// Whether the conversion takes an argument of `kind`: the kind of the type its size
-// prefix and letter name.
-inline bool conversion_takes(const Conversion& conv, ArgKind kind) noexcept {
-  return kind_named(letter_class(conv.letter), size_class(conv.size)) == kind;
-}
-
 // The shape of most formats, "%d", "%lu", "%e", "%.4f", "%.10lf": '%', a precision
 // of up to two digits, a size prefix, a letter, and nothing else. Recognised
 // without the grammar above, which reads such a text the same (a test holds the
@@ -207,10 +94,6 @@ inline std::optional<Conversion> read_short_conversion(std::string_view fmt) noe
 // straight in the caller's buffer, one way for each kind of value. A value the
 // direct way does not cover is handed to the field's way from there, with whatever
 // was worked out for it (a real's rounding) kept.
-constexpr bool is_direct(const Conversion& conv) noexcept {
-  return conv.width == 0 && !conv.left && !conv.plus && !conv.space && !conv.alternate &&
-         !conv.zero_pad;
-}
 
 // An integer argument as its sign and magnitude, in the width its kind names.
 struct Magnitude {

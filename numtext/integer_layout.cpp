@@ -1,18 +1,68 @@
 // SPDX-License-Identifier: MIT
 // The formatter's integers (d i u): their magnitude and sign in the shop's widths,
 // laid out directly or in a field with precision and padding.
-#include <charconv>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "numtext/format_parts.h"
 
 namespace numtext::detail {
+namespace {
+
+// How many decimal digits `n` has (0 has one), in one addition: the n of highest
+// bit k have d digits (those of 2^k), or d + 1 from 10^d on where 10^d is below
+// 2^(k+1). The entry for k is d * 2^32, plus 2^32 - 10^d in the second case, so that
+// the sum carries into the upper half exactly when n >= 10^d.
+constexpr auto kDigitCountSteps = [] {
+  std::array<std::uint64_t, 32> steps{};
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const std::uint64_t low = std::uint64_t{1} << k;
+    std::uint64_t digits = 0;
+    std::uint64_t first_of_more = 1;  // 10^digits
+    for (; first_of_more <= low; ++digits)
+      first_of_more *= 10;
+    steps[k] = digits << 32;
+    if (first_of_more < 2 * low) steps[k] += (std::uint64_t{1} << 32) - first_of_more;
+  }
+  return steps;
+}();
+
+unsigned decimal_length(std::uint32_t n) noexcept {
+  const auto highest_bit =
+      static_cast<std::size_t>(static_cast<unsigned>(std::bit_width(n | 1u)) - 1u);
+  return static_cast<unsigned>((n + kDigitCountSteps[highest_bit]) >> 32);
+}
+
+// "00" to "99", two digits at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<std::array<char, 2>, 100> pairs{};
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    pairs[i] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
+  return pairs;
+}();
+
+// Writes the digits of `n` so that the last stands just before `end`, two at a time.
+void write_digits(char* end, std::uint32_t n) noexcept {
+  while (n >= 100) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs[n % 100].data(), 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    std::memcpy(end - 2, kDigitPairs[n].data(), 2);
+  } else {
+    end[-1] = static_cast<char>('0' + n);
+  }
+}
+
+}  // namespace
+
 void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange* range) noexcept {
   const Magnitude magnitude = magnitude_of(arg);
-  char digits[10];
-  std::size_t digit_count = 0;
-  if (magnitude.value != 0 || conv.precision != 0)  // '%.0d' of 0 has no digits at all
-    digit_count = static_cast<std::size_t>(
-        std::to_chars(digits, digits + sizeof digits, magnitude.value).ptr - digits);
+  // '%.0d' of 0 has no digits at all.
+  const std::size_t digit_count =
+      magnitude.value != 0 || conv.precision != 0 ? decimal_length(magnitude.value) : 0;
 
   const std::size_t precision = conv.precision < 0 ? 0 : static_cast<std::size_t>(conv.precision);
   const std::size_t leading_zeros = precision > digit_count ? precision - digit_count : 0;
@@ -25,31 +75,53 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
   char* out = open_number(sink, conv, sign, zero_pad, length, leading_zeros + digit_count, range);
   if (out == nullptr) return;
   out = std::fill_n(out, leading_zeros, '0');
-  std::copy_n(digits, digit_count, out);
+  if (digit_count != 0) write_digits(out + digit_count, magnitude.value);
 }
 
-// An integer is its sign and its digits, which to_chars writes straight into a
-// buffer that has room for the longest (a sign and ten digits); a shorter buffer
-// gets them from a local when they fit.
+// An integer is its sign and its digits, whose count is known before they are
+// written, so they go straight into the buffer or not at all.
+[[gnu::always_inline]] inline IntegerText write_sign_and_digits(char* out, std::size_t size,
+                                                                bool negative,
+                                                                std::uint32_t magnitude) noexcept {
+  const std::uint32_t length = negative + decimal_length(magnitude);
+  if (length >= size) {
+    if (size != 0) out[0] = '\0';
+    return {0, 0};
+  }
+  if (negative) out[0] = '-';
+  write_digits(out + length, magnitude);
+  out[length] = '\0';
+  return {length, static_cast<std::uint32_t>(negative)};
+}
+
+// Out of line, with nothing but the digits in their frames, one for each
+// signedness (an unsigned value has no sign to look at): a literal format's call
+// comes here directly.
+[[gnu::noinline]] IntegerText write_integer(std::int32_t value, char* out,
+                                            std::size_t size) noexcept {
+  // Negated in unsigned arithmetic, so that the most negative value is exact.
+  const auto bits = static_cast<std::uint32_t>(value);
+  return write_sign_and_digits(out, size, value < 0, value < 0 ? 0u - bits : bits);
+}
+
+[[gnu::noinline]] IntegerText write_integer(std::uint32_t value, char* out,
+                                            std::size_t size) noexcept {
+  return write_sign_and_digits(out, size, false, value);
+}
+
 FormatResult format_direct_integer(std::span<char> out, const Arg& arg) noexcept {
   COLLET_RULE(!out.empty());
-  constexpr std::size_t kLongestInteger = 11;
-  const Magnitude magnitude = magnitude_of(arg);
-  const std::size_t sign_size = magnitude.negative ? 1 : 0;
-  char local[kLongestInteger];
-  const bool in_place = out.size() > kLongestInteger;
-  char* const text = in_place ? out.data() : local;
-  text[0] = '-';
-  const auto size = static_cast<std::size_t>(
-      std::to_chars(text + sign_size, text + kLongestInteger, magnitude.value).ptr - text);
-  if (!in_place) {
-    if (size >= out.size()) return refuse(out, FormatError::too_long);
-    std::copy_n(local, size, out.data());
+  switch (arg.kind) {
+    case ArgKind::int16:
+      return integer_result(write_integer(std::int32_t{static_cast<std::int16_t>(arg.int_value)},
+                                          out.data(), out.size()));
+    case ArgKind::int32:
+      return integer_result(write_integer(arg.int_value, out.data(), out.size()));
+    case ArgKind::uint16:
+      return integer_result(write_integer(std::uint32_t{static_cast<std::uint16_t>(arg.uint_value)},
+                                          out.data(), out.size()));
+    default:
+      return integer_result(write_integer(arg.uint_value, out.data(), out.size()));
   }
-  out[size] = '\0';
-  return {.size = size,
-          .error = FormatError::none,
-          .int_digits_begin = sign_size,
-          .int_digits_end = size};
 }
 }  // namespace numtext::detail

@@ -334,4 +334,13 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
           .int_digits_end = sign_size + body.integer_digits};
 }
 
+// The one out-of-line entry of a direct real, for a literal format and a parsed
+// conversion alike.
+[[gnu::noinline, gnu::flatten]] FormatResult format_real_alone(std::span<char> out,
+                                                               const Conversion& conv,
+                                                               double value) noexcept {
+  if (out.empty()) return {.size = 0, .error = FormatError::too_long};
+  return format_direct_real(out, conv, value);
+}
+
 }  // namespace numtext::detail

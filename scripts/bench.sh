@@ -139,8 +139,11 @@ peers() { # case, to_chars' function, double-conversion's function or ""
   fmt=$(per_call "^fmt/$c\$" "$fmt_library")
   [[ -z $3 ]] || dconv=$(per_call "^double_conversion/$c\$" "$3")
   c_library=$(per_call "^snprintf/$c\$" ':snprintf')
+  # An integer's text alone from a run-time text is read at the call, with no call
+  # of format_to to count: its figure, call site included, is in the next table.
   awk -v c="$c" -v o="$ours" -v p="$parsed" -v t="$theirs" -v f="$fmt" -v d="$dconv" -v s="$c_library" \
-    'BEGIN { printf "%-8s %8d %8d %8d %8d %8s %8d %10.2fx\n", c, o, p, t, f, d ? d : "", s, t / o }'
+    'BEGIN { printf "%-8s %8s %8d %8d %8d %8s %8d %11s\n", c, o ? o : "(call)", p, t, f, d ? d : "", s,
+             o ? sprintf("%.2fx", t / o) : "" }'
 }
 peers '%.4f' "$to_chars_real" 'DoubleToStringConverter::ToFixed('
 peers '%.10lf' "$to_chars_real" 'DoubleToStringConverter::ToFixed('
@@ -151,6 +154,7 @@ peers '%ld' ':integer_to_chars<int>(' ''
 peers '%u' ':integer_to_chars<unsigned short>(' ''
 printf '%-8s %8d %8d %8s %8s %8s %8d\n' '%.70f' "$(per_call '^format/%.70f$' "$format_text")" \
   "$(per_call '^conversion/%.70f$' "$format_parsed")" "" "" "" "$(per_call '^snprintf/%.70f$' ':snprintf')"
+
 typical=$(per_call '^format/typical$' "$format_text")
 printf '%-28s %8d\n' "format/typical" "$typical"
 for c in ndp/typical:':ndp ' ndp/worst:':ndp ' vpr_text/typical:'display_text(' \
@@ -158,6 +162,28 @@ for c in ndp/typical:':ndp ' ndp/worst:':ndp ' vpr_text/typical:'display_text(' 
   vpr/engineering_worst:':vpr ' vpr/integer:':vpr '; do
   n=$(per_call "^${c%%:*}\$" "${c#*:}")
   awk -v c="${c%%:*}" -v n="$n" -v f="$typical" 'BEGIN { printf "%-28s %8d %7.2f calls\n", c, n, n / f }'
+done
+
+# One call as a program writes it, the call site included (an out-of-line function
+# holding the one call): ours with a literal format and from a format text known at
+# run time, {fmt} with a compiled format, std::to_chars (integers).
+echo
+echo "== one call, the call site included, instructions per call (callgrind)"
+printf '%-8s %8s %8s %8s %8s %11s %11s\n' "case" "literal" "text" "{fmt}" "to_chars" \
+  "lit/{fmt}" "text/{fmt}"
+for c in %d:literal_d:short %ld:literal_ld:int %u:literal_u:'unsigned short' \
+  %.4f:literal_4f:double %.10lf:literal_10lf:double %e:literal_e:double %g:literal_g:double; do
+  IFS=: read -r name literal type <<<"$c"
+  lit=$(per_call "^call/literal/$name\$" ":$literal(")
+  text=$(per_call "^call/text/$name\$" ":from_text<$type>(")
+  fmt=0 chars=0
+  if [[ $type != double ]]; then
+    fmt=$(per_call "^call/fmt_compiled/$name\$" ":fmt_compiled<$type>(")
+    chars=$(per_call "^to_chars/$name\$" ":integer_to_chars<$type>(")
+  fi
+  awk -v c="$name" -v l="$lit" -v t="$text" -v f="$fmt" -v s="$chars" 'BEGIN {
+    if (f > 0) printf "%-8s %8d %8d %8d %8d %10.2fx %10.2fx\n", c, l, t, f, s, l / f, t / f
+    else printf "%-8s %8d %8d\n", c, l, t }'
 done
 
 # One reply read as a question reads it (the question's unit "in", or none), against

@@ -32,7 +32,7 @@ std::string hex_float(double value) {
 void expect_same_as_oracle(double value, const RealFormat& format) {
   const std::string fmt = format.text();
   char buffer[1024];
-  const numtext::FormatResult result = numtext::format(buffer, fmt, value);
+  const numtext::FormatResult result = numtext::format(buffer, numtext::runtime_format(fmt), value);
   ASSERT_EQ(result.error, numtext::FormatError::none) << fmt << " of " << hex_float(value);
   const std::string expected = oracle::real_text(value, format);
   ASSERT_EQ(std::string(buffer), expected)

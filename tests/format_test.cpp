@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -472,6 +473,45 @@ TEST(ShortConversion, ReadsAsTheGrammarReads) {
   EXPECT_EQ(recognised, 3u * 4 * 22 + 1 + 22 + 6 * 3 * 22);
 }
 
+// A run-time text of an integer conversion alone, recognised at the call for the
+// kind of the value passed, is every text of two or three characters that the
+// grammar reads as a direct integer conversion with no precision taking that kind,
+// and no other.
+template <ArgKind kind>
+void expect_integer_texts_as_the_grammar_reads() {
+  std::size_t recognised = 0;
+  const auto check = [&](const std::string& fmt) {
+    std::size_t end = 1;
+    Conversion parsed;
+    const bool grammar = fmt[0] == '%' && detail::parse_conversion(fmt, end, parsed) &&
+                         end == fmt.size() && detail::is_direct(parsed) && parsed.precision < 0 &&
+                         parsed.letter != '%' && parsed.letter != 'c' && parsed.letter != 's' &&
+                         !is_real_letter(parsed.letter) && takes(parsed, kind);
+    EXPECT_EQ(detail::is_integer_text_of<kind>(fmt), grammar) << fmt;
+    recognised += grammar;
+  };
+  for (int a = 1; a < 256; ++a) {
+    for (int b = 1; b < 256; ++b) {
+      check(std::string{static_cast<char>(a), static_cast<char>(b)});
+      if (a == '%') {
+        for (int c = 1; c < 256; ++c)
+          check(std::string{'%', static_cast<char>(b), static_cast<char>(c)});
+      }
+    }
+  }
+  // By the rule: d and i take a 16-bit integer bare or with h, a 32-bit one with l
+  // or L; u the same unsigned.
+  const bool is_signed = kind == ArgKind::int16 || kind == ArgKind::int32;
+  EXPECT_EQ(recognised, is_signed ? 4u : 2u) << static_cast<int>(kind);
+}
+
+TEST(IntegerTextAlone, ReadsAsTheGrammarReads) {
+  expect_integer_texts_as_the_grammar_reads<ArgKind::int16>();
+  expect_integer_texts_as_the_grammar_reads<ArgKind::uint16>();
+  expect_integer_texts_as_the_grammar_reads<ArgKind::int32>();
+  expect_integer_texts_as_the_grammar_reads<ArgKind::uint32>();
+}
+
 // A bare-letter format's conversion is read with a shortcut for its commonest shape
 // (a size prefix and a letter); the shortcut holds to the grammar over every text
 // of up to four characters of the grammar's parts.
@@ -599,6 +639,15 @@ TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
       FormatError::bad_format);
   EXPECT_EQ(format_to(out, {.letter = 'f'}, make_arg(std::int16_t{1})).error,
             FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, {.letter = 'd'}, make_arg(1.0)).error, FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, {.letter = 'u'}, make_arg(std::int16_t{1})).error,
+            FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, {.precision = kMaxFieldWidth + 1, .letter = 'e'}, make_arg(1.0)).error,
+            FormatError::bad_format);
+  EXPECT_EQ(format_to(out, {.alternate = true, .letter = 'd'}, make_arg(std::int16_t{1})).error,
+            FormatError::bad_format);
+  EXPECT_EQ(format_to(std::span<char>(), {.letter = 'e'}, make_arg(1.0)).error,
+            FormatError::too_long);
 }
 
 TEST(ParsedConversion, ReadFromAFormat) {
@@ -621,6 +670,106 @@ TEST(ParsedConversion, ReadFromAFormat) {
   EXPECT_EQ(end, 11u);
   EXPECT_TRUE(takes(*first_conversion("%d sides"), ArgKind::int16));
   EXPECT_FALSE(takes(*first_conversion("%d sides"), ArgKind::text));
+}
+
+// A literal format that is one direct conversion goes straight to the conversion's
+// layout, read when the program was built, and a run-time text of one value and a
+// parsed conversion have ways of their own: in a buffer of any size each must
+// write what the same text formatted from a list of arguments writes, digit range
+// and refusals included.
+template <class Value, std::size_t N>
+void expect_literal_as_its_text(format_string<Value> literal, const std::array<Value, N>& values) {
+  ASSERT_TRUE(literal.is_one_direct_conversion()) << literal.text();
+  for (const Value value : values) {
+    const Formatted expected = run(literal.text(), {make_arg(value)});
+    ASSERT_EQ(expected.result.error, FormatError::none) << literal.text();
+    const std::size_t size = expected.text.size();
+    std::vector<std::size_t> buffer_sizes = {96, 97, size + 96, size + 97};
+    for (std::size_t buffer_size = 1; buffer_size <= size + 2; ++buffer_size)
+      buffer_sizes.push_back(buffer_size);
+    for (const std::size_t buffer_size : buffer_sizes) {
+      std::vector<char> buffer(buffer_size, '#');
+      SCOPED_TRACE(std::string(literal.text()) + " of " + expected.text + " in " +
+                   std::to_string(buffer_size));
+      expect_fits_or_refused(format(buffer, literal, value), buffer, expected);
+      // The same text passed as a run-time text of one value: an integer's alone is
+      // recognised at the call.
+      std::fill(buffer.begin(), buffer.end(), '#');
+      expect_fits_or_refused(format(buffer, runtime_format(literal.text()), value), buffer,
+                             expected);
+      // And the conversion parsed, as the kit's stages pass it.
+      std::fill(buffer.begin(), buffer.end(), '#');
+      expect_fits_or_refused(format_to(buffer, literal.conversion(), make_arg(value)), buffer,
+                             expected);
+    }
+  }
+}
+
+TEST(LiteralFormat, OneConversionWritesWhatItsTextWritesAtRunTime) {
+  const std::array<std::int16_t, 6> shorts = {0, 7, -7, 32767, -32768, 1999};
+  const std::array<std::uint16_t, 4> unsigned_shorts = {0, 7, 32768, 65535};
+  const std::array<std::int32_t, 5> longs = {0, -6, 120000, 2147483647, -2147483647 - 1};
+  const std::array<std::uint32_t, 3> unsigned_longs = {0, 10, 4294967295u};
+  expect_literal_as_its_text("%d", shorts);
+  expect_literal_as_its_text("%i", shorts);
+  expect_literal_as_its_text("%hd", shorts);
+  expect_literal_as_its_text("%.3d", shorts);  // a precision: the field's way
+  expect_literal_as_its_text("%u", unsigned_shorts);
+  expect_literal_as_its_text("%hu", unsigned_shorts);
+  expect_literal_as_its_text("%.0u", unsigned_shorts);
+  expect_literal_as_its_text("%ld", longs);
+  expect_literal_as_its_text("%Li", longs);
+  expect_literal_as_its_text("%lu", unsigned_longs);
+  const std::array reals = {0.1875, -0.5772, 0.0,   -0.0,  2.675,   9.9999995,
+                            1.5e-5, 6.02e23, -1e16, 1e300, 5e-324,  123456789012345.6,
+                            kInf,   -kInf,   kNan,  -kNan, DBL_MAX, -0.03125};
+  expect_literal_as_its_text("%.4f", reals);
+  expect_literal_as_its_text("%.10lf", reals);
+  expect_literal_as_its_text("%e", reals);
+  expect_literal_as_its_text("%.0E", reals);
+  expect_literal_as_its_text("%g", reals);
+  expect_literal_as_its_text("%.12G", reals);
+  expect_literal_as_its_text("%F", reals);
+  expect_literal_as_its_text("%.3Lf", reals);
+  expect_literal_as_its_text("%.99e", reals);
+  const std::array floats = {0.1875f, -2.675f, 1e30f};
+  expect_literal_as_its_text("%.4f", floats);
+}
+
+TEST(LiteralFormat, OnlyAConversionAloneWithNoFieldIsDirect) {
+  EXPECT_FALSE(format_string<std::int16_t>("%5d").is_one_direct_conversion());
+  EXPECT_FALSE(format_string<std::int16_t>("%-d").is_one_direct_conversion());
+  EXPECT_FALSE(format_string<std::int16_t>("%d sides").is_one_direct_conversion());
+  EXPECT_FALSE(format_string<std::int16_t>("%%%d").is_one_direct_conversion());
+  EXPECT_FALSE(format_string<double>(runtime_format("%.4f")).is_one_direct_conversion());
+  constexpr format_string<double> kFixed = "%.4lf";
+  EXPECT_EQ(kFixed.conversion(), (Conversion{.precision = 4, .size = 'l', .letter = 'f'}));
+}
+
+// The digits are counted before they are written: every count from 1 to 10 at both
+// of its ends, and at every power of two, against the standard library's text.
+TEST(DirectInteger, EveryDigitCountAtItsEnds) {
+  std::vector<std::uint64_t> values = {0, 4294967295u};
+  for (std::uint64_t power = 1; power <= 1000000000u; power *= 10) {
+    values.push_back(power - 1);
+    values.push_back(power);
+  }
+  for (int bit = 0; bit < 32; ++bit) {
+    values.push_back((std::uint64_t{1} << bit) - 1);
+    values.push_back(std::uint64_t{1} << bit);
+  }
+  for (const std::uint64_t value : values) {
+    const auto unsigned_value = static_cast<std::uint32_t>(value);
+    EXPECT_EQ(text_of("%lu", make_arg(unsigned_value)), std::to_string(value));
+    std::array<char, 16> out;
+    const FormatResult literal = format(out, "%lu", unsigned_value);
+    EXPECT_EQ(std::string(out.data(), literal.size), std::to_string(value));
+    if (value <= 2147483648u) {
+      const auto negative = static_cast<std::int32_t>(-static_cast<std::int64_t>(value));
+      EXPECT_EQ(text_of("%ld", make_arg(negative)), std::to_string(negative));
+      EXPECT_EQ(text_of("%.12ld", make_arg(negative)).size(), negative < 0 ? 13u : 12u);
+    }
+  }
 }
 
 TEST(JoinTexts, FitsExactlyOrIsRefused) {

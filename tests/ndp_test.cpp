@@ -86,7 +86,8 @@ int decimals_by_the_rule(Real value, char letter) {
   for (int decimals = 0; decimals <= 9; ++decimals) {
     const std::string fmt = "%." + std::to_string(decimals) + letter;
     char text[512];
-    const numtext::FormatResult written = numtext::format(text, fmt, static_cast<double>(value));
+    const numtext::FormatResult written =
+        numtext::format(text, numtext::runtime_format(fmt), static_cast<double>(value));
     if (!written) continue;
     // A text beyond the range of a double does not read back.
     const std::string digits(text, written.size);

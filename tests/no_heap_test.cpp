@@ -227,10 +227,12 @@ TEST_F(NoHeap, Formatter) {
     numtext::format(out, "%-6d|%+05u|% ld|%lu|%hd", std::int16_t{-32768}, std::uint16_t{65535},
                     std::int32_t{-2147483647}, std::uint32_t{4294967295u}, std::int16_t{7});
     numtext::format(out, "[%5c] [%-12.3s] %%", 'x', "inches");
-    numtext::format(tiny, "%f", 3.14159);            // does not fit
-    numtext::format(out, "%n %*d %x", 1);            // refused
-    numtext::format(out, "%d", 1.0);                 // mismatch
-    numtext::format(out, "%d %d", std::int16_t{1});  // missing argument
+    numtext::format(tiny, "%f", 3.14159);  // does not fit
+    // Refusals, from run-time texts: as literals these would not compile.
+    using numtext::runtime_format;
+    numtext::format(out, runtime_format("%n %*d %x"), 1);            // refused
+    numtext::format(out, runtime_format("%d"), 1.0);                 // mismatch
+    numtext::format(out, runtime_format("%d %d"), std::int16_t{1});  // missing argument
   });
   EXPECT_EQ(counted, 0u);
 }

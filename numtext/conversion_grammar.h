@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// The conversion grammar: what follows a '%' in a format text, and which value each
+// conversion takes. Every reading of a conversion goes through it: a format text's
+// when the program runs, and a literal format's when the program is built, so that
+// the two can never read one text differently.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "numtext/characters.h"
+#include "numtext/value_types.h"
+
+namespace numtext {
+
+// Width and precision above this are refused: no shop text needs them, and the cap
+// keeps every count the formatter does small and exact.
+inline constexpr int kMaxFieldWidth = 4095;
+
+// One conversion as a format spells it after its '%': "%-08.3lf" is the flags '-'
+// and '0', width 8, precision 3, size 'l' and letter 'f'. A kit that knows what it
+// formats builds one directly instead of writing a format text only to have it
+// parsed again.
+struct Conversion {
+  bool left = false;       // '-'
+  bool plus = false;       // '+'
+  bool space = false;      // ' '
+  bool alternate = false;  // '#'
+  bool zero_pad = false;   // '0'
+  int width = 0;
+  int precision = -1;  // -1: none given
+  char size = '\0';    // '\0', 'h', 'l' or 'L'
+  char letter = '\0';  // d i u c s e E f F g G
+
+  friend constexpr bool operator==(const Conversion&, const Conversion&) = default;
+};
+
+// What a text spells as after a '%': a conversion the formatter serves; a conversion
+// letter (d i u c s e E f F g G, or the '%' of "%%") that it does not serve with the
+// parts before it ("hf", "5000d", "#c"); or no conversion letter at all ("l",
+// "lbs", "", "x"). Flags, a width, a precision and one size prefix come before the
+// letter.
+enum class Spelled : std::uint8_t { served, not_served, no_letter };
+
+namespace detail {
+
+// ---- The conversion grammar, the one reading of what follows a '%'.
+
+// Reads a decimal count at `at`; false when it exceeds kMaxFieldWidth.
+constexpr bool read_count(const char*& at, const char* end, int& count) noexcept {
+  count = 0;
+  for (; at != end && is_digit(*at); ++at) {
+    count = count * 10 + (*at - '0');
+    if (count > kMaxFieldWidth) return false;
+  }
+  return true;
+}
+
+// Sets the flag that `c` names; false when it names none.
+constexpr bool set_flag(Conversion& conv, char c) noexcept {
+  switch (c) {
+    case '-':
+      return conv.left = true;
+    case '+':
+      return conv.plus = true;
+    case ' ':
+      return conv.space = true;
+    case '#':
+      return conv.alternate = true;
+    case '0':
+      return conv.zero_pad = true;
+    default:
+      return false;
+  }
+}
+
+// The letter, its size prefix and its flags pair up as the formatter serves them.
+constexpr bool serves_letter(const Conversion& conv) noexcept {
+  switch (letter_class(conv.letter)) {
+    case LetterClass::signed_integer:
+    case LetterClass::unsigned_integer:
+      return !conv.alternate &&
+             (conv.size == '\0' || conv.size == 'h' || conv.size == 'l' || conv.size == 'L');
+    case LetterClass::character:
+      return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
+    case LetterClass::text:
+      return !conv.alternate && !conv.zero_pad && conv.size == '\0';
+    case LetterClass::real:
+      return conv.size == '\0' || conv.size == 'l' || conv.size == 'L';
+    default:
+      return false;
+  }
+}
+
+// Whether the formatter serves a conversion made by a caller: a letter, size prefix
+// and flags it writes, a width and a precision up to kMaxFieldWidth.
+constexpr bool serves(const Conversion& conv) noexcept {
+  return conv.width >= 0 && conv.width <= kMaxFieldWidth && conv.precision <= kMaxFieldWidth &&
+         serves_letter(conv);
+}
+
+// Reads the conversion that follows a '%' (at `pos`) into `conv`, which starts
+// empty: flags, a width, a precision, one size prefix and a letter, and leaves `pos`
+// after it when it is served. Not served is anything the formatter does not write,
+// including the flag and conversion pairings that C leaves undefined, so that no
+// text is ever a guess. (hh and ll are read as the size 'h' or 'l' and the letter
+// 'h' or 'l', which is none.) "%%" is the letter '%' alone. The one reading of a
+// conversion's parts, for the formatter and for the kit's bare-letter formats alike.
+// Constant-evaluable: a literal format is read by it when the program is built.
+constexpr Spelled read_conversion_at(std::string_view fmt, std::size_t& pos,
+                                     Conversion& conv) noexcept {
+  const char* at = fmt.data() + pos;
+  const char* const end = fmt.data() + fmt.size();
+  // The commonest conversion, a letter alone, has none of the parts before it.
+  if (at != end && letter_class(*at) != LetterClass::none) {
+    conv.letter = *at;
+    ++pos;
+    return Spelled::served;
+  }
+  // A count past kMaxFieldWidth is not served; its digits are still part of the
+  // conversion's spelling.
+  const auto read_whole_count = [&](int& count) {
+    if (read_count(at, end, count)) return true;
+    while (at != end && is_digit(*at))
+      ++at;
+    return false;
+  };
+  while (at != end && set_flag(conv, *at))
+    ++at;
+  bool counts_served = read_whole_count(conv.width);
+  if (at != end && *at == '.') {
+    ++at;
+    counts_served = read_whole_count(conv.precision) && counts_served;
+  }
+  if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) conv.size = *at++;
+  if (at == end) return Spelled::no_letter;
+  conv.letter = *at++;
+  if (conv.letter != '%' && letter_class(conv.letter) == LetterClass::none) {
+    return Spelled::no_letter;
+  }
+  const bool served =
+      conv.letter == '%' ? conv == Conversion{.letter = '%'} : counts_served && serves_letter(conv);
+  if (!served) return Spelled::not_served;
+  pos = static_cast<std::size_t>(at - fmt.data());
+  return Spelled::served;
+}
+
+// The same, for a reader that asks only whether the conversion is served.
+constexpr bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
+  return read_conversion_at(fmt, pos, conv) == Spelled::served;
+}
+
+// Whether the conversion takes an argument of `kind`: the kind of the type its size
+// prefix and letter name.
+constexpr bool conversion_takes(const Conversion& conv, ArgKind kind) noexcept {
+  return kind_named(letter_class(conv.letter), size_class(conv.size)) == kind;
+}
+
+// A conversion with no flags and no width, as the kit's own conversions and most
+// formats are: its text is the value's own characters, with no field to lay out.
+constexpr bool is_direct(const Conversion& conv) noexcept {
+  // The flags or'ed, not tested one after another: one test for all five.
+  return conv.width == 0 &&
+         (conv.left | conv.plus | conv.space | conv.alternate | conv.zero_pad) == 0;
+}
+
+}  // namespace detail
+}  // namespace numtext
