@@ -20,7 +20,7 @@ class Block {
   explicit Block(std::span<char> out) noexcept : out_(out) {}
 
   template <class... Values>
-  void add(std::string_view fmt, const Values&... values) noexcept {
+  void add(numtext::format_string<Values...> fmt, const Values&... values) noexcept {
     if (failed_ || size_ >= out_.size()) {
       failed_ = true;
       return;
