@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Metric shops: the dialog, the one-shot job and the chart in millimetres (--mm),
 // through the real executable, against bores worked out apart from the program; and
-// the examples the help text, the README and the manual page show, run as written.
+// the examples the help text, the README, the docs pages and the manual page show,
+// run as written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -434,6 +436,25 @@ TEST(Examples, TheReadmeShowsWhatTheProgramPrints) {
   ASSERT_FALSE(readme.empty());
   int examples = 0;
   expect_examples_as_printed(readme, "", examples);
+  EXPECT_GE(examples, 1);
+}
+
+// Every page under docs/ beside the README, so that an example moved or added there is
+// run too.
+TEST(Examples, TheDocsPagesShowWhatTheProgramPrints) {
+  std::vector<std::filesystem::path> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(COLLET_SOURCE_DIR "/docs")) {
+    if (entry.path().extension() == ".md") pages.push_back(entry.path());
+  }
+  std::sort(pages.begin(), pages.end());
+  ASSERT_FALSE(pages.empty());
+  int examples = 0;
+  for (const std::filesystem::path& page : pages) {
+    SCOPED_TRACE(page.filename().string());
+    const std::vector<std::string> text = file_lines(page.string());
+    ASSERT_FALSE(text.empty());
+    expect_examples_as_printed(text, "", examples);
+  }
   EXPECT_GE(examples, 6);
 }
 

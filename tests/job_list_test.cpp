@@ -157,7 +157,7 @@ TEST(JobList, BoresAndJawsAgreeWithTheClosedForm) {
 }
 
 TEST(JobList, MillimetresAndDecimalCommas) {
-  // The README's metric job: 6 sides, 8 mm, 1.2 mm slots give 8.629 mm; a fraction
+  // The metric job of docs/jobs.md: 6 sides, 8 mm, 1.2 mm slots give 8.629 mm; a fraction
   // needs its unit in millimetres.
   const ProgramRun run = jobs("6;8;1,2\n6,3/16 in,1.143\n", {"--decimal-comma"});
   const ProgramRun mm = jobs("6;8;1,2\n6,3/16 in,1.143\n", {"--mm", "--decimal-comma"});
