@@ -48,7 +48,8 @@ need_test_tools() {
   need_command make make  # a plain Makefile built on the installed kit
   # An independent reader of the workbooks, and the spreadsheet that opens the CSV
   # files and the workbooks in their tests, in the locales those are made in.
-  python3 -c 'import openpyxl' 2>/dev/null || install_package python3-openpyxl
+  # (the system's python3 imports it; another python3 on the PATH may not)
+  need_file /usr/lib/python3/dist-packages/openpyxl/__init__.py python3-openpyxl
   need_command soffice libreoffice-calc-nogui
   need_file /usr/share/i18n/locales/de_DE locales  # the sources localedef makes them from
   if ! echo '#include <string>' | clang++ -stdlib=libc++ -x c++ -fsyntax-only - 2>/dev/null; then
