@@ -13,12 +13,12 @@
 
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
+#include "dialog/kit_state.h"
 #include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
 #include "numtext/format.h"
 #include "numtext/narrowing.h"
 #include "numtext/scan.h"
-#include "terminal/console.h"
 #include "terminal/line_input.h"
 #include "terminal/output.h"
 
@@ -66,10 +66,9 @@ IntegerText integer_text(std::int64_t value) noexcept {
   return out;
 }
 
-// What became of the last call's reply, for vin_reply(): the console's.
-static_assert(terminal::Console::kNoReplyYet == kReplyNotAsked);
+// What became of the last call's reply, for vin_reply(): the kit's.
 std::int8_t& last_reply() noexcept {
-  return terminal::console().last_reply;
+  return detail::kit_state().last_reply;
 }
 
 // Writes the prompt line `prompt` " [" `shown` `shown_end`, the unit, "] ? " and reads
