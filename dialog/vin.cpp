@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
@@ -29,8 +30,12 @@ namespace {
 // any sane user types. A longer one is cut by the line reader and counts as no
 // value, never as the number its first part spells.
 constexpr std::size_t kReplySize = detail::kLongestReply + 1;
-// A text variable takes at most this many characters, its terminator after them.
-constexpr std::size_t kLongestTextReply = 39;
+// A text variable holds at least this many bytes, as dialog.h asks of the caller, so
+// takes at most one fewer characters, its terminator after them.
+constexpr std::size_t kTextVariableSize = 40;
+constexpr std::size_t kLongestTextReply = kTextVariableSize - 1;
+// A lost input's message names the line reader's bound, as dialog.h and the README do.
+static_assert(terminal::kLongestLine == std::size_t{1} << 20, "the message says 1 MiB");
 
 // Room for a whole prompt line: the longest default a display shows, with a prompt
 // and a unit of several hundred characters between them.
@@ -62,7 +67,8 @@ struct IntegerText {
 
 IntegerText integer_text(std::int64_t value) noexcept {
   IntegerText out;
-  out.size = static_cast<std::size_t>(std::to_chars(out.text, out.text + 24, value).ptr - out.text);
+  out.size =
+      static_cast<std::size_t>(std::to_chars(out.text, std::end(out.text), value).ptr - out.text);
   return out;
 }
 
@@ -425,8 +431,9 @@ FractionReadings fraction_readings(const Question& question, const numtext::Read
                                    const T& as_given, ShownValue& in_inches_text,
                                    ShownValue& as_given_text) noexcept {
   FractionReadings readings{.in_inches = {}, .as_given = show(question, as_given, as_given_text)};
-  char with_inches[kReplySize + 4];
-  const numtext::FormatResult joined = numtext::join_texts(with_inches, {reading.part, " in"});
+  constexpr std::string_view kInches = " in";
+  char with_inches[kReplySize + kInches.size()];
+  const numtext::FormatResult joined = numtext::join_texts(with_inches, {reading.part, kInches});
   T in_inches;
   if (joined &&
       numtext::read_reply(std::string_view(with_inches, joined.size),
