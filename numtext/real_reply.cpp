@@ -134,16 +134,6 @@ std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
   return number;
 }
 
-// The powers of ten a Real holds exactly: 10^22 is the last for a double (5^22 is
-// below 2^53), 10^10 for a float (5^10 below 2^24).
-template <std::floating_point Real>
-inline constexpr auto kExactPowersOfTen = [] {
-  std::array<Real, std::same_as<Real, float> ? 11 : 23> powers{1};
-  for (std::size_t i = 1; i < powers.size(); ++i)
-    powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
-
 // A short decimal by one multiplication or division of two exact Reals, its digits
 // and a power of ten, which IEEE arithmetic rounds once to the nearest Real; nothing
 // when either is not exact in Real.
