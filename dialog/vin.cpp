@@ -294,8 +294,8 @@ void add_advice(Message& line, numtext::Unread unread, const Asked& asked) noexc
 }
 
 // The line that tells, at a terminal, why a reply is not used and what would be; the
-// question is then asked again. A fraction to an integer and a word to a length say
-// both at once.
+// question is then asked again. A fraction to an integer question and a word that is
+// no unit to a length question are told why and what to do in one.
 void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, const Asked& asked,
                       const FractionReadings& fraction) noexcept {
   using numtext::Unread;
@@ -462,8 +462,14 @@ T converted(double value) noexcept {
 template <class T>
 Asked asked_of(const Question& question, std::string_view shown, const Names& names,
                const std::optional<T>& least) noexcept {
-  Asked asked{question, shown, std::is_integral_v<T> && !std::is_same_v<T, char>, false, false, 0,
-              0,        &names};
+  Asked asked{.question = question,
+              .shown = shown,
+              .integer = std::is_integral_v<T> && !std::is_same_v<T, char>,
+              .length = false,
+              .metric = false,
+              .least = 0,
+              .most = 0,
+              .names = &names};
   if constexpr (std::is_floating_point_v<T>) {
     const numtext::UnitKind kind = numtext::unit_kind(question.unit);
     asked.length = kind != numtext::UnitKind::not_a_length;
