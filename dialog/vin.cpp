@@ -198,7 +198,8 @@ void add_reason(Message& message, const numtext::Reading& reading, const Asked& 
     add_readings(message, reading, asked, fraction);
     return;
   }
-  for (const std::string_view piece : numtext::unread_reason(reading).view())
+  const numtext::UnreadReason reason = numtext::unread_reason(reading);
+  for (const std::string_view piece : reason.view())
     message.add(piece);
 }
 

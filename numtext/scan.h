@@ -217,7 +217,9 @@ std::string_view unread_phrase(Unread unread) noexcept;
 struct UnreadReason {
   std::array<std::string_view, 7> pieces;
   std::size_t count = 0;
-  std::span<const std::string_view> view() const noexcept { return {pieces.data(), count}; }
+  std::span<const std::string_view> view() const& noexcept { return {pieces.data(), count}; }
+  // Not of a temporary, which a loop over its pieces would outlive.
+  std::span<const std::string_view> view() const&& = delete;
 };
 UnreadReason unread_reason(const Reading& reading) noexcept;
 
