@@ -236,8 +236,16 @@ void add_examples(Message& message, const Asked& asked) noexcept {
   add_names(message, asked);
 }
 
+// The range an integer question takes, as a message names it.
+struct RangeText {
+  IntegerText least;
+  IntegerText most;
+};
+
 // What would be read whole, after the reason a reply is not: "give one number".
-void add_advice(Message& line, numtext::Unread unread, const Asked& asked) noexcept {
+// `range` outlives the line, which holds its texts.
+void add_advice(Message& line, numtext::Unread unread, const Asked& asked,
+                const RangeText& range) noexcept {
   using numtext::Unread;
   switch (unread) {
     case Unread::not_a_number:
@@ -273,10 +281,9 @@ void add_advice(Message& line, numtext::Unread unread, const Asked& asked) noexc
       break;
     case Unread::out_of_range:
       if (asked.integer) {
-        const IntegerText least = integer_text(asked.least);
-        const IntegerText most = integer_text(asked.most);
-        for (const std::string_view piece : {std::string_view("give a whole number from "),
-                                             least.view(), std::string_view(" to "), most.view()}) {
+        for (const std::string_view piece :
+             {std::string_view("give a whole number from "), range.least.view(),
+              std::string_view(" to "), range.most.view()}) {
           line.add(piece);
         }
       } else {
@@ -302,6 +309,7 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
   using numtext::Unread;
   const terminal::QuotedText quoted_reply = terminal::quoted(reply);
   const terminal::QuotedText quoted_part = terminal::quoted(reading.part);
+  const RangeText range{.least = integer_text(asked.least), .most = integer_text(asked.most)};
   Message line;
   line.add("  ");
   line.add(quoted_reply);
@@ -314,7 +322,7 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
   } else {
     add_reason(line, reading, asked, fraction);
     line.add(": ");
-    add_advice(line, reading.unread, asked);
+    add_advice(line, reading.unread, asked, range);
   }
   line.add("\n");
   terminal::write_texts(line.pieces());
