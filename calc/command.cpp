@@ -203,16 +203,9 @@ int usage_error(const Pieces&... pieces) {
 // number, or a shape's name), dimensions as its questions in the run's unit do
 // ("0,045", "4.76 mm", and with --mm "3/16 in").
 numtext::Reading read_sides(std::string_view text, std::int16_t& sides) noexcept {
-  for (const dialog::vin_name& name : kSidesNames) {
-    if (numtext::is_name(text, name.name)) {
-      sides = static_cast<std::int16_t>(name.value);
-      return {.result = numtext::kScanStored,
-              .unread = numtext::Unread::none,
-              .part = {},
-              .comma = 0,
-              .fraction = false,
-              .unit = {}};
-    }
+  if (const dialog::vin_name* name = numtext::find_name(std::span(kSidesNames), text)) {
+    sides = static_cast<std::int16_t>(name->value);
+    return numtext::given_reading(numtext::kScanStored, numtext::Unread::none);
   }
   return numtext::read_reply(text, numtext::scan_target(&sides));
 }
@@ -252,19 +245,17 @@ WhyNot why_not(std::string_view text, const numtext::Reading& reading) noexcept 
   if (reading.result == numtext::kScanEndOfText) {
     written = numtext::join_texts(why.text, {text.empty() ? "it is empty" : "it is blank"});
   }
-  if (reading.unread == numtext::Unread::ambiguous_comma) {
-    const std::string_view before = reading.part.substr(0, reading.comma);
-    const std::string_view after = reading.part.substr(reading.comma + 1);
-    written =
-        numtext::join_texts(why.text, {"it could be ", before, after, " or ", before, ".", after});
-  }
+  // Its pieces past the reason's count are empty.
+  const numtext::UnreadReason unread_reason = numtext::unread_reason(reading);
+  const std::array<std::string_view, 7>& reason = unread_reason.pieces;
   if (reading.unread == numtext::Unread::inch_fraction) {
     // Only a run in millimetres asks in a metric unit.
-    written = numtext::join_texts(why.text, {"it is a fraction with no unit: write ", reading.part,
+    written = numtext::join_texts(why.text, {"it", reason[0], reason[1], ": write ", reading.part,
                                              " in, or the millimetres as a decimal"});
+  } else if (!written) {
+    written = numtext::join_texts(why.text, {"it", reason[0], reason[1], reason[2], reason[3],
+                                             reason[4], reason[5], reason[6]});
   }
-  if (!written)
-    written = numtext::join_texts(why.text, {"it ", numtext::unread_phrase(reading.unread)});
   why.view = std::string_view(why.text, written ? written.size : 0);
   return why;
 }

@@ -95,8 +95,8 @@ static_assert(kInch.name == kDimensionUnit && kInch.name.data()[kInch.name.size(
 // The status a run ends with, given the one it means to end with: output that was
 // lost wins over every other outcome, since nobody got the answer; then a job in
 // doubt (a reply not read whole, a lost input), since the answer may be to a job the
-// input did not give.
-int final_status(int status) noexcept;
+// input did not give; only a dialog's job can be.
+int final_status(int status, bool job_in_doubt = false) noexcept;
 
 // How a run asks and answers beyond its unit. The details block (calc/details.h)
 // follows every result of a dialog typed at a terminal; `details` asks for it

@@ -28,6 +28,9 @@ inline constexpr std::size_t kLongestWorkFormat = kWorkFormatSize - 1;
 // The longest reply a question reads: as long as the longest text a display shows,
 // so that every default a question shows can be typed back as it stands.
 inline constexpr std::size_t kLongestReply = kOutTextSize - 1;
+// As dialog.h and the README state them: a completed format of at most 63
+// characters, a shown text and a reply of at most 511.
+static_assert(kLongestWorkFormat == 63 && kLongestReply == 511, "the limits the header states");
 
 // The length of the "%.<decimals>" a completed real format begins with, and of the
 // "l" that follows it for a double; its letter and the text after it come next.

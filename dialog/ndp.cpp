@@ -10,6 +10,7 @@
 #include "dialog/dialog.h"
 #include "dialog/kit_support.h"
 #include "numtext/decimal_digits.h"
+#include "numtext/exact_ratio.h"
 #include "numtext/format.h"
 #include "numtext/narrowing.h"
 #include "numtext/read_real.h"
@@ -24,14 +25,9 @@ constexpr double kTolerance = 1e-9;
 // Every whole number up to 2^53 and every power of ten up to 10^22 is a double, so
 // a product or quotient of two of them is the correctly rounded value of the
 // decimal, as reading its text would give.
-constexpr std::uint64_t kLargestExactInteger = std::uint64_t{1} << 53;
-constexpr int kLargestExactDoublePowerOfTen = 22;
-constexpr auto kExactPowersOfTen = [] {
-  std::array<double, kLargestExactDoublePowerOfTen + 1> powers{1.0};
-  for (std::size_t i = 1; i < powers.size(); ++i)
-    powers[i] = powers[i - 1] * 10.0;
-  return powers;
-}();
+constexpr std::uint64_t kLargestExactInteger = numtext::kLargestExactInteger<double>;
+constexpr const auto& kExactPowersOfTen = numtext::kExactPowersOfTen<double>;
+constexpr int kLargestExactDoublePowerOfTen = static_cast<int>(kExactPowersOfTen.size() - 1);
 
 // The number a text reads back as; false for a text beyond the range of a double,
 // which cannot give the value back.

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
@@ -13,12 +14,12 @@
 
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
+#include "dialog/kit_state.h"
 #include "dialog/kit_support.h"
 #include "dialog/real_conversions.h"
 #include "numtext/format.h"
 #include "numtext/narrowing.h"
 #include "numtext/scan.h"
-#include "terminal/console.h"
 #include "terminal/line_input.h"
 #include "terminal/output.h"
 
@@ -29,8 +30,12 @@ namespace {
 // any sane user types. A longer one is cut by the line reader and counts as no
 // value, never as the number its first part spells.
 constexpr std::size_t kReplySize = detail::kLongestReply + 1;
-// A text variable takes at most this many characters, its terminator after them.
-constexpr std::size_t kLongestTextReply = 39;
+// A text variable holds at least this many bytes, as dialog.h asks of the caller, so
+// takes at most one fewer characters, its terminator after them.
+constexpr std::size_t kTextVariableSize = 40;
+constexpr std::size_t kLongestTextReply = kTextVariableSize - 1;
+// A lost input's message names the line reader's bound, as dialog.h and the README do.
+static_assert(terminal::kLongestLine == std::size_t{1} << 20, "the message says 1 MiB");
 
 // Room for a whole prompt line: the longest default a display shows, with a prompt
 // and a unit of several hundred characters between them.
@@ -62,14 +67,14 @@ struct IntegerText {
 
 IntegerText integer_text(std::int64_t value) noexcept {
   IntegerText out;
-  out.size = static_cast<std::size_t>(std::to_chars(out.text, out.text + 24, value).ptr - out.text);
+  out.size =
+      static_cast<std::size_t>(std::to_chars(out.text, std::end(out.text), value).ptr - out.text);
   return out;
 }
 
-// What became of the last call's reply, for vin_reply(): the console's.
-static_assert(terminal::Console::kNoReplyYet == kReplyNotAsked);
+// What became of the last call's reply, for vin_reply(): the kit's.
 std::int8_t& last_reply() noexcept {
-  return terminal::console().last_reply;
+  return detail::kit_state().last_reply;
 }
 
 // Writes the prompt line `prompt` " [" `shown` `shown_end`, the unit, "] ? " and reads
@@ -140,10 +145,8 @@ struct Names {
   std::optional<double> least;
 
   const vin_name* find(std::string_view reply) const noexcept {
-    for (std::size_t i = 0; names != nullptr && i < count; ++i) {
-      if (numtext::is_name(reply, text_or_empty(names[i].name))) return &names[i];
-    }
-    return nullptr;
+    if (names == nullptr) return nullptr;
+    return numtext::find_name(std::span(names, count), reply);
   }
 };
 
@@ -158,16 +161,6 @@ struct Asked {
   std::int64_t most = 0;
   const Names* names = nullptr;  // the names the question takes; none for a text
 };
-
-// The comma's two readings: the number without it, and with a point for it.
-void add_readings(Message& message, const numtext::Reading& reading) noexcept {
-  const std::string_view before = reading.part.substr(0, reading.comma);
-  const std::string_view after = reading.part.substr(reading.comma + 1);
-  for (const std::string_view piece :
-       {before, after, std::string_view(" or "), before, std::string_view("."), after}) {
-    message.add(piece);
-  }
-}
 
 // What a fraction with no unit to a metric question could be: that fraction of an inch,
 // converted into the question's unit ("3/16 in (4.7625 mm)"), or the fraction read in
@@ -193,6 +186,21 @@ void add_readings(Message& message, const numtext::Reading& reading, const Asked
        {std::string_view(" or "), fraction.as_given, std::string_view(" "), asked.question.unit}) {
     message.add(piece);
   }
+}
+
+// Why a reply is not read whole, after the reply itself: " could be " and its two
+// readings for a fraction with no unit to a metric question, else as the reply rule
+// words it (" could be 1125 or 1.125", " is not a number").
+void add_reason(Message& message, const numtext::Reading& reading, const Asked& asked,
+                const FractionReadings& fraction) noexcept {
+  if (reading.unread == numtext::Unread::inch_fraction) {
+    message.add(" could be ");
+    add_readings(message, reading, asked, fraction);
+    return;
+  }
+  const numtext::UnreadReason reason = numtext::unread_reason(reading);
+  for (const std::string_view piece : reason.view())
+    message.add(piece);
 }
 
 // ", or a name: triangle, square, hex": the names the question takes, the first few of
@@ -228,43 +236,18 @@ void add_examples(Message& message, const Asked& asked) noexcept {
   add_names(message, asked);
 }
 
-// The line that tells, at a terminal, why a reply is not used and what would be; the
-// question is then asked again.
-void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, const Asked& asked,
-                      const IntegerText& least, const IntegerText& most,
-                      const FractionReadings& fraction) noexcept {
+// The range an integer question takes, as a message names it.
+struct RangeText {
+  IntegerText least;
+  IntegerText most;
+};
+
+// What would be read whole, after the reason a reply is not: "give one number".
+// `range` outlives the line, which holds its texts.
+void add_advice(Message& line, numtext::Unread unread, const Asked& asked,
+                const RangeText& range) noexcept {
   using numtext::Unread;
-  const terminal::QuotedText quoted_reply = terminal::quoted(reply);
-  const terminal::QuotedText quoted_part = terminal::quoted(reading.part);
-  Message line;
-  line.add("  ");
-  line.add(quoted_reply);
-  switch (reading.unread) {
-    case Unread::not_whole:
-      line.add(": give a whole number");
-      break;
-    case Unread::ambiguous_comma:
-      line.add(" could be ");
-      add_readings(line, reading);
-      line.add(": write it with a point, or without the comma");
-      break;
-    case Unread::inch_fraction:
-      line.add(" could be ");
-      add_readings(line, reading, asked, fraction);
-      line.add(": give its unit, or the length as a decimal");
-      break;
-    case Unread::unknown_unit:
-      line.add(": ");
-      line.add(quoted_part);
-      line.add(" is not a unit of length: write in, ft, thou, mm, cm, m or \xc2\xb5m");
-      break;
-    default:
-      line.add(" ");
-      line.add(numtext::unread_phrase(reading.unread));
-      line.add(": ");
-      break;
-  }
-  switch (reading.unread) {
+  switch (unread) {
     case Unread::not_a_number:
       add_examples(line, asked);
       break;
@@ -272,6 +255,12 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
     case Unread::word:
       line.add(asked.length ? "type the number alone, or with its unit" : "type the number alone");
       add_names(line, asked);
+      break;
+    case Unread::ambiguous_comma:
+      line.add("write it with a point, or without the comma");
+      break;
+    case Unread::inch_fraction:
+      line.add("give its unit, or the length as a decimal");
       break;
     case Unread::improper_fraction:
       line.add("write its fraction below 1, as in 1 3/32, or the whole as one fraction");
@@ -292,10 +281,11 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
       break;
     case Unread::out_of_range:
       if (asked.integer) {
-        line.add("give a whole number from ");
-        line.add(least.view());
-        line.add(" to ");
-        line.add(most.view());
+        for (const std::string_view piece :
+             {std::string_view("give a whole number from "), range.least.view(),
+              std::string_view(" to "), range.most.view()}) {
+          line.add(piece);
+        }
       } else {
         line.add("give a smaller number");
       }
@@ -309,15 +299,40 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
     default:
       break;
   }
+}
+
+// The line that tells, at a terminal, why a reply is not used and what would be; the
+// question is then asked again. A fraction to an integer question and a word that is
+// no unit to a length question are told why and what to do in one.
+void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, const Asked& asked,
+                      const FractionReadings& fraction) noexcept {
+  using numtext::Unread;
+  const terminal::QuotedText quoted_reply = terminal::quoted(reply);
+  const terminal::QuotedText quoted_part = terminal::quoted(reading.part);
+  const RangeText range{.least = integer_text(asked.least), .most = integer_text(asked.most)};
+  Message line;
+  line.add("  ");
+  line.add(quoted_reply);
+  if (reading.unread == Unread::not_whole) {
+    line.add(": give a whole number");
+  } else if (reading.unread == Unread::unknown_unit) {
+    line.add(": ");
+    line.add(quoted_part);
+    line.add(" is not a unit of length: write in, ft, thou, mm, cm, m or \xc2\xb5m");
+  } else {
+    add_reason(line, reading, asked, fraction);
+    line.add(": ");
+    add_advice(line, reading.unread, asked, range);
+  }
   line.add("\n");
   terminal::write_texts(line.pieces());
 }
 
 // The line that tells, at a terminal, that a reply read whole gives less than the
 // question takes: "  '-6' is less than 3: give a whole number from 3 to 32767".
-void tell_below_least(std::string_view reply, const Asked& asked, std::string_view least,
-                      const IntegerText& most) noexcept {
+void tell_below_least(std::string_view reply, const Asked& asked, std::string_view least) noexcept {
   const terminal::QuotedText quoted_reply = terminal::quoted(reply);
+  const IntegerText most = integer_text(asked.most);
   Message line;
   for (const std::string_view piece :
        {std::string_view("  "), quoted_reply.view(), std::string_view(" is less than "), least}) {
@@ -350,16 +365,7 @@ void tell_in_log(std::string_view reply, const numtext::Reading& reading, const 
         std::string_view(": "), quoted_reply.view()}) {
     line.add(piece);
   }
-  if (reading.unread == numtext::Unread::ambiguous_comma) {
-    line.add(" could be ");
-    add_readings(line, reading);
-  } else if (reading.unread == numtext::Unread::inch_fraction) {
-    line.add(" could be ");
-    add_readings(line, reading, asked, fraction);
-  } else {
-    line.add(" ");
-    line.add(numtext::unread_phrase(reading.unread));
-  }
+  add_reason(line, reading, asked, fraction);
   line.add("; used ");
   line.add(used);
   if (!asked.question.unit.empty()) {
@@ -388,12 +394,8 @@ void ask_text(const Question& question, char* variable) noexcept {
       last_reply() = kReplyReadWhole;
       return;
     }
-    const numtext::Reading reading{.result = numtext::kScanNoMatch,
-                                   .unread = numtext::Unread::too_long,
-                                   .part = line,
-                                   .comma = 0,
-                                   .fraction = false,
-                                   .unit = {}};
+    const numtext::Reading reading =
+        numtext::given_reading(numtext::kScanNoMatch, numtext::Unread::too_long, line);
     if (!terminal::input_is_terminal()) {
       const terminal::QuotedText kept = terminal::quoted(variable);
       tell_in_log(line, reading, asked, kept);
@@ -438,8 +440,9 @@ FractionReadings fraction_readings(const Question& question, const numtext::Read
                                    const T& as_given, ShownValue& in_inches_text,
                                    ShownValue& as_given_text) noexcept {
   FractionReadings readings{.in_inches = {}, .as_given = show(question, as_given, as_given_text)};
-  char with_inches[kReplySize + 4];
-  const numtext::FormatResult joined = numtext::join_texts(with_inches, {reading.part, " in"});
+  constexpr std::string_view kInches = " in";
+  char with_inches[kReplySize + kInches.size()];
+  const numtext::FormatResult joined = numtext::join_texts(with_inches, {reading.part, kInches});
   T in_inches;
   if (joined &&
       numtext::read_reply(std::string_view(with_inches, joined.size),
@@ -463,6 +466,59 @@ T converted(double value) noexcept {
   }
 }
 
+// How a question of a variable of type T reads its reply, `shown` its default as the
+// prompt shows it and `least` the least value a reply gives at a terminal, if any.
+template <class T>
+Asked asked_of(const Question& question, std::string_view shown, const Names& names,
+               const std::optional<T>& least) noexcept {
+  Asked asked{.question = question,
+              .shown = shown,
+              .integer = std::is_integral_v<T> && !std::is_same_v<T, char>,
+              .length = false,
+              .metric = false,
+              .least = 0,
+              .most = 0,
+              .names = &names};
+  if constexpr (std::is_floating_point_v<T>) {
+    const numtext::UnitKind kind = numtext::unit_kind(question.unit);
+    asked.length = kind != numtext::UnitKind::not_a_length;
+    asked.metric = kind == numtext::UnitKind::metric_length;
+  } else {
+    asked.least = std::numeric_limits<T>::min();
+    asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());
+    if (least) asked.least = std::max<std::int64_t>(asked.least, *least);
+  }
+  return asked;
+}
+
+// Tells why a reply is not read whole, with its two readings where it is a fraction with
+// no unit to a metric question. At a terminal, where the question is then asked again,
+// it returns nothing; from a pipe or a file it returns the value used, what the start of
+// the reply reads as (`read`), or else the default.
+template <class T>
+std::optional<T> tell_not_whole(std::string_view reply, const numtext::Reading& reading,
+                                const Asked& asked, const T& read,
+                                const T& converted_default) noexcept {
+  ShownValue in_inches;
+  ShownValue as_given;
+  FractionReadings fraction;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (reading.unread == numtext::Unread::inch_fraction) {
+      fraction = fraction_readings(asked.question, reading, read, in_inches, as_given);
+    }
+  }
+  if (terminal::input_is_terminal()) {
+    tell_at_terminal(reply, reading, asked, fraction);
+    return std::nullopt;
+  }
+  const T& used = reading.result == numtext::kScanStored ? read : converted_default;
+  ShownValue used_text;
+  ShownValue used_plain;
+  tell_in_log(reply, reading, asked, ungrouped(show(asked.question, used, used_text), used_plain),
+              fraction);
+  return used;
+}
+
 // A value of type T: shows the default as a display does, reads the reply by the
 // variable's type (a real with the question's unit) into a local of that type, and
 // stores that value when the reply is read whole. Otherwise, at a terminal, it tells
@@ -474,30 +530,11 @@ void ask_value(const Question& question, void* variable, T converted_default,
   char shown[detail::kOutTextSize];
   const detail::RenderedValue rendered =
       detail::render_value(shown, question.format, &converted_default);
-  Asked asked{question,
-              rendered.shown ? std::string_view(shown, rendered.size) : "",
-              std::is_integral_v<T> && !std::is_same_v<T, char>,
-              false,
-              false,
-              0,
-              0,
-              &names};
-  if constexpr (std::is_floating_point_v<T>) {
-    const numtext::UnitKind kind = numtext::unit_kind(question.unit);
-    asked.length = kind != numtext::UnitKind::not_a_length;
-    asked.metric = kind == numtext::UnitKind::metric_length;
-  } else {
-    asked.least = std::numeric_limits<T>::min();
-    asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());
-  }
   // The least value a reply gives at a terminal, as the variable holds it.
   std::optional<T> least;
-  if (names.least) {
-    least = converted<T>(*names.least);
-    if constexpr (std::is_integral_v<T>) asked.least = std::max<std::int64_t>(asked.least, *least);
-  }
-  const IntegerText least_text = integer_text(asked.least);
-  const IntegerText most = integer_text(asked.most);
+  if (names.least) least = converted<T>(*names.least);
+  const Asked asked = asked_of<T>(
+      question, rendered.shown ? std::string_view(shown, rendered.size) : "", names, least);
   const auto store = [&](const T& value, std::int8_t outcome) {
     std::memcpy(variable, &value, sizeof(T));
     last_reply() = outcome;
@@ -516,51 +553,25 @@ void ask_value(const Question& question, void* variable, T converted_default,
                                                  : kReplyDefault);
     }
     const std::string_view line = reply.line();
+    const vin_name* name = reply.cut ? nullptr : names.find(line);
+    if (name != nullptr) return store(converted<T>(name->value), kReplyReadWhole);
     T read;
-    numtext::Reading reading;
-    if (reply.cut) {
-      reading = {.result = numtext::kScanNoMatch,
-                 .unread = numtext::Unread::too_long,
-                 .part = line,
-                 .comma = 0,
-                 .fraction = false,
-                 .unit = {}};
-    } else if (const vin_name* name = names.find(line)) {
-      read = converted<T>(name->value);
-      return store(read, kReplyReadWhole);
-    } else {
-      reading = numtext::read_reply(line, numtext::scan_target(&read),
-                                    {.unit = question.unit, .shown = asked.shown});
-    }
+    const numtext::Reading reading =
+        reply.cut ? numtext::given_reading(numtext::kScanNoMatch, numtext::Unread::too_long, line)
+                  : numtext::read_reply(line, numtext::scan_target(&read),
+                                        {.unit = question.unit, .shown = asked.shown});
     if (reading.result == numtext::kScanEndOfText) return store(converted_default, kReplyDefault);
+    if (reading.whole() && (!least || !(read < *least) || !terminal::input_is_terminal())) {
+      return store(read, kReplyReadWhole);
+    }
     if (reading.whole()) {
-      if (!least || !(read < *least) || !terminal::input_is_terminal()) {
-        return store(read, kReplyReadWhole);
-      }
       ShownValue least_shown;
-      tell_below_least(line, asked, show(question, *least, least_shown), most);
-      refused = true;
-      continue;
+      tell_below_least(line, asked, show(question, *least, least_shown));
+    } else if (const std::optional<T> used =
+                   tell_not_whole(line, reading, asked, read, converted_default)) {
+      return store(*used, kReplyNotWholeUsed);
     }
-    ShownValue in_inches;
-    ShownValue as_given;
-    FractionReadings fraction;
-    if constexpr (std::is_floating_point_v<T>) {
-      if (reading.unread == numtext::Unread::inch_fraction) {
-        fraction = fraction_readings(question, reading, read, in_inches, as_given);
-      }
-    }
-    if (terminal::input_is_terminal()) {
-      tell_at_terminal(line, reading, asked, least_text, most, fraction);
-      refused = true;
-      continue;
-    }
-    const T& used = reading.result == numtext::kScanStored ? read : converted_default;
-    ShownValue used_text;
-    ShownValue used_plain;
-    tell_in_log(line, reading, asked, ungrouped(show(question, used, used_text), used_plain),
-                fraction);
-    return store(used, kReplyNotWholeUsed);
+    refused = true;
   }
 }
 

@@ -5,8 +5,8 @@
 // standard input is opened afresh on it, so the dialog reads every input from its
 // first byte and nothing of the one before. What the dialog writes goes to /dev/null.
 // Each variable of the type-code questions sits in a heap block of exactly its width,
-// and the session's own are globals, which the address sanitizer fences too: a store
-// past any is reported.
+// and the session's own are objects of their own, which the address sanitizer fences
+// too: a store past any is reported.
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -3,8 +3,10 @@
 // from one unit to another.
 #pragma once
 
+#include <array>
 #include <cfloat>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -16,6 +18,17 @@ namespace numtext {
 template <std::floating_point Real>
 inline constexpr std::uint64_t kLargestExactInteger =
     std::uint64_t{1} << std::numeric_limits<Real>::digits;
+
+// The powers of ten a Real holds exactly: 10^22 is the last for a double (5^22 is
+// below 2^53), 10^10 for a float (5^10 below 2^24). A product or quotient of one and
+// an exact integer is rounded once, as reading the decimal's text would be.
+template <std::floating_point Real>
+inline constexpr auto kExactPowersOfTen = [] {
+  std::array<Real, std::same_as<Real, float> ? 11 : 23> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
 
 // The division below is rounded once, in Real itself: so it is for every compiler
 // this builds with on the machines it runs on (no wider intermediate).

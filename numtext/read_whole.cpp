@@ -198,6 +198,16 @@ std::string_view unread_phrase(Unread unread) noexcept {
   return "is not read";
 }
 
+UnreadReason unread_reason(const Reading& reading) noexcept {
+  if (reading.unread == Unread::ambiguous_comma) {
+    // The number without the comma, and with a point for it.
+    const std::string_view before = reading.part.substr(0, reading.comma);
+    const std::string_view after = reading.part.substr(reading.comma + 1);
+    return {.pieces = {" could be ", before, after, " or ", before, ".", after}, .count = 7};
+  }
+  return {.pieces = {" ", unread_phrase(reading.unread)}, .count = 2};
+}
+
 int read_value(std::string_view reply, ScanTarget target, std::string_view unit) noexcept {
   return read_reply(reply, target, {.unit = unit, .shown = {}}).result;
 }

@@ -134,16 +134,6 @@ std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
   return number;
 }
 
-// The powers of ten a Real holds exactly: 10^22 is the last for a double (5^22 is
-// below 2^53), 10^10 for a float (5^10 below 2^24).
-template <std::floating_point Real>
-inline constexpr auto kExactPowersOfTen = [] {
-  std::array<Real, std::same_as<Real, float> ? 11 : 23> powers{1};
-  for (std::size_t i = 1; i < powers.size(); ++i)
-    powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
-
 // A short decimal by one multiplication or division of two exact Reals, its digits
 // and a power of ten, which IEEE arithmetic rounds once to the nearest Real; nothing
 // when either is not exact in Real.
@@ -205,80 +195,80 @@ int store_real(std::optional<Real> value, bool negative, void* address) {
   return kScanStored;
 }
 
-}  // namespace
+// A real reply's number from its first character on, its sign read: where it stands
+// in the reply, where its value goes, and the question's unit, if a length.
+struct RealNumber {
+  std::string_view text;
+  std::size_t at = 0;
+  bool negative = false;
+  void* address = nullptr;
+  std::optional<std::uint32_t> question;
 
+  // The unit after the number's first `size` characters, as the question reads it.
+  UnitReading unit_after_number(std::size_t size) const {
+    return question ? unit_after(text.substr(size), *question) : UnitReading{};
+  }
+};
+
+Scanned failed(Scanned scanned, Unread why) {
+  scanned.unread = why;
+  return scanned;
+}
+
+// A fraction or a mixed number ("3/16", "1 1/2", "3/16 in"); the sign belongs to the
+// whole value: "-1 1/2" is -1.5.
 template <std::floating_point Real>
-Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint32_t> question) {
-  const NumberStart start = number_start(reply);
-  std::string_view text = start.text;
-  const bool negative = start.negative;
-  const std::size_t text_at = reply.size() - text.size();
-  Scanned scanned;
-  scanned.begin = start.sign_at;
-  if (text_at == reply.size() && start.sign_at == reply.size()) {
-    scanned.result = kScanEndOfText;
+Scanned scan_fraction(const RealNumber& real, const Fraction& fraction, Scanned scanned) {
+  scanned.end = real.at + fraction.size;
+  scanned.fraction = true;
+  if (!fraction.has_value) {
+    return failed(scanned, fraction.zero_divisor ? Unread::zero_divisor : Unread::out_of_range);
+  }
+  if (fraction.improper || fraction.signed_part) {
+    // Used where nobody can be asked again as its start reads: the whole number.
+    scanned.result = store_real(parse_real<Real>(real.text.substr(0, fraction.whole_size)),
+                                real.negative, real.address);
+    return failed(scanned, fraction.improper ? Unread::improper_fraction : Unread::signed_fraction);
+  }
+  const UnitReading unit = real.unit_after_number(fraction.size);
+  if (unit.no_value) return scanned;
+  if (!unit.conversion) {
+    scanned.result =
+        store_real(std::optional(nearest_ratio<Real>(fraction.numerator, fraction.denominator)),
+                   real.negative, real.address);
     return scanned;
   }
-  const auto fail = [&](Unread why) {
-    scanned.unread = why;
+  if (const std::optional<Real> once = converted_once<Real>(fraction, *unit.conversion)) {
+    scanned.result = store_real(once, real.negative, real.address);
     return scanned;
-  };
-  // The parser takes a minus sign of its own; a second sign is no number.
-  if (text.empty() || text.front() == '+' || text.front() == '-') {
-    return fail(Unread::not_a_number);
   }
-
-  const auto unit_of = [&](std::size_t number_size) {
-    return question ? unit_after(text.substr(number_size), *question) : UnitReading{};
-  };
   DecimalText number;
+  take_digits(fraction, number);
+  scale(number, unit.conversion->numerator,
+        std::uint64_t{unit.conversion->denominator} * fraction.denominator);
+  scanned.result = store_real(parse_real<Real>(finish(number)), real.negative, real.address);
+  return scanned;
+}
 
-  // The sign belongs to the whole value: "-1 1/2" is -1.5.
-  if (const std::optional<Fraction> fraction = read_fraction(text)) {
-    scanned.end = text_at + fraction->size;
-    scanned.fraction = true;
-    if (!fraction->has_value) {
-      return fail(fraction->zero_divisor ? Unread::zero_divisor : Unread::out_of_range);
-    }
-    if (fraction->improper || fraction->signed_part) {
-      // Used where nobody can be asked again as its start reads: the whole number.
-      scanned.result =
-          store_real(parse_real<Real>(text.substr(0, fraction->whole_size)), negative, address);
-      return fail(fraction->improper ? Unread::improper_fraction : Unread::signed_fraction);
-    }
-    const UnitReading unit = unit_of(fraction->size);
-    if (unit.no_value) return scanned;
-    if (!unit.conversion) {
-      scanned.result =
-          store_real(std::optional(nearest_ratio<Real>(fraction->numerator, fraction->denominator)),
-                     negative, address);
-      return scanned;
-    }
-    if (const std::optional<Real> once = converted_once<Real>(*fraction, *unit.conversion)) {
-      scanned.result = store_real(once, negative, address);
-      return scanned;
-    }
-    take_digits(*fraction, number);
-    scale(number, unit.conversion->numerator,
-          std::uint64_t{unit.conversion->denominator} * fraction->denominator);
-    scanned.result = store_real(parse_real<Real>(finish(number)), negative, address);
-    return scanned;
-  }
-
+// A decimal number, as plain digits or with digit groups, a decimal comma or an
+// exponent, converted from its unit; or "inf" and "nan".
+template <std::floating_point Real>
+Scanned scan_decimal(const RealNumber& real, Scanned scanned) {
+  const std::string_view text = real.text;
   const NumberShape shape = number_shape(text);
-  if (shape.no_value || shape.two_exponents) return fail(Unread::not_a_number);
-  note_shape(shape, text_at, scanned);
+  if (shape.no_value || shape.two_exponents) return failed(scanned, Unread::not_a_number);
+  note_shape(shape, real.at, scanned);
   // "1,234/2", "0,5 / 2": a fraction is written with plain whole numbers, and the
   // number before the slash alone would drop the divisor.
   if (!shape.plain() && starts_with_slash(skip_blanks(text.substr(shape.size)))) {
-    return fail(Unread::not_a_number);
+    return failed(scanned, Unread::not_a_number);
   }
   if (!shape.found) {  // "inf", "nan", or no number
     Real probe;
-    scanned.end = text_at + read_real(text, probe).length;
-    if (scanned.end == text_at) return fail(Unread::not_a_number);
+    scanned.end = real.at + read_real(text, probe).length;
+    if (scanned.end == real.at) return failed(scanned, Unread::not_a_number);
   }
-  const UnitReading unit = shape.found ? unit_of(shape.size) : UnitReading{};
+  const UnitReading unit = shape.found ? real.unit_after_number(shape.size) : UnitReading{};
   if (unit.no_value) return scanned;
   if (shape.found) {
     if (const std::optional<ShortDecimal> short_number = short_decimal(shape)) {
@@ -286,19 +276,46 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
                                            ? converted_once<Real>(*short_number, *unit.conversion)
                                            : scaled_once<Real>(*short_number);
       if (once) {
-        scanned.result = store_real(once, negative, address);
+        scanned.result = store_real(once, real.negative, real.address);
         return scanned;
       }
     }
   }
   if (!shape.found || (shape.plain() && !unit.conversion)) {
-    scanned.result = store_real(parse_real<Real>(text), negative, address);
+    scanned.result = store_real(parse_real<Real>(text), real.negative, real.address);
     return scanned;
   }
-  if (!take_digits(shape, number)) return fail(Unread::too_long);
+  DecimalText number;
+  if (!take_digits(shape, number)) return failed(scanned, Unread::too_long);
   if (unit.conversion) scale(number, unit.conversion->numerator, unit.conversion->denominator);
-  scanned.result = store_real(parse_real<Real>(finish(number)), negative, address);
+  scanned.result = store_real(parse_real<Real>(finish(number)), real.negative, real.address);
   return scanned;
+}
+
+}  // namespace
+
+template <std::floating_point Real>
+Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint32_t> question) {
+  const NumberStart start = number_start(reply);
+  const RealNumber real{.text = start.text,
+                        .at = reply.size() - start.text.size(),
+                        .negative = start.negative,
+                        .address = address,
+                        .question = question};
+  Scanned scanned;
+  scanned.begin = start.sign_at;
+  if (real.at == reply.size() && start.sign_at == reply.size()) {
+    scanned.result = kScanEndOfText;
+    return scanned;
+  }
+  // The parser takes a minus sign of its own; a second sign is no number.
+  if (real.text.empty() || real.text.front() == '+' || real.text.front() == '-') {
+    return failed(scanned, Unread::not_a_number);
+  }
+  if (const std::optional<Fraction> fraction = read_fraction(real.text)) {
+    return scan_fraction<Real>(real, *fraction, scanned);
+  }
+  return scan_decimal<Real>(real, scanned);
 }
 
 template Scanned scan_real<float>(std::string_view, void*, std::optional<std::uint32_t>);

@@ -4,8 +4,10 @@
 // that every number text the kit writes reads back as itself.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace numtext {
@@ -163,6 +165,14 @@ struct Reading {
   bool whole() const noexcept { return result == kScanStored && unread == Unread::none; }
 };
 
+// A reading its caller decides without the scanner: a reply refused before it is
+// read (too_long, with the reply as its part), or one taken as a name (kScanStored,
+// none).
+constexpr Reading given_reading(int result, Unread unread, std::string_view part = {}) noexcept {
+  return {
+      .result = result, .unread = unread, .part = part, .comma = 0, .fraction = false, .unit = {}};
+}
+
 // What a question reads its reply by: its unit, and the text its default is shown as.
 struct Question {
   std::string_view unit;
@@ -181,6 +191,16 @@ Reading scan_reply(std::string_view reply, std::string_view scan_fmt, ScanTarget
 // (ASCII letters): a name a question takes for a value ("hex" for 6 sides).
 bool is_name(std::string_view reply, std::string_view name) noexcept;
 
+// The first of `names` (each with a `name`, which may be null) that `reply` is, as
+// is_name() reads it; null for none.
+template <class Named, std::size_t Extent>
+const Named* find_name(std::span<const Named, Extent> names, std::string_view reply) noexcept {
+  for (const Named& named : names) {
+    if (named.name != nullptr && is_name(reply, named.name)) return &named;
+  }
+  return nullptr;
+}
+
 // What a question's unit is as a length, as read_reply() takes it: none (a reply
 // then converts nothing), a length, or a metric one (mm, cm, m, µm), to which a bare
 // fraction is not read whole.
@@ -189,6 +209,19 @@ UnitKind unit_kind(std::string_view unit) noexcept;
 
 // Why not, in words that go on a sentence about the reply: "is not a number".
 std::string_view unread_phrase(Unread unread) noexcept;
+
+// Why a reply is not read whole, as the pieces of a sentence about it that follow
+// its subject: " could be 1125 or 1.125" for the comma's two readings, else " " and
+// its unread_phrase(). The one wording of the reasons, which the notices at a
+// terminal and on standard error and the command line's messages all go by.
+struct UnreadReason {
+  std::array<std::string_view, 7> pieces;
+  std::size_t count = 0;
+  std::span<const std::string_view> view() const& noexcept { return {pieces.data(), count}; }
+  // Not of a temporary, which a loop over its pieces would outlive.
+  std::span<const std::string_view> view() const&& = delete;
+};
+UnreadReason unread_reason(const Reading& reading) noexcept;
 
 // read_value() behind a one-conversion scan format that must agree with the
 // target: "%c", "%hd", "%hu", "%d", "%u", "%ld", "%lu", or a real conversion "%e"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The console's state: everything the terminal layer, and the questions asked through
-// it, keep from one call to the next, in one place.
+// The console's state: everything the terminal layer keeps from one call to the
+// next, in one place. (What the dialog kit keeps of its questions is its own:
+// dialog/kit_state.h.)
 #pragma once
 
 #include <array>
@@ -32,8 +33,7 @@ namespace terminal {
 // A shared kit holds its own copy of this layer, and so its own Console, which its
 // questions record in; a program that also writes through the layer (its heading,
 // results and messages) keeps its own writes' record in its own copy. What the caller
-// needs of the kit's record it learns through the kit's API: vin_reply() and
-// dialog_output_lost().
+// needs of the kit's record it learns through the kit's API: dialog_output_lost().
 struct Console {
   struct Input {
     bool lost = false;               // a read was lost; see input_lost()
@@ -78,11 +78,6 @@ struct Console {
   Input input;
   Output output;
   Editor editor;
-  // What became of the last question's reply, as the dialog kit's vin records it for
-  // vin_reply(): kept here, and read by nothing in this layer, so that every piece of
-  // state stands in one place. kNoReplyYet before the first question.
-  static constexpr std::int8_t kNoReplyYet = -1;
-  std::int8_t last_reply = kNoReplyYet;
 };
 
 // The process's one Console (or the shared kit's own; see above).

@@ -17,9 +17,21 @@ bool wait_until_ready(int fd, short events) noexcept {
   }
 }
 
+Failure failure_of(int error) noexcept {
+  if (error == EINTR) return Failure::interrupted;
+  if (error == EAGAIN || error == EWOULDBLOCK) return Failure::not_ready;
+  return Failure::final;
+}
+
 bool retry_after(int error, int fd, short events) noexcept {
-  if (error == EINTR) return true;
-  if (error == EAGAIN || error == EWOULDBLOCK) return wait_until_ready(fd, events);
+  switch (failure_of(error)) {
+    case Failure::interrupted:
+      return true;
+    case Failure::not_ready:
+      return wait_until_ready(fd, events);
+    case Failure::final:
+      break;
+  }
   return false;
 }
 

@@ -4,7 +4,15 @@
 // end) is waited for, as a blocking one would be, rather than taken as failed.
 #pragma once
 
+#include <cstdint>
+
 namespace terminal::detail {
+
+// What a failed read or write's errno says of making it again: nothing (a real
+// failure), a signal interrupted it (EINTR), or a non-blocking descriptor was not
+// ready (EAGAIN, EWOULDBLOCK).
+enum class Failure : std::uint8_t { final, interrupted, not_ready };
+Failure failure_of(int error) noexcept;
 
 // Waits until `fd` is ready for `events` (POLLIN, POLLOUT), through any signal.
 // False when it cannot be waited for (a bad descriptor): the caller's read or write

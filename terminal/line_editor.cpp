@@ -4,6 +4,7 @@
 #include "terminal/line_editor.h"
 
 #include "terminal/console.h"
+#include "terminal/descriptor.h"
 #include "terminal/output.h"
 #include "terminal/reply_history.h"
 
@@ -452,13 +453,15 @@ int read_character(EditLine*, wchar_t* character) {
       return 1;
     }
     if (got == 0) return 0;
-    const int error = errno;
-    if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK) return -1;
+    const Failure failure = failure_of(errno);
+    if (failure == Failure::final) return -1;
     if (editor_caught_a_signal()) {
       errno = EINTR;
       return -1;
     }
-    if (error != EINTR) {
+    // Polled once, not waited for through every signal as wait_until_ready does: an
+    // editor's signal caught meanwhile is seen at the next read.
+    if (failure == Failure::not_ready) {
       pollfd waiting{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
       ::poll(&waiting, 1, -1);
     }

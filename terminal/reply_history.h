@@ -17,6 +17,7 @@ namespace terminal::detail {
 // whatever the question, which bounds the file.
 inline constexpr std::size_t kHistoryEntries = 100;
 inline constexpr std::size_t kLongestRecalled = 1024;
+static_assert(kHistoryEntries == 100, "the history dialog.h and the README state");
 
 struct RecalledReply {
   std::string question;  // the whole prompt it answered

@@ -279,6 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"6.5", "0.1875", "0.045"},
                   "'6.5' gives no number of sides: it is not a whole number"},
         UsageCase{{"1,000", "1", "0"}, "it could be 1000 or 1.000"},
+        // A fraction with no unit is no length in millimetres.
+        UsageCase{{"--mm", "6", "3/16", "1"},
+                  "'3/16' gives no across-flats dimension: it is a fraction with no unit: write "
+                  "3/16 in, or the millimetres as a decimal"},
         UsageCase{{"6", "3/16 hex", "0"}, "'3/16 hex'"},
         UsageCase{{"6", "4.76 mmm", "0"}, "no unit of length"},
         UsageCase{{"6", "3/0", "0"}, "'3/0' gives no across-flats dimension: it divides"},
