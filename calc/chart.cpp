@@ -12,6 +12,7 @@
 #include "calc/collet.h"
 #include "calc/messages.h"
 #include "calc/session.h"
+#include "calc/text_line.h"
 #include "calc/workbook.h"
 #include "dialog/dialog.h"
 #include "numtext/format.h"
@@ -91,72 +92,6 @@ constexpr std::size_t kFractionSize = 24;
 // column in a CSV record and a workbook.
 constexpr std::string_view kTitle = "Collet bore diameter in %s for a slot width of %s %s";
 constexpr std::string_view kBoreHeading = "Bore %d %s (%s)";
-
-// One line made piece by piece in a caller's buffer. A piece that does not fit makes
-// the whole line fail: it is never cut.
-class Line {
- public:
-  explicit Line(std::span<char> out) noexcept : out_(out) {}
-
-  template <class... Values>
-  void add(numtext::format_string<Values...> fmt, const Values&... values) noexcept {
-    if (failed_ || size_ >= out_.size()) {
-      failed_ = true;
-      return;
-    }
-    const numtext::FormatResult made = numtext::format(out_.subspan(size_), fmt, values...);
-    failed_ = !made;
-    size_ += made.size;
-  }
-
-  // One value under a conversion made beforehand.
-  template <class Value>
-  void add(const numtext::Conversion& conv, const Value& value) noexcept {
-    if (failed_ || size_ >= out_.size()) {
-      failed_ = true;
-      return;
-    }
-    const numtext::FormatResult made =
-        numtext::format_to(out_.subspan(size_), conv, numtext::make_arg(value));
-    failed_ = !made;
-    size_ += made.size;
-  }
-
-  // Text as it stands, with no conversion in it to read.
-  void add_text(std::string_view text) noexcept {
-    if (failed_ || text.size() >= out_.size() - std::min(size_, out_.size())) {
-      failed_ = true;
-      return;
-    }
-    std::copy(text.begin(), text.end(), out_.begin() + static_cast<std::ptrdiff_t>(size_));
-    size_ += text.size();
-    out_[size_] = '\0';
-  }
-
-  // Where the next piece starts, for decimal_comma_from.
-  std::size_t mark() const noexcept { return size_; }
-
-  // Writes the points of the numbers added since `start` as decimal commas.
-  void decimal_comma_from(std::size_t start) noexcept {
-    if (failed_) return;
-    std::replace(out_.begin() + static_cast<std::ptrdiff_t>(start),
-                 out_.begin() + static_cast<std::ptrdiff_t>(size_), '.', ',');
-  }
-
-  // Drops the blanks of empty cells at the end of a text row.
-  void trim_blanks() noexcept {
-    while (!failed_ && size_ > 0 && out_[size_ - 1] == ' ')
-      --size_;
-  }
-
-  // The line's length, 0 when a piece did not fit.
-  std::size_t size() const noexcept { return failed_ ? 0 : size_; }
-
- private:
-  std::span<char> out_;
-  std::size_t size_ = 0;
-  bool failed_ = false;
-};
 
 // "side" for one and minus one, "sides" for every other count.
 std::string_view side_word(std::int16_t sides) noexcept {

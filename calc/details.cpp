@@ -7,38 +7,12 @@
 #include <cstddef>
 
 #include "calc/drills.h"
+#include "calc/text_line.h"
 #include "numtext/format.h"
 #include "numtext/narrowing.h"
 
 namespace calc {
 namespace {
-
-// Text added piece by piece to a caller's buffer; a piece that does not fit fails the
-// whole text, which is then never shown cut.
-class Block {
- public:
-  explicit Block(std::span<char> out) noexcept : out_(out) {}
-
-  template <class... Values>
-  void add(numtext::format_string<Values...> fmt, const Values&... values) noexcept {
-    if (failed_ || size_ >= out_.size()) {
-      failed_ = true;
-      return;
-    }
-    const numtext::FormatResult made = numtext::format(out_.subspan(size_), fmt, values...);
-    failed_ = !made;
-    size_ += made.size;
-  }
-
-  std::string_view text() const noexcept {
-    return failed_ ? std::string_view() : std::string_view(out_.data(), size_);
-  }
-
- private:
-  std::span<char> out_;
-  std::size_t size_ = 0;
-  bool failed_ = false;
-};
 
 using Number = std::array<char, kChartNumberSize>;
 
@@ -78,7 +52,7 @@ std::string_view series_name(DrillSeries series) noexcept {
 // One drill: its name, its size in the job's unit unless the name is that size
 // already (a metric drill in a metric job), and its difference from the bore, or
 // that it is the bore's size.
-void add_drill(Block& block, DrillSeries series, std::size_t index, double diameter,
+void add_drill(Line& block, DrillSeries series, std::size_t index, double diameter,
                const Measure& measure, bool on_bore) {
   const bool millimetres = measure.length.name == kMillimetre.name;
   std::array<char, 32> name_text;
@@ -101,7 +75,7 @@ void add_drill(Block& block, DrillSeries series, std::size_t index, double diame
   }
 }
 
-void add_drills(Block& block, DrillSeries series, double diameter, const Measure& measure) {
+void add_drills(Line& block, DrillSeries series, double diameter, const Measure& measure) {
   const bool millimetres = measure.length.name == kMillimetre.name;
   const NearestDrills nearest = nearest_drills(series, diameter, millimetres);
   block.add("  %s", series_name(series));
@@ -132,7 +106,7 @@ double jaw_share_percent(const Job& job) noexcept {
 
 std::string_view format_details(const Job& job, double diameter, const Measure& measure,
                                 std::span<char, kDetailsSize> out) noexcept {
-  Block block(out);
+  Line block(out);
   const bool millimetres = measure.length.name == kMillimetre.name;
   Number digits;
   if (millimetres) {
