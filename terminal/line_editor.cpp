@@ -400,6 +400,13 @@ unsigned char ring_the_bell(EditLine*, int) {
   return CC_ERROR;
 }
 
+// The keys that move the cursor, bound for their control characters too (Ctrl-A,
+// Ctrl-B, Ctrl-E, Ctrl-F), so that a key and its sequence do one and the same thing.
+template <Key key>
+unsigned char act_on_key(EditLine* line, int) {
+  return act_on(line, key);
+}
+
 // The signals the editor catches while it reads a line to give the terminal back in
 // its normal mode, and to put it in the editor's mode again after Ctrl-Z. Its handler
 // hands each one caught on to the program's own handling of it, and the editor
@@ -524,12 +531,12 @@ void take_character_handling() {
 constexpr const char* kBell = "dialog-ring-the-bell";
 constexpr const char* kBindings[][2] = {
     {"^@", kBell},
-    {"^A", "ed-move-to-beg"},
-    {"^B", "ed-prev-char"},
+    {"^A", "dialog-home"},
+    {"^B", "dialog-left"},
     {"^C", kBell},
     {"^D", "dialog-delete-or-end"},
-    {"^E", "ed-move-to-end"},
-    {"^F", "ed-next-char"},
+    {"^E", "dialog-end"},
+    {"^F", "dialog-right"},
     {"^G", kBell},
     {"^H", "em-delete-prev-char"},
     {"^I", kBell},
@@ -569,6 +576,26 @@ void bind_latin_1(EditLine* line) {
   }
 }
 
+// The editor's commands of our own, each bound below by its name.
+struct Command {
+  const wchar_t* name;
+  const wchar_t* help;
+  unsigned char (*function)(EditLine*, int);
+};
+
+constexpr Command kCommands[] = {
+    {L"dialog-delete-or-end", L"Delete a character, or end the input", delete_or_end},
+    {L"dialog-delete-word", L"Delete back to the previous blank", delete_blank_word},
+    {L"dialog-recall-earlier", L"The reply before", recall_earlier},
+    {L"dialog-recall-later", L"The reply after", recall_later},
+    {L"dialog-left", L"A character to the left", act_on_key<Key::left>},
+    {L"dialog-right", L"A character to the right", act_on_key<Key::right>},
+    {L"dialog-home", L"To the start of the line", act_on_key<Key::home>},
+    {L"dialog-end", L"To the end of the line", act_on_key<Key::end>},
+    {L"dialog-escape", L"Read a key that is no character whole", escape_key},
+    {L"dialog-ring-the-bell", L"Ignore the key", ring_the_bell},
+};
+
 bool open_editor(TerminalType type) {
   take_character_handling();
   Console::Editor& editor = terminal::detail::editor();
@@ -593,15 +620,9 @@ bool open_editor(TerminalType type) {
   el_set(editor.line, EL_GETCFN, read_character);
   // Through the wide interface, which keeps the names as given: the narrow one copies
   // them and never frees the copies.
-  el_wset(editor.line, EL_ADDFN, L"dialog-delete-or-end", L"Delete a character, or end the input",
-          delete_or_end);
-  el_wset(editor.line, EL_ADDFN, L"dialog-delete-word", L"Delete back to the previous blank",
-          delete_blank_word);
-  el_wset(editor.line, EL_ADDFN, L"dialog-recall-earlier", L"The reply before", recall_earlier);
-  el_wset(editor.line, EL_ADDFN, L"dialog-recall-later", L"The reply after", recall_later);
-  el_wset(editor.line, EL_ADDFN, L"dialog-escape", L"Read a key that is no character whole",
-          escape_key);
-  el_wset(editor.line, EL_ADDFN, L"dialog-ring-the-bell", L"Ignore the key", ring_the_bell);
+  for (const Command& command : kCommands) {
+    el_wset(editor.line, EL_ADDFN, command.name, command.help, command.function);
+  }
   for (const auto& [keys, command] : kBindings) {
     el_set(editor.line, EL_BIND, keys, command, static_cast<const char*>(nullptr));
   }
