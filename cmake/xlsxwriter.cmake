@@ -6,6 +6,7 @@
 # the name the loader knows it by. Defines
 #   collet_xlsxwriter_header     the header's directory, as a target
 #   COLLET_XLSXWRITER_SONAME     the library's SONAME, the name it is loaded by
+#   COLLET_XLSXWRITER_FILE       the library's file of that name
 #   COLLET_XLSXWRITER_PACKAGE    the Debian package that installs it
 #   COLLET_XLSXWRITER_DEPENDS    what a Debian package of the program depends on
 # Found through pkg-config where it has its file there, else by header and library.
@@ -23,6 +24,8 @@ if(NOT xlsxwriter_headers MATCHES "SONAME +([^ \t\r\n]+)")
                       "loads libxlsxwriter by its SONAME and needs its shared library")
 endif()
 set(COLLET_XLSXWRITER_SONAME ${CMAKE_MATCH_1})
+get_filename_component(xlsxwriter_directory ${COLLET_XLSXWRITER_LIBRARY} DIRECTORY)
+set(COLLET_XLSXWRITER_FILE ${xlsxwriter_directory}/${COLLET_XLSXWRITER_SONAME})
 
 # The package is the one dpkg says the library's file came in, and the dependency the
 # one that package's shlibs file states for the SONAME, as dpkg-shlibdeps would have
@@ -41,8 +44,7 @@ set(COLLET_XLSXWRITER_DEPENDS ${COLLET_XLSXWRITER_PACKAGE})
 find_program(COLLET_DPKG_QUERY dpkg-query)
 mark_as_advanced(COLLET_DPKG_QUERY)
 if(COLLET_DPKG_QUERY)
-  get_filename_component(xlsxwriter_directory ${COLLET_XLSXWRITER_LIBRARY} DIRECTORY)
-  execute_process(COMMAND ${COLLET_DPKG_QUERY} -S ${xlsxwriter_directory}/${COLLET_XLSXWRITER_SONAME}
+  execute_process(COMMAND ${COLLET_DPKG_QUERY} -S ${COLLET_XLSXWRITER_FILE}
                   OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE status)
   if(status EQUAL 0 AND owner MATCHES "^([^:, \n]+)[^\n]*: ")
     set(COLLET_XLSXWRITER_PACKAGE ${CMAKE_MATCH_1})
