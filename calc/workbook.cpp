@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <array>
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/xlsxwriter_library.h"
 #include "numtext/format.h"
 #include "numtext/scan.h"
 #include "terminal/output.h"
@@ -74,6 +74,14 @@ double shown_value(double value, int decimals) noexcept {
 
 Workbook::Workbook(const char* path, std::string_view sheet, std::string_view title) noexcept
     : path_(path) {
+  // The library first: where it cannot be loaded, nothing is made, not even the
+  // temporary file.
+  XlsxWriterFailure failure;
+  library_ = xlsxwriter(failure);
+  if (library_ == nullptr) {
+    fail_to_load(failure);
+    return;
+  }
   // The temporary file is made beside the workbook, so that the rename is within one
   // file system, and by mkstemp, so that its name is not known beforehand and no link
   // planted there is followed.
@@ -97,7 +105,7 @@ Workbook::Workbook(const char* path, std::string_view sheet, std::string_view ti
   }
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  workbook_ = workbook_new_opt(own_name_, &options);
+  workbook_ = library_->workbook_new_opt(own_name_, &options);
   if (workbook_ == nullptr) {
     fail("the workbook cannot be started");
     return;
@@ -107,32 +115,50 @@ Workbook::Workbook(const char* path, std::string_view sheet, std::string_view ti
     fail("a title is too long");
     return;
   }
-  sheet_ = workbook_add_worksheet(workbook_, sheet_name_);
-  bold_ = workbook_add_format(workbook_);
+  sheet_ = library_->workbook_add_worksheet(workbook_, sheet_name_);
+  bold_ = library_->workbook_add_format(workbook_);
   for (std::size_t i = 0; i < std::size(kNumberFormats); ++i) {
-    decimals_[i] = workbook_add_format(workbook_);
-    marked_decimals_[i] = workbook_add_format(workbook_);
+    decimals_[i] = library_->workbook_add_format(workbook_);
+    marked_decimals_[i] = library_->workbook_add_format(workbook_);
     if (decimals_[i] == nullptr || marked_decimals_[i] == nullptr) break;
-    format_set_num_format(decimals_[i], kNumberFormats[i]);
-    format_set_num_format(marked_decimals_[i], kMarkedNumberFormats[i]);
+    library_->format_set_num_format(decimals_[i], kNumberFormats[i]);
+    library_->format_set_num_format(marked_decimals_[i], kMarkedNumberFormats[i]);
   }
   if (sheet_ == nullptr || bold_ == nullptr || marked_decimals_[4] == nullptr) {
     fail("the worksheet cannot be started");
     return;
   }
-  format_set_bold(bold_);
+  library_->format_set_bold(bold_);
   lxw_doc_properties properties{};
   properties.title = title_;
-  if (workbook_set_properties(workbook_, &properties) != LXW_NO_ERROR) {
+  if (library_->workbook_set_properties(workbook_, &properties) != LXW_NO_ERROR) {
     fail("its title cannot be set");
   }
 }
 
 Workbook::~Workbook() {
   // Not finished: nothing is put in place of the name.
-  if (workbook_ != nullptr) lxw_workbook_free(workbook_);
+  if (workbook_ != nullptr) library_->lxw_workbook_free(workbook_);
   if (descriptor_ >= 0) close(descriptor_);
   if (temporary_[0] != '\0') unlink(temporary_);
+}
+
+void Workbook::fail_to_load(const XlsxWriterFailure& failure) noexcept {
+  std::array<char, 1024> why;
+  const numtext::FormatResult said =
+      failure.missing_function != nullptr
+          ? numtext::join_texts(why,
+                                {kXlsxWriterName, " has no function ", failure.missing_function,
+                                 ": install the one of Debian's package ", kXlsxWriterPackage})
+          : numtext::join_texts(why, {kXlsxWriterName, " cannot be loaded (", failure.loader_error,
+                                      "): install Debian's package ", kXlsxWriterPackage});
+  if (said) return fail({why.data(), said.size});
+  // A loader's message too long for the line is left out, not cut.
+  if (numtext::join_texts(why, {kXlsxWriterName, " cannot be loaded: install Debian's package ",
+                                kXlsxWriterPackage})) {
+    return fail(why.data());
+  }
+  fail("its library cannot be loaded");
 }
 
 void Workbook::fail(std::string_view why) noexcept {
@@ -158,8 +184,9 @@ void Workbook::text(std::size_t row, std::size_t column, std::string_view text,
   std::array<char, kCellTextSize> terminated;
   if (!numtext::join_texts(terminated, {text})) return fail("a cell's text is too long");
   lxw_format* format = style == CellStyle::bold ? bold_ : nullptr;
-  if (worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                             terminated.data(), format) != LXW_NO_ERROR) {
+  if (library_->worksheet_write_string(sheet_, static_cast<lxw_row_t>(row),
+                                       static_cast<lxw_col_t>(column), terminated.data(),
+                                       format) != LXW_NO_ERROR) {
     fail("a cell cannot be written");
   }
 }
@@ -170,8 +197,9 @@ void Workbook::number(std::size_t row, std::size_t column, double value, int dec
   if (!fits(row, column)) return fail("more rows than a worksheet holds (1048576)");
   const int shown = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;
   lxw_format* format = marked ? marked_decimals_[shown] : decimals_[shown];
-  if (worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                             shown_value(value, decimals), format) != LXW_NO_ERROR) {
+  if (library_->worksheet_write_number(sheet_, static_cast<lxw_row_t>(row),
+                                       static_cast<lxw_col_t>(column), shown_value(value, decimals),
+                                       format) != LXW_NO_ERROR) {
     fail("a cell cannot be written");
   }
 }
@@ -179,20 +207,21 @@ void Workbook::number(std::size_t row, std::size_t column, double value, int dec
 void Workbook::number_as_is(std::size_t row, std::size_t column, double value) noexcept {
   if (failed_) return;
   if (!fits(row, column)) return fail("more rows than a worksheet holds (1048576)");
-  if (worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                             value, nullptr) != LXW_NO_ERROR) {
+  if (library_->worksheet_write_number(sheet_, static_cast<lxw_row_t>(row),
+                                       static_cast<lxw_col_t>(column), value,
+                                       nullptr) != LXW_NO_ERROR) {
     fail("a cell cannot be written");
   }
 }
 
 void Workbook::freeze_rows(std::size_t rows) noexcept {
-  if (!failed_) worksheet_freeze_panes(sheet_, static_cast<lxw_row_t>(rows), 0);
+  if (!failed_) library_->worksheet_freeze_panes(sheet_, static_cast<lxw_row_t>(rows), 0);
 }
 
 void Workbook::column_width(std::size_t column, double width) noexcept {
   if (!failed_) {
     const auto col = static_cast<lxw_col_t>(column);
-    worksheet_set_column(sheet_, col, col, width, nullptr);
+    library_->worksheet_set_column(sheet_, col, col, width, nullptr);
   }
 }
 
@@ -201,11 +230,11 @@ bool Workbook::finish() noexcept {
   lxw_error closed = LXW_NO_ERROR;
   {
     const QuietStandardError quiet;
-    closed = workbook_close(workbook_);
+    closed = library_->workbook_close(workbook_);
   }
   workbook_ = nullptr;  // closing frees it, written or not
   if (closed != LXW_NO_ERROR) {
-    fail(lxw_strerror(closed));
+    fail(library_->lxw_strerror(closed));
     return false;
   }
   // On the disk before its name is: a crash never leaves an empty workbook in place

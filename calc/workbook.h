@@ -15,6 +15,9 @@ struct lxw_format;
 
 namespace calc {
 
+struct XlsxWriter;
+struct XlsxWriterFailure;
+
 // A workbook holds at most this many rows, the spreadsheets' own limit.
 inline constexpr std::size_t kWorkbookRowsMax = 1048576;
 
@@ -53,6 +56,7 @@ class Workbook {
 
  private:
   void fail(std::string_view why) noexcept;
+  void fail_to_load(const XlsxWriterFailure& failure) noexcept;
 
   const char* path_;
   char temporary_[4096 + 8] = {};
@@ -60,6 +64,7 @@ class Workbook {
   char sheet_name_[32] = {};
   char title_[512] = {};
   int descriptor_ = -1;
+  const XlsxWriter* library_ = nullptr;  // loaded when the first workbook is started
   lxw_workbook* workbook_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* bold_ = nullptr;

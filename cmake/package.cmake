@@ -84,13 +84,18 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "${kit_summary} (development files)\n${
 
 # What each package needs of the others and, for the development package, what a
 # static link of the kit needs: the line editor's archives and pkg-config.
+# The program loads libxlsxwriter only when it writes a workbook, so dpkg-shlibdeps,
+# which reads what a program links, does not see it: the package names it itself
+# (cmake/xlsxwriter.cmake says how that is found).
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libedit-dev, pkg-config")
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS ${COLLET_XLSXWRITER_DEPENDS})
 if(BUILD_SHARED_LIBS)
-  set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
-      "${CPACK_DEBIAN_LIBRARY_PACKAGE_NAME} (>= ${PROJECT_VERSION})")
+  list(APPEND CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS
+       "${CPACK_DEBIAN_LIBRARY_PACKAGE_NAME} (>= ${PROJECT_VERSION})")
   string(PREPEND CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
          "${CPACK_DEBIAN_LIBRARY_PACKAGE_NAME} (= ${PROJECT_VERSION}), ")
 endif()
+list(JOIN CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS)
 
 # What a Debian package holds beside the installed files, put in by the script below
 # once the files are staged: each package's copyright file (machine-readable, made from

@@ -281,6 +281,16 @@ packages() {
     ((status == 0)) || { printf '%s\n' "$tags"; echo "lintian fails $deb"; return 1; }
     echo "$deb: lintian passes it"
   done
+  # The program loads libxlsxwriter when it writes a workbook, which dpkg-shlibdeps
+  # does not see: its package names the package that holds the library itself.
+  local library soname owner depends
+  library=$(sed -n 's/^COLLET_XLSXWRITER_LIBRARY:FILEPATH=//p' build/package/CMakeCache.txt)
+  soname=$(objdump -p "$library" | awk '$1 == "SONAME" { print $2 }')
+  owner=$(dpkg-query -S "$(dirname "$library")/$soname" | sed 's/[:,].*//')
+  depends=$(dpkg-deb -f build/package/collet_*.deb Depends)
+  [[ ", $depends," =~ ,\ $owner[\ ,] ]] ||
+    { echo "the collet package depends on $depends, not on $owner ($soname)"; return 1; }
+  echo "the collet package depends on $owner, which holds $soname: $depends"
   # No file of theirs names the build's path.
   local files=$top/packages-files build_paths
   rm -rf "$files"
