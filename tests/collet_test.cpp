@@ -283,6 +283,11 @@ TEST(WidestSlot, TheLimitRoundedDownStrictlyBelowIt) {
       {1.143, kMillimetre, 1.142},
       {0.79375L, kMillimetre, 0.793},  // 1/32 in
       {0.0009L, kMillimetre, 0},
+      // Limits a hair under 0.0003 and 0.0006 in whose product with 10^4 rounds to just
+      // under 3 and 6, while the doubles 0.0003 and 0.0006 still lie under the limits
+      // (checked in exact rationals): the search starts a unit above the floor.
+      {0x9.d495182a9930bdep-15L, calc::kInch, 0.0003},
+      {0x9.d495182a9930bdep-14L, calc::kInch, 0.0006},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(calc::widest_slot(row.limit, row.unit), row.widest)
