@@ -69,12 +69,64 @@ bool same_letters(std::string_view a, std::string_view b) {
                     [](char x, char y) { return lower(x) == lower(y); });
 }
 
+// The unit names are found by a perfect hash made when the program is built: a
+// name's slot is worked out from its length and three of its characters, with the
+// case bit set so that any letter case gives the same slot, and only the one name in
+// that slot is compared with it. The three characters tell apart every pair of names
+// of one length ("metre" and "meter" by the next to last, "millimetre" and
+// "micrometre" by the third).
+constexpr std::size_t kUnitSlots = 256;
+
+constexpr std::size_t unit_hash(std::string_view name, std::size_t multiplier) {
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(name[i]) | 0x20U);
+  };
+  const std::size_t last_but_one = name.size() > 1 ? name.size() - 2 : 0;
+  const std::size_t third = name.size() > 2 ? 2 : name.size() - 1;
+  return (name.size() + byte(0) + byte(last_but_one) * multiplier +
+          byte(third) * multiplier * multiplier) %
+         kUnitSlots;
+}
+
+// Each slot's entry in kLengthUnits, or kNoUnit; and the multiplier that leaves no
+// two names in one slot, found when the program is built.
+constexpr std::uint8_t kNoUnit = 0xff;
+
+struct UnitSlots {
+  std::size_t multiplier = 0;
+  std::array<std::uint8_t, kUnitSlots> entry{};
+};
+
+constexpr UnitSlots unit_slots() {
+  static_assert(std::size(kLengthUnits) < kNoUnit);
+  for (std::size_t multiplier = 1; multiplier < 256; ++multiplier) {
+    UnitSlots slots{.multiplier = multiplier, .entry = {}};
+    slots.entry.fill(kNoUnit);
+    bool clash = false;
+    for (std::size_t i = 0; i < std::size(kLengthUnits) && !clash; ++i) {
+      std::uint8_t& slot = slots.entry[unit_hash(kLengthUnits[i].name, multiplier)];
+      clash = slot != kNoUnit;
+      slot = static_cast<std::uint8_t>(i);
+    }
+    if (!clash) return slots;
+  }
+  return {};
+}
+
+constexpr UnitSlots kUnitSlotsFound = unit_slots();
+static_assert(kUnitSlotsFound.multiplier != 0, "no multiplier gives every unit name a slot");
+
 std::optional<std::uint32_t> length_unit(std::string_view name) {
   if (name.empty()) return std::nullopt;  // a question with no unit, a number with none after it
-  for (const LengthUnit& unit : kLengthUnits) {
-    if (same_letters(name, unit.name)) return unit.size;
+  const std::uint8_t entry = kUnitSlotsFound.entry[unit_hash(name, kUnitSlotsFound.multiplier)];
+  if (entry == kNoUnit) return std::nullopt;
+  const LengthUnit& unit = kLengthUnits[entry];
+  // The table's names are in lower case.
+  if (!std::equal(name.begin(), name.end(), unit.name.begin(), unit.name.end(),
+                  [](char x, char y) { return lower(x) == y; })) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return unit.size;
 }
 
 // The word at the front of `text`: ASCII letters and characters beyond ASCII (the
@@ -88,11 +140,20 @@ std::size_t word_size(std::string_view text) {
   return size;
 }
 
+// The marks of inches and feet, read by the front of a text rather than as words.
+// Two apostrophes are an inch mark, before one is a foot's.
+constexpr std::string_view kMarks[] = {
+    "\"", "''", "'", "\xe2\x80\xb3", "\xe2\x80\xb2", "\xe2\x80\x9d", "\xe2\x80\x99"};
+
+constexpr bool may_start_a_mark(char c) {
+  return std::ranges::any_of(kMarks, [c](std::string_view mark) { return mark.front() == c; });
+}
+
 std::optional<UnitAt> unit_at(std::string_view text) {
-  // Two apostrophes are an inch mark, before one is a foot's.
-  for (const std::string_view mark :
-       {"\"", "''", "'", "\xe2\x80\xb3", "\xe2\x80\xb2", "\xe2\x80\x9d", "\xe2\x80\x99"}) {
-    if (text.starts_with(mark)) return UnitAt{*length_unit(mark), mark.size()};
+  if (!text.empty() && may_start_a_mark(text.front())) {
+    for (const std::string_view mark : kMarks) {
+      if (text.starts_with(mark)) return UnitAt{*length_unit(mark), mark.size()};
+    }
   }
   const std::size_t name_size = word_size(text);
   const std::optional<std::uint32_t> unit = length_unit(text.substr(0, name_size));
