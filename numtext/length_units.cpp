@@ -170,12 +170,15 @@ UnitReading unit_after(std::string_view after, std::uint32_t question) {
   const std::string_view rest = skip_blanks(after);
   if (rest.empty()) return {};
   const std::optional<UnitAt> unit = unit_at(rest);
-  if (!unit || unit->size == question) return {};
+  UnitReading reading{.no_value = false, .conversion = std::nullopt, .lookup = UnitLookup::of(unit)};
+  if (!unit || unit->size == question) return reading;
   if (!skip_space(rest.substr(unit->length)).empty()) {
-    return {.no_value = true, .conversion = std::nullopt};
+    reading.no_value = true;
+    return reading;
   }
   const std::uint32_t common = std::gcd(unit->size, question);
-  return {.no_value = false, .conversion = UnitFactor{unit->size / common, question / common}};
+  reading.conversion = UnitFactor{unit->size / common, question / common};
+  return reading;
 }
 
 // Whether a length unit of `size` is metric: a power of ten of a millimetre, from the

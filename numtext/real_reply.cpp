@@ -229,7 +229,10 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
   }
 
   const auto unit_of = [&](std::size_t number_size) {
-    return question ? unit_after(text.substr(number_size), *question) : UnitReading{};
+    if (!question) return UnitReading{};
+    const UnitReading unit = unit_after(text.substr(number_size), *question);
+    scanned.unit = unit.lookup;
+    return unit;
   };
   DecimalText number;
 
