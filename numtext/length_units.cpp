@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace numtext::scanning {
 
@@ -162,6 +163,40 @@ std::optional<UnitAt> unit_at(std::string_view text) {
   return UnitAt{*unit, name_size + (point ? 1 : 0)};
 }
 
+// The table's sizes, each once, and the exact factor between every two of them
+// reduced when the program is built: a reply pays for no greatest common divisor.
+constexpr auto kUnitSizes = [] {
+  std::array<std::uint32_t, std::size(kLengthUnits)> sizes{};
+  std::size_t count = 0;
+  for (const LengthUnit& unit : kLengthUnits) {
+    if (std::find(sizes.begin(), sizes.begin() + count, unit.size) == sizes.begin() + count) {
+      sizes[count++] = unit.size;
+    }
+  }
+  return std::pair{sizes, count};
+}();
+constexpr std::size_t kUnitSizeCount = kUnitSizes.second;
+
+constexpr std::size_t size_index(std::uint32_t size) {
+  std::size_t i = 0;
+  while (i + 1 < kUnitSizeCount && kUnitSizes.first[i] != size) {
+    ++i;
+  }
+  return i;
+}
+
+constexpr auto kUnitFactors = [] {
+  std::array<std::array<UnitFactor, kUnitSizeCount>, kUnitSizeCount> factors{};
+  for (std::size_t from = 0; from < kUnitSizeCount; ++from) {
+    for (std::size_t to = 0; to < kUnitSizeCount; ++to) {
+      const std::uint32_t a = kUnitSizes.first[from];
+      const std::uint32_t b = kUnitSizes.first[to];
+      factors[from][to] = {a / std::gcd(a, b), b / std::gcd(a, b)};
+    }
+  }
+  return factors;
+}();
+
 // What the text after a number says about its unit, for a question in the length
 // unit `question`: a conversion when the text names another length unit and holds
 // nothing else, no value when something follows that unit, and no conversion for the
@@ -170,14 +205,14 @@ UnitReading unit_after(std::string_view after, std::uint32_t question) {
   const std::string_view rest = skip_blanks(after);
   if (rest.empty()) return {};
   const std::optional<UnitAt> unit = unit_at(rest);
-  UnitReading reading{.no_value = false, .conversion = std::nullopt, .lookup = UnitLookup::of(unit)};
+  UnitReading reading{
+      .no_value = false, .conversion = std::nullopt, .lookup = UnitLookup::of(unit)};
   if (!unit || unit->size == question) return reading;
   if (!skip_space(rest.substr(unit->length)).empty()) {
     reading.no_value = true;
     return reading;
   }
-  const std::uint32_t common = std::gcd(unit->size, question);
-  reading.conversion = UnitFactor{unit->size / common, question / common};
+  reading.conversion = kUnitFactors[size_index(unit->size)][size_index(question)];
   return reading;
 }
 
