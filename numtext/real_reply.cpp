@@ -128,7 +128,12 @@ std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
     }
     return true;
   };
-  if (!take(shape.whole) || !take(shape.fraction)) return std::nullopt;
+  // The digits the shape gathered, where so few that they are surely exact.
+  if (shape.digits.gathered && shape.whole.size() + shape.fraction.size() <= kMostShortDigits) {
+    number.digits = shape.digits.value;
+  } else if (!take(shape.whole) || !take(shape.fraction)) {
+    return std::nullopt;
+  }
   number.exponent = -static_cast<std::int64_t>(std::min<std::size_t>(shape.fraction.size(), kFar));
   if (!shape.exponent.empty()) number.exponent += far_limited_exponent(shape.exponent);
   return number;

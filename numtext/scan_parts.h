@@ -90,6 +90,14 @@ inline std::string_view trimmed(std::string_view text) {
 
 // ---- The shape of a number (reply_shape.cpp)
 
+// The digits of a number as one integer, gathered while its shape is read, so that
+// the common reply's digits are walked once. Exact while there are at most 19
+// significant digits (every 19-digit integer is below 2^64): leading zeros add nothing.
+struct GatheredDigits {
+  bool gathered = false;  // false: a grouping or a decimal comma, whose digits are not
+  std::uint64_t value = 0;
+};
+
 // What the front of a reply (after its sign) holds as a number, before it is read
 // as one: where its parts stand, and which of the kit's shapes it has.
 struct NumberShape {
@@ -105,6 +113,7 @@ struct NumberShape {
   bool decimal_comma = false;
   bool engineering = false;  // the exponent stands after blanks, as " E3"
   std::size_t size = 0;      // the characters of the reply the number takes
+  GatheredDigits digits;     // of `whole` and `fraction`, for a plain number
 
   // A number the C library's reading takes as it stands.
   bool plain() const { return !grouped && !decimal_comma && !engineering; }
