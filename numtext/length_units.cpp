@@ -115,6 +115,9 @@ constexpr UnitSlots unit_slots() {
 }
 
 constexpr UnitSlots kUnitSlotsFound = unit_slots();
+// A unit found after a number is handed on with its length in one byte.
+static_assert(std::all_of(std::begin(kLengthUnits), std::end(kLengthUnits),
+                          [](const LengthUnit& unit) { return unit.name.size() < 0xff; }));
 static_assert(kUnitSlotsFound.multiplier != 0, "no multiplier gives every unit name a slot");
 
 std::optional<std::uint32_t> length_unit(std::string_view name) {
@@ -147,7 +150,8 @@ constexpr std::string_view kMarks[] = {
     "\"", "''", "'", "\xe2\x80\xb3", "\xe2\x80\xb2", "\xe2\x80\x9d", "\xe2\x80\x99"};
 
 constexpr bool may_start_a_mark(char c) {
-  return std::ranges::any_of(kMarks, [c](std::string_view mark) { return mark.front() == c; });
+  return std::any_of(std::begin(kMarks), std::end(kMarks),
+                     [c](std::string_view mark) { return mark.front() == c; });
 }
 
 std::optional<UnitAt> unit_at(std::string_view text) {
