@@ -70,19 +70,20 @@ const bool registered = [] {
 
 // One reply at a time, as a question reads it, against the C library's strtod and
 // fast_float on the same text: a plain decimal (to an inch question, and to one
-// with no unit), a fraction and a length with a unit (to an inch question). The peers read only the
-// number's front of "3/16" and "4.76 mm" ("3" and "4.76"): for those two they are a floor, not the
-// same work. scripts/bench.sh counts the instructions of each call.
+// with no unit), a fraction, a mixed number and a length with a unit (to an inch question). The
+// peers read only the number's front of "3/16" and "4.76 mm" ("3" and "4.76"): for those two they
+// are a floor, not the same work. scripts/bench.sh counts the instructions of each call.
 struct Reply {
   const char* name;
   const char* text;
   const char* unit;
 };
 
-constexpr std::array<Reply, 4> kOneReply = {{
+constexpr std::array<Reply, 5> kOneReply = {{
     {"decimal", "0.1875", "in"},
     {"decimal_no_unit", "0.1875", ""},
     {"fraction", "3/16", "in"},
+    {"mixed", "1 1/2", "in"},
     {"unit", "4.76 mm", "in"},
 }};
 

@@ -3,8 +3,7 @@
 // one exact ratio of integers.
 #include "numtext/scan_parts.h"
 
-#include <charconv>
-#include <system_error>
+#include <algorithm>
 
 namespace numtext::scanning {
 
@@ -17,14 +16,19 @@ struct Count {
 };
 
 // Takes the digits at the front of `text`; nothing when it does not start with one.
+// The value is read as its digits are passed, held at 2^32 once it is beyond 32 bits
+// (below 2^36 at every step, so it never overflows).
 std::optional<Count> take_count(std::string_view& text) {
-  const std::string_view digits = leading_digits(text);
-  if (digits.empty()) return std::nullopt;
-  text.remove_prefix(digits.size());
-  Count count;
-  count.fits =
-      std::from_chars(digits.data(), digits.data() + digits.size(), count.value).ec == std::errc{};
-  return count;
+  constexpr std::uint64_t kBeyond = std::uint64_t{1} << 32;
+  std::uint64_t value = 0;
+  std::size_t size = 0;
+  for (; size < text.size() && is_digit(text[size]); ++size) {
+    value = std::min(value * 10 + static_cast<std::uint64_t>(text[size] - '0'), kBeyond);
+  }
+  if (size == 0) return std::nullopt;
+  text.remove_prefix(size);
+  if (value == kBeyond) return Count{};
+  return Count{static_cast<std::uint32_t>(value), true};
 }
 
 // Takes "/D" from the front of `text`, with blanks allowed around the slash.

@@ -39,10 +39,12 @@ Fault with_unit(Fault after, std::string_view unit) {
 
 // What follows the number of a reply, `tail`: nothing but white space, or one unit
 // of the question's kind and then white space, for the reply to be read whole.
-Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integer) {
+// `found` is the unit after the number's blanks when the reading looked for it.
+Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integer,
+                 const UnitLookup& found) {
   const std::string_view rest = skip_blanks(tail);
   if (skip_space(rest).empty()) return {};
-  if (const std::optional<UnitAt> unit = unit_at(rest)) {
+  if (const std::optional<UnitAt> unit = found.done ? found.unit() : unit_at(rest)) {
     const std::string_view name = rest.substr(0, unit->length);
     if (!question.length) return {Unread::word, name};
     if (integer && unit->size != *question.length) return {Unread::other_unit, name};
@@ -125,7 +127,7 @@ Reading judged_reply(std::string_view reply, ScanTarget target, Question questio
     return reading;
   }
   const bool integer = target.kind != Kind::real32 && target.kind != Kind::real64;
-  const Fault tail = judge_tail(reply.substr(scanned.end), unit, integer);
+  const Fault tail = judge_tail(reply.substr(scanned.end), unit, integer, scanned.unit);
   reading.unread = tail.unread;
   reading.part = tail.part;
   if (tail.unread != Unread::none) return reading;

@@ -128,7 +128,12 @@ std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
     }
     return true;
   };
-  if (!take(shape.whole) || !take(shape.fraction)) return std::nullopt;
+  // The digits the shape gathered, where so few that they are surely exact.
+  if (shape.digits.gathered && shape.whole.size() + shape.fraction.size() <= kMostShortDigits) {
+    number.digits = shape.digits.value;
+  } else if (!take(shape.whole) || !take(shape.fraction)) {
+    return std::nullopt;
+  }
   number.exponent = -static_cast<std::int64_t>(std::min<std::size_t>(shape.fraction.size(), kFar));
   if (!shape.exponent.empty()) number.exponent += far_limited_exponent(shape.exponent);
   return number;
@@ -231,6 +236,7 @@ Scanned scan_fraction(const RealNumber& real, const Fraction& fraction, Scanned 
     return failed(scanned, fraction.improper ? Unread::improper_fraction : Unread::signed_fraction);
   }
   const UnitReading unit = real.unit_after_number(fraction.size);
+  scanned.unit = unit.lookup;  // for the read-whole judgement, which need not look again
   if (unit.no_value) return scanned;
   if (!unit.conversion) {
     scanned.result =
@@ -269,6 +275,7 @@ Scanned scan_decimal(const RealNumber& real, Scanned scanned) {
     if (scanned.end == real.at) return failed(scanned, Unread::not_a_number);
   }
   const UnitReading unit = shape.found ? real.unit_after_number(shape.size) : UnitReading{};
+  scanned.unit = unit.lookup;
   if (unit.no_value) return scanned;
   if (shape.found) {
     if (const std::optional<ShortDecimal> short_number = short_decimal(shape)) {

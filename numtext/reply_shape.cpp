@@ -49,11 +49,21 @@ std::size_t exponent_size(std::string_view text) {
   return text.size() - rest.size() + digits;
 }
 
+// The digits at the front of `text`, each added to `digits` as it is passed.
+std::string_view gathered_digits(std::string_view text, GatheredDigits& digits) {
+  std::size_t size = 0;
+  for (; size < text.size() && is_digit(text[size]); ++size) {
+    digits.value = digits.value * 10 + static_cast<std::uint64_t>(text[size] - '0');
+  }
+  return text.substr(0, size);
+}
+
 }  // namespace
 
 NumberShape number_shape(std::string_view text) {
   NumberShape shape;
-  shape.whole = leading_digits(text);
+  shape.digits.gathered = true;
+  shape.whole = gathered_digits(text, shape.digits);
   shape.size = shape.whole.size();
   const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
 
@@ -61,11 +71,12 @@ NumberShape number_shape(std::string_view text) {
   if (!shape.whole.empty() && at(shape.size) == ',' &&
       (is_digit(after_comma) || after_comma == ',')) {
     read_commas(text, shape);
+    shape.digits.gathered = false;
     if (shape.no_value) return shape;
   }
   if (!shape.decimal_comma && at(shape.size) == '.') {
     shape.point = true;
-    shape.fraction = leading_digits(text.substr(shape.size + 1));
+    shape.fraction = gathered_digits(text.substr(shape.size + 1), shape.digits);
     if (shape.whole.empty() && shape.fraction.empty()) return shape;  // "." alone
     shape.size += 1 + shape.fraction.size();
   }

@@ -31,7 +31,7 @@ inline bool is_blank(char c) {
 inline bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-inline char lower(char c) {
+constexpr char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -90,6 +90,14 @@ inline std::string_view trimmed(std::string_view text) {
 
 // ---- The shape of a number (reply_shape.cpp)
 
+// The digits of a number as one integer, gathered while its shape is read, so that
+// the common reply's digits are walked once. Exact while there are at most 19
+// significant digits (every 19-digit integer is below 2^64): leading zeros add nothing.
+struct GatheredDigits {
+  bool gathered = false;  // false: a grouping or a decimal comma, whose digits are not
+  std::uint64_t value = 0;
+};
+
 // What the front of a reply (after its sign) holds as a number, before it is read
 // as one: where its parts stand, and which of the kit's shapes it has.
 struct NumberShape {
@@ -105,12 +113,38 @@ struct NumberShape {
   bool decimal_comma = false;
   bool engineering = false;  // the exponent stands after blanks, as " E3"
   std::size_t size = 0;      // the characters of the reply the number takes
+  GatheredDigits digits;     // of `whole` and `fraction`, for a plain number
 
   // A number the C library's reading takes as it stands.
   bool plain() const { return !grouped && !decimal_comma && !engineering; }
 };
 
 NumberShape number_shape(std::string_view text);
+
+// A length unit at the front of `text`: its size, and the characters it takes with
+// the one "." a name may have after it ("in.").
+struct UnitAt {
+  std::uint32_t size;
+  std::size_t length;
+};
+
+// A unit looked for after a number, kept so that the judgement of what follows the
+// number takes it as found rather than looking again. Held in 8 bytes, as a reply's
+// every reading carries it: a unit takes at most a dozen characters.
+struct UnitLookup {
+  bool done = false;
+  std::uint8_t length = 0;  // 0: no unit there
+  std::uint32_t size = 0;
+
+  static UnitLookup of(std::optional<UnitAt> unit) {
+    if (!unit) return {.done = true, .length = 0, .size = 0};
+    return {.done = true, .length = static_cast<std::uint8_t>(unit->length), .size = unit->size};
+  }
+  std::optional<UnitAt> unit() const {
+    if (length == 0) return std::nullopt;
+    return UnitAt{size, length};
+  }
+};
 
 // What the scan of a number found: today's reading, and what stands where.
 struct Scanned {
@@ -120,6 +154,7 @@ struct Scanned {
   std::size_t end = 0;           // where it ends; the unit and the rest follow
   bool one_group = false;        // a single thousands group and no point: "1,125"
   bool fraction = false;         // a fraction or a mixed number
+  UnitLookup unit;               // the unit after the number, when it was looked for
 };
 
 // The reply after its white space and sign, and where that stands in it.
@@ -200,13 +235,6 @@ std::optional<std::uint32_t> length_unit(std::string_view name);
 // The word at the front of `text`: ASCII letters and characters beyond ASCII.
 std::size_t word_size(std::string_view text);
 
-// A length unit at the front of `text`: its size, and the characters it takes with
-// the one "." a name may have after it ("in.").
-struct UnitAt {
-  std::uint32_t size;
-  std::size_t length;
-};
-
 std::optional<UnitAt> unit_at(std::string_view text);
 
 // The exact factor from the unit of a reply to the unit of its question.
@@ -218,6 +246,7 @@ struct UnitFactor {
 struct UnitReading {
   bool no_value = false;
   std::optional<UnitFactor> conversion;  // none: the number reads as it stands
+  UnitLookup lookup;                     // the unit after the number's blanks
 };
 
 UnitReading unit_after(std::string_view after, std::uint32_t question);

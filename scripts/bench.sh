@@ -192,7 +192,7 @@ done
 echo
 echo "== one reply, instructions per call (callgrind): ours into a double and a float, strtod, fast_float"
 printf '%-16s %8s %8s %8s %10s %12s\n' "reply" "ours" "float" "strtod" "fast_float" "strtod/ours"
-for c in decimal:0.1875 decimal_no_unit:'0.1875, no unit' fraction:3/16 unit:'4.76 mm'; do
+for c in decimal:0.1875 decimal_no_unit:'0.1875, no unit' fraction:3/16 mixed:'1 1/2' unit:'4.76 mm'; do
   name=${c%%:*}
   ours=$(per_call "^reply/ours/$name\$" ':numtext::read_value(')
   [[ $name == decimal ]] && decimal=$ours

@@ -986,6 +986,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WholeCase{"0x1p-2", "in", Unread::unknown_unit, 0.0, Unread::word},
                     WholeCase{"12abc", "in", Unread::unknown_unit, 12.0, Unread::word},
                     WholeCase{"4.76 mmm", "in", Unread::unknown_unit, 4.76, Unread::not_whole},
+                    // As long as a unit's name and like it but in one letter.
+                    WholeCase{"5 mytre", "in", Unread::unknown_unit, 5.0, Unread::word},
+                    WholeCase{"5 MILLIMATRE", "in", Unread::unknown_unit, 5.0, Unread::word},
+                    WholeCase{"5 fzet", "in", Unread::unknown_unit, 5.0, Unread::word},
                     WholeCase{"3/16 hex", "in", Unread::unknown_unit, 0.1875, Unread::not_whole},
                     WholeCase{"8 sides", "", Unread::word, 8.0, Unread::word},
                     WholeCase{"8mm hex", "in", Unread::word, kNone, Unread::other_unit},
