@@ -80,14 +80,13 @@ constexpr bool serves_letter(const Conversion& conv) noexcept {
   switch (letter_class(conv.letter)) {
     case LetterClass::signed_integer:
     case LetterClass::unsigned_integer:
-      return !conv.alternate &&
-             (conv.size == '\0' || conv.size == 'h' || conv.size == 'l' || conv.size == 'L');
+      return !conv.alternate && integer_takes_size(conv.size);
     case LetterClass::character:
       return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
     case LetterClass::text:
       return !conv.alternate && !conv.zero_pad && conv.size == '\0';
     case LetterClass::real:
-      return conv.size == '\0' || conv.size == 'l' || conv.size == 'L';
+      return real_takes_size(conv.size);
     default:
       return false;
   }
@@ -133,7 +132,7 @@ constexpr Spelled read_conversion_at(std::string_view fmt, std::size_t& pos,
     ++at;
     counts_served = read_whole_count(conv.precision) && counts_served;
   }
-  if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) conv.size = *at++;
+  if (at != end && is_size_prefix(*at)) conv.size = *at++;
   if (at == end) return Spelled::no_letter;
   conv.letter = *at++;
   if (conv.letter != '%' && letter_class(conv.letter) == LetterClass::none) {

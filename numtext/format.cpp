@@ -58,10 +58,6 @@ namespace {
 using detail::DigitRange;
 using detail::Sink;
 
-bool is_numeric(char conversion) noexcept {
-  return conversion != 'c' && conversion != 's';
-}
-
 // One text in the making: the sink, the arguments still to take, and where the
 // first number's integer digits stand.
 struct Formatting {
@@ -105,7 +101,7 @@ FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
   if (!detail::conversion_takes(conv, arg.kind)) return FormatError::arg_mismatch;
 
   DigitRange* wanted_range = nullptr;
-  if (is_numeric(conv.letter) && !f.numeric_seen) {
+  if (is_numeric_letter(conv.letter) && !f.numeric_seen) {
     f.numeric_seen = true;
     wanted_range = &f.range;
   }
@@ -144,7 +140,7 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
                                                const Arg& arg) noexcept {
   Sink sink(out);
   DigitRange range;
-  put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
+  put_value(sink, conv, arg, is_numeric_letter(conv.letter) ? &range : nullptr);
   return detail::finish(out, sink, range, FormatError::none);
 }
 
@@ -231,8 +227,7 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
     const LetterClass letter = letter_class(conv.letter);
     if (letter == LetterClass::real) {
       // Every real letter serves a real, bare or with l or L.
-      if (arg.kind == ArgKind::real &&
-          (conv.size == '\0' || conv.size == 'l' || conv.size == 'L')) {
+      if (arg.kind == ArgKind::real && real_takes_size(conv.size)) {
         return detail::format_real_alone(out, conv, arg.real_value);
       }
     } else if ((letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer) &&

@@ -288,7 +288,7 @@ constexpr IntegerTexts integer_texts_of(ArgKind kind) noexcept {
     if (kind_named(letter_class(letter), SizeClass::none) == kind) {
       texts.short_texts[texts.short_count++] = pair_at(short_text);
     }
-    for (const char size : {'h', 'l', 'L'}) {
+    for (const char size : kSizePrefixes) {
       const char sized_text[] = {size, letter};
       if (kind_named(letter_class(letter), size_class(size)) == kind) {
         texts.sized_texts[texts.sized_count++] = pair_at(sized_text);

@@ -72,7 +72,7 @@ inline std::optional<Conversion> read_short_conversion(std::string_view fmt) noe
   if (letter_class(conv.letter) == LetterClass::none) return std::nullopt;
   std::size_t end = fmt.size() - 1;  // where the letter stands
   const char size = fmt[end - 1];
-  if (size == 'h' || size == 'l' || size == 'L') {
+  if (is_size_prefix(size)) {
     conv.size = size;
     --end;
   }

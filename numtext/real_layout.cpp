@@ -260,13 +260,9 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const Rounde
   if (out != nullptr) copy_staged(out, stage.data(), body.size);
 }
 
-bool is_upper(char letter) noexcept {
-  return letter == 'E' || letter == 'F' || letter == 'G';
-}
-
 // nan and inf, in their field.
 [[gnu::noinline]] void put_not_finite(Sink& sink, const Conversion& conv, double value) noexcept {
-  const bool upper = is_upper(conv.letter);
+  const bool upper = is_upper_letter(conv.letter);
   if (std::isnan(value)) {
     put_padded(sink, conv, upper ? "NAN" : "nan");
     return;
@@ -284,7 +280,7 @@ bool is_upper(char letter) noexcept {
                                                        const RoundedReal& real) noexcept {
   Sink sink(out);
   DigitRange range;
-  put_real_digits(sink, conv, negative ? '-' : '\0', real, is_upper(conv.letter), &range);
+  put_real_digits(sink, conv, negative ? '-' : '\0', real, is_upper_letter(conv.letter), &range);
   return finish(out, sink, range, FormatError::none);
 }
 
@@ -300,7 +296,7 @@ bool is_upper(char letter) noexcept {
 void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
   if (!std::isfinite(value)) return put_not_finite(sink, conv, value);
   const char sign = sign_of(conv, is_written_negative(value));
-  put_real_digits(sink, conv, sign, round_for(conv, std::fabs(value)), is_upper(conv.letter),
+  put_real_digits(sink, conv, sign, round_for(conv, std::fabs(value)), is_upper_letter(conv.letter),
                   range);
 }
 
@@ -317,7 +313,7 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
   if (!std::isfinite(value)) return format_not_finite(out, conv, value);
   const RoundedReal real = round_for(conv, std::fabs(value));
   const std::size_t sign_size = is_written_negative(value);
-  const bool upper = is_upper(conv.letter);
+  const bool upper = is_upper_letter(conv.letter);
   const bool in_place = out.size() >= sign_size + kStageRoom;
   std::array<char, kStageRoom> stage;
   char* const text = in_place ? out.data() + sign_size : stage.data();
