@@ -8,6 +8,7 @@
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
 #include "dialog/kit_support.h"
+#include "numtext/double_limits.h"
 
 namespace dialog::detail {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // 10 to the 308th is the largest power of ten a double holds. A subnormal double
 // needs more than that to reach a mantissa of 1 or above, so it is scaled in two
 // steps, neither of which overflows.
-constexpr int kLargestDoublePowerOfTen = 308;
+using numtext::kLargestDoublePowerOfTen;
 
 template <class Real>
 Engineering<Real> scale(Real value) noexcept {
