@@ -40,8 +40,8 @@ void put_padded(Sink& sink, const Conversion& conv, std::string_view body) noexc
   if (conv.left) std::fill_n(out, pad, ' ');
 }
 
-FormatResult finish(std::span<char> out, Sink& sink, const DigitRange& range,
-                    FormatError error) noexcept {
+FormatResult terminated_result(std::span<char> out, Sink& sink, const DigitRange& range,
+                               FormatError error) noexcept {
   if (error != FormatError::none) return refuse(out, error);
   if (sink.overflowed()) return refuse(out, FormatError::too_long);
   sink.terminate();
@@ -131,8 +131,8 @@ FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
   return FormatError::none;
 }
 
-FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexcept {
-  return detail::finish(out, f.sink, f.range, error);
+FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError error) noexcept {
+  return detail::terminated_result(out, f.sink, f.range, error);
 }
 
 // One conversion's value in its field, and nothing else.
@@ -141,7 +141,7 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
   Sink sink(out);
   DigitRange range;
   put_value(sink, conv, arg, is_numeric_letter(conv.letter) ? &range : nullptr);
-  return detail::finish(out, sink, range, FormatError::none);
+  return detail::terminated_result(out, sink, range, FormatError::none);
 }
 
 // A served conversion alone with no flags and no width (is_direct), the one entry
@@ -192,7 +192,7 @@ static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
     }
   }
   Formatting f(out, args);
-  return finish(out, f, put_format(f, fmt));
+  return terminated_result(out, f, put_format(f, fmt));
 }
 
 // A conversion with text after it.
@@ -201,7 +201,7 @@ static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
   Formatting f(out, std::span(&arg, 1));
   FormatError error = put_conversion(f, conv);
   if (error == FormatError::none) error = put_format(f, rest);
-  return finish(out, f, error);
+  return terminated_result(out, f, error);
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ FormatResult join_texts(std::span<char> out,
   Formatting f(out, {});
   for (const std::string_view piece : pieces)
     f.sink.put(piece);
-  return finish(out, f, FormatError::none);
+  return terminated_result(out, f, FormatError::none);
 }
 
 }  // namespace numtext

@@ -169,7 +169,7 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
 
 // The text the sink holds, terminated, or the refusal of `error` or of a text too
 // long for the buffer.
-FormatResult finish(std::span<char> out, Sink& sink, const DigitRange& range,
-                    FormatError error) noexcept;
+FormatResult terminated_result(std::span<char> out, Sink& sink, const DigitRange& range,
+                               FormatError error) noexcept;
 
 }  // namespace numtext::detail

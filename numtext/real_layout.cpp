@@ -197,7 +197,7 @@ RoundedReal round_for(const Conversion& conv, double magnitude) noexcept {
   const int precision = conv.precision < 0 ? 6 : conv.precision;
   const Significant first = round_to_significant(magnitude);
   const char style = static_cast<char>(conv.letter | 0x20);  // lower case
-  const int kept_count = kept_digits(style, precision, first.exponent);
+  const int kept_count = kept_digit_count(style, precision, first.exponent);
   const Significant kept = round_half_away(first, kept_count);
   if (style == 'f') return {kept, RealStyle::fixed, precision};
   if (style == 'e') return {kept, RealStyle::exponent, precision};
@@ -281,14 +281,14 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const Rounde
   Sink sink(out);
   DigitRange range;
   put_real_digits(sink, conv, negative ? '-' : '\0', real, is_upper_letter(conv.letter), &range);
-  return finish(out, sink, range, FormatError::none);
+  return terminated_result(out, sink, range, FormatError::none);
 }
 
 [[gnu::noinline]] FormatResult format_not_finite(std::span<char> out, const Conversion& conv,
                                                  double value) noexcept {
   Sink sink(out);
   put_not_finite(sink, conv, value);
-  return finish(out, sink, {}, FormatError::none);
+  return terminated_result(out, sink, {}, FormatError::none);
 }
 
 }  // namespace
