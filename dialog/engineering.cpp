@@ -63,7 +63,7 @@ numtext::FormatResult write_engineering(std::span<char> out_text, Real value,
   // The mantissa with its decimals and " E"; then the exponent with no sign for
   // positive values and no padding, and the caller's trailing text.
   const numtext::Conversion mantissa{
-      .precision = decimals, .size = kDoubleValue ? 'l' : '\0', .letter = 'f'};
+      .precision = decimals, .size_prefix = kDoubleValue ? 'l' : '\0', .letter = 'f'};
   const numtext::FormatResult head =
       numtext::format_to(out_text, mantissa, numtext::make_arg(engineering.mantissa), " E");
   if (!head) return head;

@@ -227,7 +227,7 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
     const LetterClass letter = letter_class(conv.letter);
     if (letter == LetterClass::real) {
       // Every real letter serves a real, bare or with l or L.
-      if (arg.kind == ArgKind::real && real_takes_size(conv.size)) {
+      if (arg.kind == ArgKind::real && real_takes_size(conv.size_prefix)) {
         return detail::format_real_alone(out, conv, arg.real_value);
       }
     } else if ((letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer) &&

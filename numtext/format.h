@@ -129,7 +129,7 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
 
 // What `spec` spells from its start, as after a '%': `conv`, which starts empty, and
 // `end` set to the conversion and past it when it is served ("5.2lf in" is width 5, precision 2,
-// size 'l' and letter 'f', with "in" after it).
+// size prefix 'l' and letter 'f', with "in" after it).
 Spelled spell_conversion(std::string_view spec, Conversion& conv, std::size_t& end) noexcept;
 
 // The conversion that `spec` spells from its start, with `end` set past it; nothing

@@ -73,7 +73,7 @@ inline std::optional<Conversion> read_short_conversion(std::string_view fmt) noe
   std::size_t end = fmt.size() - 1;  // where the letter stands
   const char size = fmt[end - 1];
   if (is_size_prefix(size)) {
-    conv.size = size;
+    conv.size_prefix = size;
     --end;
   }
   if (end > 1) {  // a precision between the '%' and the size prefix or letter

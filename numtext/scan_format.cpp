@@ -51,7 +51,7 @@ std::optional<Kind> conversion_kind(std::string_view scan_fmt) noexcept {
       !(detail::is_direct(conv) && conv.precision < 0)) {
     return std::nullopt;
   }
-  return target_kind(type_named(letter_class(conv.letter), size_class(conv.size)));
+  return target_kind(type_named(letter_class(conv.letter), size_class(conv.size_prefix)));
 }
 
 }  // namespace

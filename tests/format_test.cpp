@@ -621,7 +621,7 @@ TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
     const FormatResult r = format_to(out, conv, arg, rest);
     return r ? std::string(out, r.size) : "(refused)";
   };
-  EXPECT_EQ(text({.precision = 4, .size = 'l', .letter = 'f'}, make_arg(0.1875), " in"),
+  EXPECT_EQ(text({.precision = 4, .size_prefix = 'l', .letter = 'f'}, make_arg(0.1875), " in"),
             "0.1875 in");
   EXPECT_EQ(text({.precision = 2, .letter = 'f'}, make_arg(0.125), ""), "0.13");
   EXPECT_EQ(text({.left = true, .letter = 'd'}, make_arg(std::int16_t{-3}), " 50%%"), "-3 50%");
@@ -630,7 +630,7 @@ TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
   char out[64];
   EXPECT_EQ(format_to(out, {.letter = 'd'}, make_arg(std::int16_t{1}), " %d").error,
             FormatError::missing_arg);
-  EXPECT_EQ(format_to(out, {.size = 'h', .letter = 'f'}, make_arg(1.0)).error,
+  EXPECT_EQ(format_to(out, {.size_prefix = 'h', .letter = 'f'}, make_arg(1.0)).error,
             FormatError::bad_format);
   EXPECT_EQ(format_to(out, {.letter = 'x'}, make_arg(std::int16_t{1})).error,
             FormatError::bad_format);
@@ -654,8 +654,9 @@ TEST(ParsedConversion, ReadFromAFormat) {
   std::size_t end = 0;
   const std::optional<Conversion> read = read_conversion("-5.2lf in", end);
   ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(*read,
-            (Conversion{.left = true, .width = 5, .precision = 2, .size = 'l', .letter = 'f'}));
+  EXPECT_EQ(
+      *read,
+      (Conversion{.left = true, .width = 5, .precision = 2, .size_prefix = 'l', .letter = 'f'}));
   EXPECT_EQ(end, 6u);
   EXPECT_FALSE(read_conversion("%", end).has_value());    // "%%" is no conversion
   EXPECT_FALSE(read_conversion("hhd", end).has_value());  // not served
@@ -743,7 +744,7 @@ TEST(LiteralFormat, OnlyAConversionAloneWithNoFieldIsDirect) {
   EXPECT_FALSE(format_string<std::int16_t>("%%%d").is_one_direct_conversion());
   EXPECT_FALSE(format_string<double>(runtime_format("%.4f")).is_one_direct_conversion());
   constexpr format_string<double> kFixed = "%.4lf";
-  EXPECT_EQ(kFixed.conversion(), (Conversion{.precision = 4, .size = 'l', .letter = 'f'}));
+  EXPECT_EQ(kFixed.conversion(), (Conversion{.precision = 4, .size_prefix = 'l', .letter = 'f'}));
 }
 
 // The digits are counted before they are written: every count from 1 to 10 at both
