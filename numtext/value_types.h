@@ -85,10 +85,17 @@ static_assert(LetterClass::signed_integer > LetterClass::text &&
               LetterClass::unsigned_integer > LetterClass::signed_integer &&
               LetterClass::real > LetterClass::unsigned_integer);
 
-// Whether a real letter writes its text in capitals: E, F and G.
+// Whether a real letter writes its text in capitals: E, F and G. By comparisons,
+// which the real layout runs faster than a load, held to the table.
 constexpr bool is_upper_letter(char letter) noexcept {
-  return kLetterMeanings[static_cast<unsigned char>(letter)].upper;
+  return letter == 'E' || letter == 'F' || letter == 'G';
 }
+static_assert([] {
+  for (std::size_t c = 0; c < kLetterMeanings.size(); ++c) {
+    if (is_upper_letter(static_cast<char>(c)) != kLetterMeanings[c].upper) return false;
+  }
+  return true;
+}());
 
 // What each character means as a size prefix: whether it is one (h, l, L), its
 // class, and whether an integer letter (bare, any prefix) and a real letter ('\0',
