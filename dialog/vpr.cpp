@@ -69,7 +69,7 @@ RenderedValue render_value(std::span<char, kOutTextSize> out_text, const KitForm
   if (!text) return {};
 
   if (is_real(format.code)) {
-    rewrite_in_engineering(out_text, format.code, value, format.after_real_letter(), text);
+    rewrite_in_engineering(out_text, format, value, text);
     if (!text) return {};
   }
 

@@ -27,7 +27,7 @@ namespace detail {
   const std::size_t begin = start + static_cast<std::size_t>(out - field);
   if (zeros) out = std::fill_n(out, pad, '0');
   const std::size_t end = begin + (zeros ? pad : 0) + integer_digits;
-  if (range != nullptr && end > begin) *range = {begin, end};
+  if (range != nullptr && end > begin) range->set(begin, end);
   return out;
 }
 
@@ -48,7 +48,8 @@ FormatResult terminated_result(std::span<char> out, Sink& sink, const DigitRange
   return {.size = sink.size(),
           .error = FormatError::none,
           .int_digits_begin = range.begin,
-          .int_digits_end = range.end};
+          .int_digits_end = range.end,
+          .exponent_style = range.exponent_style};
 }
 
 }  // namespace detail

@@ -96,6 +96,9 @@ struct FormatResult {
   // '%.0d' of 0).
   std::size_t int_digits_begin = 0;
   std::size_t int_digits_end = 0;
+  // Whether that number is a finite real written in the exponent style ("1.5e+03"):
+  // by %e and %E, and by %g and %G where their rule chose it.
+  bool exponent_style = false;
 
   constexpr explicit operator bool() const noexcept { return error == FormatError::none; }
 };

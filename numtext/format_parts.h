@@ -54,6 +54,12 @@ class Sink {
 struct DigitRange {
   std::size_t begin = 0;
   std::size_t end = 0;
+  bool exponent_style = false;  // as FormatResult's
+
+  void set(std::size_t digits_begin, std::size_t digits_end) noexcept {
+    begin = digits_begin;
+    end = digits_end;
+  }
 };
 
 inline FormatResult refuse(std::span<char> out, FormatError error) noexcept {
@@ -150,7 +156,7 @@ inline char* open_number(Sink& sink, const Conversion& conv, char sign, bool zer
   char* out = sink.reserve(length);
   if (out == nullptr) return nullptr;
   if (sign != '\0') *out++ = sign;
-  if (range != nullptr && integer_digits != 0) *range = {begin, begin + integer_digits};
+  if (range != nullptr && integer_digits != 0) range->set(begin, begin + integer_digits);
   return out;
 }
 

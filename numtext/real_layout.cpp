@@ -244,6 +244,7 @@ StagedBody stage_real(char* text, const RoundedReal& real, bool point, bool uppe
 void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RoundedReal& real,
                      bool upper, DigitRange* range) noexcept {
   const bool point = real.fraction > 0 || conv.alternate;
+  if (range != nullptr) range->exponent_style = real.style == RealStyle::exponent;
   std::array<char, kStageRoom> stage;
   const StagedBody body = stage_real(stage.data(), real, point, upper);
   if (body.size == 0) {
@@ -327,7 +328,8 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
   return {.size = size,
           .error = FormatError::none,
           .int_digits_begin = sign_size,
-          .int_digits_end = sign_size + body.integer_digits};
+          .int_digits_end = sign_size + body.integer_digits,
+          .exponent_style = real.style == RealStyle::exponent};
 }
 
 // The one out-of-line entry of a direct real, for a literal format and a parsed

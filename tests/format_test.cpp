@@ -783,5 +783,54 @@ TEST(JoinTexts, FitsExactlyOrIsRefused) {
   EXPECT_STREQ(out, "");
 }
 
+// The result tells whether the number was written in the exponent style, on every
+// route: a format text alone or with words, a parsed conversion alone, in a field or
+// with words after it, and a text too long for the stage.
+TEST(Format, ReportsTheExponentStyle) {
+  const struct {
+    const char* fmt;
+    Arg arg;
+    bool exponent_style;
+  } cases[] = {
+      {"%e", make_arg(1.5), true},
+      {"%E", make_arg(0.0), true},
+      {"%f", make_arg(1.5e10), false},
+      {"%lf", make_arg(1e-7), false},
+      // %g: exponent style when the exponent is below -4 or not below the precision.
+      {"%g", make_arg(0.0001), false},
+      {"%g", make_arg(0.00001), true},
+      {"%g", make_arg(123456.0), false},
+      {"%g", make_arg(1234567.0), true},
+      {"%.2G", make_arg(99.0), false},
+      {"%.2G", make_arg(999.0), true},
+      {"%e", make_arg(INFINITY), false},
+      {"%E", make_arg(NAN), false},
+      {"%d", make_arg(std::int16_t{5}), false},
+      {"%12.3e", make_arg(2.5), true},
+      {"%.3e in", make_arg(2.5), true},
+      {"x = %e", make_arg(2.5), true},
+      {"%.300e", make_arg(2.5), true},
+      {"%.300f", make_arg(2.5), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fmt);
+    char out[512];
+    const FormatResult from_text = format_to(out, c.fmt, std::span(&c.arg, 1));
+    ASSERT_TRUE(from_text);
+    EXPECT_EQ(from_text.exponent_style, c.exponent_style);
+    // The same through its parsed conversion, with the words after it.
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    const std::optional<Conversion> conv = first_conversion(c.fmt, begin, end);
+    ASSERT_TRUE(conv.has_value());
+    if (begin != 0) continue;
+    const std::string_view rest = std::string_view(c.fmt).substr(end);
+    const FormatResult parsed =
+        rest.empty() ? format_to(out, *conv, c.arg) : format_to(out, *conv, c.arg, rest);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed.exponent_style, c.exponent_style);
+  }
+}
+
 }  // namespace
 }  // namespace numtext
