@@ -29,15 +29,12 @@ constexpr unsigned kLOrCapitalL = 1u << 6;
 constexpr unsigned kPercent = 1u << 7;
 constexpr unsigned kNewline = 1u << 8;
 
-// The conversion letters by the table's classes of them, the size prefixes by cf's
-// own rule (h, and l or L).
+// The conversion letters and the size prefixes by the table's classes of them.
 constexpr unsigned letter_bit(char c) noexcept {
+  if (numtext::is_size_prefix(c)) {
+    return numtext::size_class(c) == numtext::SizeClass::h ? kH : kLOrCapitalL;
+  }
   switch (c) {
-    case 'h':
-      return kH;
-    case 'l':
-    case 'L':
-      return kLOrCapitalL;
     case '%':
       return kPercent;
     case '\n':

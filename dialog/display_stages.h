@@ -67,15 +67,17 @@ struct Engineering {
 Engineering<double> to_engineering(double value) noexcept;
 Engineering<float> to_engineering(float value) noexcept;
 
-// Rewrites the first text of a real (code 8 or 9) in `out_text`, which `text`
-// describes, in engineering notation when that text holds an "e" or "E" and the value
-// is finite: the mantissa with the decimals `ndp` finds, " E", the exponent, then
-// `trailing`, the caller's text after its conversion letter. `text` then describes
-// the text now in `out_text`: as it was when nothing was rewritten, an error when the
-// text does not fit `out_text`. (Updated in place: a copy of
-// a result just written field by field would wait for the fields to reach memory.)
-void rewrite_in_engineering(std::span<char> out_text, std::int8_t code, const void* value,
-                            std::string_view trailing, numtext::FormatResult& text) noexcept;
+// Rewrites the first text of a real (code 8 or 9) of `format` in `out_text`, which
+// `text` describes, in engineering notation when that text holds an "e" or "E" and
+// the value is finite: the mantissa with the decimals `ndp` finds, " E", the
+// exponent, then the caller's text after its real letter. Whether the text holds one
+// is known without reading it: the formatter reports the exponent style, and the
+// caller's own words in it are the format's. `text` then describes the text now in
+// `out_text`: as it was when nothing was rewritten, an error when the text does not
+// fit `out_text`. (Updated in place: a copy of a result just written field by field
+// would wait for the fields to reach memory.)
+void rewrite_in_engineering(std::span<char> out_text, const KitFormat& format, const void* value,
+                            numtext::FormatResult& text) noexcept;
 
 // Puts a comma between the groups of three of the digits at [digits_begin,
 // digits_end) of the terminated text of `size` characters in `buffer`, counting from

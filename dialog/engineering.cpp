@@ -8,6 +8,7 @@
 #include "dialog/dialog.h"
 #include "dialog/display_stages.h"
 #include "dialog/kit_support.h"
+#include "numtext/double_limits.h"
 
 namespace dialog::detail {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // 10 to the 308th is the largest power of ten a double holds. A subnormal double
 // needs more than that to reach a mantissa of 1 or above, so it is scaled in two
 // steps, neither of which overflows.
-constexpr int kLargestDoublePowerOfTen = 308;
+using numtext::kLargestDoublePowerOfTen;
 
 template <class Real>
 Engineering<Real> scale(Real value) noexcept {
@@ -62,7 +63,7 @@ numtext::FormatResult write_engineering(std::span<char> out_text, Real value,
   // The mantissa with its decimals and " E"; then the exponent with no sign for
   // positive values and no padding, and the caller's trailing text.
   const numtext::Conversion mantissa{
-      .precision = decimals, .size = kDoubleValue ? 'l' : '\0', .letter = 'f'};
+      .precision = decimals, .size_prefix = kDoubleValue ? 'l' : '\0', .letter = 'f'};
   const numtext::FormatResult head =
       numtext::format_to(out_text, mantissa, numtext::make_arg(engineering.mantissa), " E");
   if (!head) return head;
@@ -78,6 +79,22 @@ numtext::FormatResult write_engineering(std::span<char> out_text, Real value,
   return whole;
 }
 
+// Whether a text holds an "e" or "E". Each letter looked for with the C library's
+// search: find_first_of would call it once for each character of the text.
+bool holds_e(std::string_view text) noexcept {
+  return text.find('e') != std::string_view::npos || text.find('E') != std::string_view::npos;
+}
+
+// Whether the caller's own words in a real's first text hold an "e" or "E": a
+// format with "%" is written with its words around its one conversion, a bare one
+// with the words after its real letter (none stands before it: e and E are real
+// letters).
+bool words_hold_e(const KitFormat& format) noexcept {
+  if (!format.holds_percent) return holds_e(format.after_real_letter());
+  return holds_e(format.text.substr(0, format.conversion_at)) ||
+         holds_e(format.text.substr(format.after_conversion));
+}
+
 }  // namespace
 
 Engineering<double> to_engineering(double value) noexcept {
@@ -87,18 +104,13 @@ Engineering<float> to_engineering(float value) noexcept {
   return scale(value);
 }
 
-void rewrite_in_engineering(std::span<char> out_text, std::int8_t code, const void* value,
-                            std::string_view trailing, numtext::FormatResult& text) noexcept {
-  const std::string_view first_text(out_text.data(), text.size);
-  // Each letter looked for with the C library's search: find_first_of would call it
-  // once for each character of the text.
-  const bool has_exponent = first_text.find('e') != std::string_view::npos ||
-                            first_text.find('E') != std::string_view::npos;
-  if (!is_real(code) || !has_exponent) return;
+void rewrite_in_engineering(std::span<char> out_text, const KitFormat& format, const void* value,
+                            numtext::FormatResult& text) noexcept {
+  if (!is_real(format.code) || !(text.exponent_style || words_hold_e(format))) return;
 
   // The rewrite works from the stored value, not from the first text.
-  with_real_variable(code, value, [&](auto real) {
-    if (std::isfinite(real)) text = write_engineering(out_text, real, trailing);
+  with_real_variable(format.code, value, [&](auto real) {
+    if (std::isfinite(real)) text = write_engineering(out_text, real, format.after_real_letter());
   });
 }
 

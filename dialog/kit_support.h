@@ -72,9 +72,7 @@ FormatLetters classify(std::string_view text);
 // What cf writes for a format that names no type.
 inline constexpr std::string_view kCfErrorLine = "cf ERROR\n";
 
-constexpr bool names_a_type(std::int8_t code) noexcept {
-  return code >= kCharacter && code <= kDouble;
-}
+using numtext::names_a_type;
 
 constexpr bool is_real(std::int8_t code) noexcept {
   return code == kFloat || code == kDouble;

@@ -38,7 +38,7 @@ bool read_back(std::string_view text, double& number) noexcept {
 
 // A trial's text stands for the decimal of its kept digits, digits * 10^exponent,
 // whatever its layout.
-using Decimal = numtext::KeptDigits;
+using Decimal = numtext::RoundedDecimal;
 
 // The decimal's shortest text ("1875e-4") read back: for the decimals the exact
 // product or quotient does not cover. Out of line, so that its buffer and calls stay
@@ -129,8 +129,8 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
   bool last_passed = false;
   for (std::int16_t decimals = 0; decimals <= kMostDecimals; ++decimals) {
     // The digits the formatter keeps for the letter, as the trial's text shows them.
-    const int kept = numtext::kept_digits(letter, decimals, first.exponent);
-    const Decimal trial = numtext::keep_digits(first, kept);
+    const int kept = numtext::kept_digit_count(letter, decimals, first.exponent);
+    const Decimal trial = numtext::round_to_decimal(first, kept);
     if (!tried || trial.digits != last.digits || trial.exponent != last.exponent) {
       double number = 0;
       tried = true;

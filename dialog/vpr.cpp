@@ -51,8 +51,9 @@ numtext::FormatResult first_text(std::span<char> out_text, const KitFormat& form
   const std::size_t completed_size =
       detail::precision_prefix_size(decimals, double_value) + 1 + trailing.size();
   if (completed_size > detail::kLongestWorkFormat) return kTooLong;
-  const numtext::Conversion conversion{
-      .precision = decimals, .size = double_value ? 'l' : '\0', .letter = format.real_letter()};
+  const numtext::Conversion conversion{.precision = decimals,
+                                       .size_prefix = double_value ? 'l' : '\0',
+                                       .letter = format.real_letter()};
   return numtext::format_to(out_text, conversion, variable, trailing);
 }
 
@@ -68,7 +69,7 @@ RenderedValue render_value(std::span<char, kOutTextSize> out_text, const KitForm
   if (!text) return {};
 
   if (is_real(format.code)) {
-    rewrite_in_engineering(out_text, format.code, value, format.after_real_letter(), text);
+    rewrite_in_engineering(out_text, format, value, text);
     if (!text) return {};
   }
 

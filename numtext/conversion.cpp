@@ -13,9 +13,8 @@ bool takes(const Conversion& conv, ArgKind kind) noexcept {
 Spelled spell_conversion(std::string_view spec, Conversion& conv, std::size_t& end) noexcept {
   // The commonest shape of a bare format, a size prefix and a letter ("lf", "hu"),
   // read straight, as the grammar reads it (the letter alone is its own first case).
-  if (spec.size() >= 2 && (spec[0] == 'h' || spec[0] == 'l' || spec[0] == 'L') &&
-      letter_class(spec[1]) != LetterClass::none) {
-    conv.size = spec[0];
+  if (spec.size() >= 2 && is_size_prefix(spec[0]) && letter_class(spec[1]) != LetterClass::none) {
+    conv.size_prefix = spec[0];
     conv.letter = spec[1];
     if (!detail::serves_letter(conv)) return Spelled::not_served;
     end = 2;

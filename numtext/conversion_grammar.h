@@ -19,7 +19,7 @@ namespace numtext {
 inline constexpr int kMaxFieldWidth = 4095;
 
 // One conversion as a format spells it after its '%': "%-08.3lf" is the flags '-'
-// and '0', width 8, precision 3, size 'l' and letter 'f'. A kit that knows what it
+// and '0', width 8, precision 3, size prefix 'l' and letter 'f'. A kit that knows what it
 // formats builds one directly instead of writing a format text only to have it
 // parsed again.
 struct Conversion {
@@ -29,9 +29,9 @@ struct Conversion {
   bool alternate = false;  // '#'
   bool zero_pad = false;   // '0'
   int width = 0;
-  int precision = -1;  // -1: none given
-  char size = '\0';    // '\0', 'h', 'l' or 'L'
-  char letter = '\0';  // d i u c s e E f F g G
+  int precision = -1;       // -1: none given
+  char size_prefix = '\0';  // '\0', 'h', 'l' or 'L'
+  char letter = '\0';       // d i u c s e E f F g G
 
   friend constexpr bool operator==(const Conversion&, const Conversion&) = default;
 };
@@ -80,14 +80,13 @@ constexpr bool serves_letter(const Conversion& conv) noexcept {
   switch (letter_class(conv.letter)) {
     case LetterClass::signed_integer:
     case LetterClass::unsigned_integer:
-      return !conv.alternate &&
-             (conv.size == '\0' || conv.size == 'h' || conv.size == 'l' || conv.size == 'L');
+      return !conv.alternate && integer_takes_size(conv.size_prefix);
     case LetterClass::character:
-      return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size == '\0';
+      return !conv.alternate && !conv.zero_pad && conv.precision < 0 && conv.size_prefix == '\0';
     case LetterClass::text:
-      return !conv.alternate && !conv.zero_pad && conv.size == '\0';
+      return !conv.alternate && !conv.zero_pad && conv.size_prefix == '\0';
     case LetterClass::real:
-      return conv.size == '\0' || conv.size == 'l' || conv.size == 'L';
+      return real_takes_size(conv.size_prefix);
     default:
       return false;
   }
@@ -104,7 +103,7 @@ constexpr bool serves(const Conversion& conv) noexcept {
 // empty: flags, a width, a precision, one size prefix and a letter, and leaves `pos`
 // after it when it is served. Not served is anything the formatter does not write,
 // including the flag and conversion pairings that C leaves undefined, so that no
-// text is ever a guess. (hh and ll are read as the size 'h' or 'l' and the letter
+// text is ever a guess. (hh and ll are read as the size prefix 'h' or 'l' and the letter
 // 'h' or 'l', which is none.) "%%" is the letter '%' alone. The one reading of a
 // conversion's parts, for the formatter and for the kit's bare-letter formats alike.
 // Constant-evaluable: a literal format is read by it when the program is built.
@@ -133,7 +132,7 @@ constexpr Spelled read_conversion_at(std::string_view fmt, std::size_t& pos,
     ++at;
     counts_served = read_whole_count(conv.precision) && counts_served;
   }
-  if (at != end && (*at == 'h' || *at == 'l' || *at == 'L')) conv.size = *at++;
+  if (at != end && is_size_prefix(*at)) conv.size_prefix = *at++;
   if (at == end) return Spelled::no_letter;
   conv.letter = *at++;
   if (conv.letter != '%' && letter_class(conv.letter) == LetterClass::none) {
@@ -154,7 +153,7 @@ constexpr bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversi
 // Whether the conversion takes an argument of `kind`: the kind of the type its size
 // prefix and letter name.
 constexpr bool conversion_takes(const Conversion& conv, ArgKind kind) noexcept {
-  return kind_named(letter_class(conv.letter), size_class(conv.size)) == kind;
+  return kind_named(letter_class(conv.letter), size_class(conv.size_prefix)) == kind;
 }
 
 // A conversion with no flags and no width, as the kit's own conversions and most

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "numtext/double_limits.h"
 #include "numtext/powers_of_ten.h"
 #include "numtext/rule_check.h"
 
@@ -22,8 +23,8 @@ using detail::kSmallest16Digits;
 using detail::kSmallest17Digits;
 using detail::Uint128;
 
-// A double's exact decimal expansion never has more significant digits than this.
-constexpr int kExactPrecision = 767;
+// Decimals after the first digit that write out a double's whole exact expansion.
+constexpr int kExactPrecision = kMostExactDigits;
 
 Significant carried(std::uint64_t significand, int exponent) noexcept {
   // A rounding up from 9999999999999999 gives 10^16: one digit more, so one decade up.
@@ -114,7 +115,7 @@ std::optional<Significant> round_by_product(double magnitude) noexcept {
 // Kept out of line so that its large buffer is not on the common path's stack.
 [[gnu::noinline]] Significant round_exactly(double magnitude) noexcept {
   COLLET_RULE(magnitude > 0 && magnitude <= std::numeric_limits<double>::max());
-  // "d.<767 digits>e<sign><exponent>"
+  // "d.<kExactPrecision digits>e<sign><exponent>"
   char text[kExactPrecision + 16];
   const char* const end = std::to_chars(text, text + sizeof text, magnitude,
                                         std::chars_format::scientific, kExactPrecision)

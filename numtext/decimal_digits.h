@@ -41,7 +41,7 @@ Significant round_to_significant(double magnitude) noexcept;
 // The second rounding as a decimal: the first `kept` significant digits (any count)
 // rounded half away from zero, as the integer `digits` times 10^exponent, so that
 // 99.95 kept to three is 1000 times 10^-1. Nothing kept, or a zero, is 0.
-struct KeptDigits {
+struct RoundedDecimal {
   std::uint64_t digits = 0;
   int exponent = 0;
 };
@@ -78,7 +78,7 @@ constexpr int digits_to_last_nonzero(std::uint64_t significand) noexcept {
 // digit stands at 10^exponent, by its letter in either case: f keeps the integer
 // digits and `precision` decimals, e the leading digit and `precision` decimals, g
 // `precision` significant digits, a precision of 0 being 1.
-constexpr int kept_digits(char letter, int precision, int exponent) noexcept {
+constexpr int kept_digit_count(char letter, int precision, int exponent) noexcept {
   switch (letter | 0x20) {
     case 'f':
       return exponent + 1 + precision;
@@ -142,8 +142,9 @@ inline std::uint64_t divide_by_power_of_ten(std::uint64_t significand, int j) no
 
 }  // namespace detail
 
+// The second rounding as a decimal (RoundedDecimal), of `kept` significant digits.
 // Both kept inline: a decimal-place search makes one such rounding per trial.
-inline KeptDigits keep_digits(Significant value, int kept) noexcept {
+inline RoundedDecimal round_to_decimal(Significant value, int kept) noexcept {
   const int last = value.exponent - (kSignificantDigits - 1);  // the power of the 16th digit
   if (value.is_zero() || kept >= kSignificantDigits) return {value.significand, last};
   if (kept < 0) return {};
@@ -160,7 +161,7 @@ inline KeptDigits keep_digits(Significant value, int kept) noexcept {
 // becomes zero.
 inline Significant round_half_away(Significant value, int kept) noexcept {
   if (value.is_zero() || kept >= kSignificantDigits) return value;
-  const KeptDigits rounded = keep_digits(value, kept);
+  const RoundedDecimal rounded = round_to_decimal(value, kept);
   if (rounded.digits == 0) return {};
   if (rounded.digits == kPowersOfTenBelow2To64[static_cast<std::size_t>(kept)]) {
     return {detail::kSmallest16Digits, value.exponent + 1};  // 99.95 kept to three: 100.0

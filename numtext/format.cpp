@@ -27,7 +27,7 @@ namespace detail {
   const std::size_t begin = start + static_cast<std::size_t>(out - field);
   if (zeros) out = std::fill_n(out, pad, '0');
   const std::size_t end = begin + (zeros ? pad : 0) + integer_digits;
-  if (range != nullptr && end > begin) *range = {begin, end};
+  if (range != nullptr && end > begin) range->set(begin, end);
   return out;
 }
 
@@ -40,15 +40,16 @@ void put_padded(Sink& sink, const Conversion& conv, std::string_view body) noexc
   if (conv.left) std::fill_n(out, pad, ' ');
 }
 
-FormatResult finish(std::span<char> out, Sink& sink, const DigitRange& range,
-                    FormatError error) noexcept {
+FormatResult terminated_result(std::span<char> out, Sink& sink, const DigitRange& range,
+                               FormatError error) noexcept {
   if (error != FormatError::none) return refuse(out, error);
   if (sink.overflowed()) return refuse(out, FormatError::too_long);
   sink.terminate();
   return {.size = sink.size(),
           .error = FormatError::none,
           .int_digits_begin = range.begin,
-          .int_digits_end = range.end};
+          .int_digits_end = range.end,
+          .exponent_style = range.exponent_style};
 }
 
 }  // namespace detail
@@ -57,10 +58,6 @@ namespace {
 
 using detail::DigitRange;
 using detail::Sink;
-
-bool is_numeric(char conversion) noexcept {
-  return conversion != 'c' && conversion != 's';
-}
 
 // One text in the making: the sink, the arguments still to take, and where the
 // first number's integer digits stand.
@@ -105,7 +102,7 @@ FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
   if (!detail::conversion_takes(conv, arg.kind)) return FormatError::arg_mismatch;
 
   DigitRange* wanted_range = nullptr;
-  if (is_numeric(conv.letter) && !f.numeric_seen) {
+  if (is_numeric_letter(conv.letter) && !f.numeric_seen) {
     f.numeric_seen = true;
     wanted_range = &f.range;
   }
@@ -135,8 +132,8 @@ FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
   return FormatError::none;
 }
 
-FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexcept {
-  return detail::finish(out, f.sink, f.range, error);
+FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError error) noexcept {
+  return detail::terminated_result(out, f.sink, f.range, error);
 }
 
 // One conversion's value in its field, and nothing else.
@@ -144,8 +141,8 @@ FormatResult finish(std::span<char> out, Formatting& f, FormatError error) noexc
                                                const Arg& arg) noexcept {
   Sink sink(out);
   DigitRange range;
-  put_value(sink, conv, arg, is_numeric(conv.letter) ? &range : nullptr);
-  return detail::finish(out, sink, range, FormatError::none);
+  put_value(sink, conv, arg, is_numeric_letter(conv.letter) ? &range : nullptr);
+  return detail::terminated_result(out, sink, range, FormatError::none);
 }
 
 // A served conversion alone with no flags and no width (is_direct), the one entry
@@ -196,7 +193,7 @@ static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
     }
   }
   Formatting f(out, args);
-  return finish(out, f, put_format(f, fmt));
+  return terminated_result(out, f, put_format(f, fmt));
 }
 
 // A conversion with text after it.
@@ -205,7 +202,7 @@ static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
   Formatting f(out, std::span(&arg, 1));
   FormatError error = put_conversion(f, conv);
   if (error == FormatError::none) error = put_format(f, rest);
-  return finish(out, f, error);
+  return terminated_result(out, f, error);
 }
 
 }  // namespace
@@ -231,8 +228,7 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
     const LetterClass letter = letter_class(conv.letter);
     if (letter == LetterClass::real) {
       // Every real letter serves a real, bare or with l or L.
-      if (arg.kind == ArgKind::real &&
-          (conv.size == '\0' || conv.size == 'l' || conv.size == 'L')) {
+      if (arg.kind == ArgKind::real && real_takes_size(conv.size_prefix)) {
         return detail::format_real_alone(out, conv, arg.real_value);
       }
     } else if ((letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer) &&
@@ -269,7 +265,7 @@ FormatResult join_texts(std::span<char> out,
   Formatting f(out, {});
   for (const std::string_view piece : pieces)
     f.sink.put(piece);
-  return finish(out, f, FormatError::none);
+  return terminated_result(out, f, FormatError::none);
 }
 
 }  // namespace numtext

@@ -96,6 +96,9 @@ struct FormatResult {
   // '%.0d' of 0).
   std::size_t int_digits_begin = 0;
   std::size_t int_digits_end = 0;
+  // Whether that number is a finite real written in the exponent style ("1.5e+03"):
+  // by %e and %E, and by %g and %G where their rule chose it.
+  bool exponent_style = false;
 
   constexpr explicit operator bool() const noexcept { return error == FormatError::none; }
 };
@@ -129,7 +132,7 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
 
 // What `spec` spells from its start, as after a '%': `conv`, which starts empty, and
 // `end` set to the conversion and past it when it is served ("5.2lf in" is width 5, precision 2,
-// size 'l' and letter 'f', with "in" after it).
+// size prefix 'l' and letter 'f', with "in" after it).
 Spelled spell_conversion(std::string_view spec, Conversion& conv, std::size_t& end) noexcept;
 
 // The conversion that `spec` spells from its start, with `end` set past it; nothing
@@ -288,7 +291,7 @@ constexpr IntegerTexts integer_texts_of(ArgKind kind) noexcept {
     if (kind_named(letter_class(letter), SizeClass::none) == kind) {
       texts.short_texts[texts.short_count++] = pair_at(short_text);
     }
-    for (const char size : {'h', 'l', 'L'}) {
+    for (const char size : kSizePrefixes) {
       const char sized_text[] = {size, letter};
       if (kind_named(letter_class(letter), size_class(size)) == kind) {
         texts.sized_texts[texts.sized_count++] = pair_at(sized_text);

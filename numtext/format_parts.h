@@ -54,6 +54,12 @@ class Sink {
 struct DigitRange {
   std::size_t begin = 0;
   std::size_t end = 0;
+  bool exponent_style = false;  // as FormatResult's
+
+  void set(std::size_t digits_begin, std::size_t digits_end) noexcept {
+    begin = digits_begin;
+    end = digits_end;
+  }
 };
 
 inline FormatResult refuse(std::span<char> out, FormatError error) noexcept {
@@ -72,8 +78,8 @@ inline std::optional<Conversion> read_short_conversion(std::string_view fmt) noe
   if (letter_class(conv.letter) == LetterClass::none) return std::nullopt;
   std::size_t end = fmt.size() - 1;  // where the letter stands
   const char size = fmt[end - 1];
-  if (size == 'h' || size == 'l' || size == 'L') {
-    conv.size = size;
+  if (is_size_prefix(size)) {
+    conv.size_prefix = size;
     --end;
   }
   if (end > 1) {  // a precision between the '%' and the size prefix or letter
@@ -150,7 +156,7 @@ inline char* open_number(Sink& sink, const Conversion& conv, char sign, bool zer
   char* out = sink.reserve(length);
   if (out == nullptr) return nullptr;
   if (sign != '\0') *out++ = sign;
-  if (range != nullptr && integer_digits != 0) *range = {begin, begin + integer_digits};
+  if (range != nullptr && integer_digits != 0) range->set(begin, begin + integer_digits);
   return out;
 }
 
@@ -169,7 +175,7 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
 
 // The text the sink holds, terminated, or the refusal of `error` or of a text too
 // long for the buffer.
-FormatResult finish(std::span<char> out, Sink& sink, const DigitRange& range,
-                    FormatError error) noexcept;
+FormatResult terminated_result(std::span<char> out, Sink& sink, const DigitRange& range,
+                               FormatError error) noexcept;
 
 }  // namespace numtext::detail

@@ -197,7 +197,7 @@ RoundedReal round_for(const Conversion& conv, double magnitude) noexcept {
   const int precision = conv.precision < 0 ? 6 : conv.precision;
   const Significant first = round_to_significant(magnitude);
   const char style = static_cast<char>(conv.letter | 0x20);  // lower case
-  const int kept_count = kept_digits(style, precision, first.exponent);
+  const int kept_count = kept_digit_count(style, precision, first.exponent);
   const Significant kept = round_half_away(first, kept_count);
   if (style == 'f') return {kept, RealStyle::fixed, precision};
   if (style == 'e') return {kept, RealStyle::exponent, precision};
@@ -244,6 +244,7 @@ StagedBody stage_real(char* text, const RoundedReal& real, bool point, bool uppe
 void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RoundedReal& real,
                      bool upper, DigitRange* range) noexcept {
   const bool point = real.fraction > 0 || conv.alternate;
+  if (range != nullptr) range->exponent_style = real.style == RealStyle::exponent;
   std::array<char, kStageRoom> stage;
   const StagedBody body = stage_real(stage.data(), real, point, upper);
   if (body.size == 0) {
@@ -260,13 +261,9 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const Rounde
   if (out != nullptr) copy_staged(out, stage.data(), body.size);
 }
 
-bool is_upper(char letter) noexcept {
-  return letter == 'E' || letter == 'F' || letter == 'G';
-}
-
 // nan and inf, in their field.
 [[gnu::noinline]] void put_not_finite(Sink& sink, const Conversion& conv, double value) noexcept {
-  const bool upper = is_upper(conv.letter);
+  const bool upper = is_upper_letter(conv.letter);
   if (std::isnan(value)) {
     put_padded(sink, conv, upper ? "NAN" : "nan");
     return;
@@ -284,15 +281,15 @@ bool is_upper(char letter) noexcept {
                                                        const RoundedReal& real) noexcept {
   Sink sink(out);
   DigitRange range;
-  put_real_digits(sink, conv, negative ? '-' : '\0', real, is_upper(conv.letter), &range);
-  return finish(out, sink, range, FormatError::none);
+  put_real_digits(sink, conv, negative ? '-' : '\0', real, is_upper_letter(conv.letter), &range);
+  return terminated_result(out, sink, range, FormatError::none);
 }
 
 [[gnu::noinline]] FormatResult format_not_finite(std::span<char> out, const Conversion& conv,
                                                  double value) noexcept {
   Sink sink(out);
   put_not_finite(sink, conv, value);
-  return finish(out, sink, {}, FormatError::none);
+  return terminated_result(out, sink, {}, FormatError::none);
 }
 
 }  // namespace
@@ -300,7 +297,7 @@ bool is_upper(char letter) noexcept {
 void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
   if (!std::isfinite(value)) return put_not_finite(sink, conv, value);
   const char sign = sign_of(conv, is_written_negative(value));
-  put_real_digits(sink, conv, sign, round_for(conv, std::fabs(value)), is_upper(conv.letter),
+  put_real_digits(sink, conv, sign, round_for(conv, std::fabs(value)), is_upper_letter(conv.letter),
                   range);
 }
 
@@ -317,7 +314,7 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
   if (!std::isfinite(value)) return format_not_finite(out, conv, value);
   const RoundedReal real = round_for(conv, std::fabs(value));
   const std::size_t sign_size = is_written_negative(value);
-  const bool upper = is_upper(conv.letter);
+  const bool upper = is_upper_letter(conv.letter);
   const bool in_place = out.size() >= sign_size + kStageRoom;
   std::array<char, kStageRoom> stage;
   char* const text = in_place ? out.data() + sign_size : stage.data();
@@ -331,7 +328,8 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
   return {.size = size,
           .error = FormatError::none,
           .int_digits_begin = sign_size,
-          .int_digits_end = sign_size + body.integer_digits};
+          .int_digits_end = sign_size + body.integer_digits,
+          .exponent_style = real.style == RealStyle::exponent};
 }
 
 // The one out-of-line entry of a direct real, for a literal format and a parsed

@@ -224,10 +224,11 @@ struct UnreadReason {
 UnreadReason unread_reason(const Reading& reading) noexcept;
 
 // read_value() behind a one-conversion scan format that must agree with the
-// target: "%c", "%hd", "%hu", "%d", "%u", "%ld", "%lu", or a real conversion "%e"
-// "%E" "%f" "%F" "%g" "%G", alone or with "l" ("%lf"). Returns kScanNoMatch for a
-// scan format not listed here or one whose conversion does not agree with the
-// target's kind; the target is then left untouched.
+// target: a '%', a size prefix or none and a letter the formatter serves with it, the
+// type they name as in a format ("%c", "%d" and "%i" 16 bits wide as "%hd", "%lu"
+// 32, "%f" a float, "%lf" and "%Lf" a double). Returns kScanNoMatch for any other
+// scan format (one with flags, a width or a precision, "%s", "%hf") or one that does
+// not agree with the target's kind; the target is then left untouched.
 int scan(std::string_view reply, std::string_view scan_fmt, ScanTarget target,
          std::string_view unit = {}) noexcept;
 

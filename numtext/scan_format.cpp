@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Scan formats: the target kind each one-conversion scan format stores into, and the
 // scanner's entries behind such a format.
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "numtext/characters.h"
+#include "numtext/conversion_grammar.h"
 #include "numtext/scan.h"
+#include "numtext/value_types.h"
 
 namespace numtext {
 
@@ -13,27 +15,43 @@ namespace {
 
 using Kind = ScanTarget::Kind;
 
-// The target kind a scan format's conversion stores into; none for a format the
-// scanner does not serve. Plain "%d" and "%u" are 16 bits wide, as "%hd" and "%hu".
-std::optional<Kind> conversion_kind(std::string_view scan_fmt) {
-  struct ScanFormat {
-    std::string_view format;
-    Kind kind;
-  };
-  static constexpr ScanFormat kIntegerAndCharacter[] = {
-      {"%c", Kind::character}, {"%hd", Kind::int16}, {"%hu", Kind::uint16}, {"%d", Kind::int16},
-      {"%u", Kind::uint16},    {"%ld", Kind::int32}, {"%lu", Kind::uint32},
-  };
-  for (const ScanFormat& c : kIntegerAndCharacter) {
-    if (scan_fmt == c.format) return c.kind;
-  }
-  if (scan_fmt.size() == 2 && scan_fmt[0] == '%' && is_real_letter(scan_fmt[1])) {
-    return Kind::real32;
-  }
-  if (scan_fmt.size() == 3 && scan_fmt.starts_with("%l") && is_real_letter(scan_fmt[2])) {
-    return Kind::real64;
+// The target kind of a variable of each type code the scanner stores into, by the
+// kind and width the one table gives the type; none for a text, which it does not.
+constexpr std::optional<Kind> target_kind(std::int8_t code) noexcept {
+  if (!names_a_type(code)) return std::nullopt;
+  switch (kVariableTypes[code].kind) {
+    case ArgKind::character:
+      return Kind::character;
+    case ArgKind::int16:
+      return Kind::int16;
+    case ArgKind::uint16:
+      return Kind::uint16;
+    case ArgKind::int32:
+      return Kind::int32;
+    case ArgKind::uint32:
+      return Kind::uint32;
+    case ArgKind::real:
+      return kVariableTypes[code].bytes == sizeof(float) ? Kind::real32 : Kind::real64;
+    case ArgKind::text:
+      break;
   }
   return std::nullopt;
+}
+
+// The target kind a scan format's conversion stores into; none for a format the
+// scanner does not serve. A scan format is one conversion as the formatter reads it,
+// a size prefix and a letter with nothing else ("%d", "%Lf"), naming its type as a
+// format does: plain "%d" and "%u" are 16 bits wide, as "%hd" and "%hu".
+std::optional<Kind> conversion_kind(std::string_view scan_fmt) noexcept {
+  if (scan_fmt.size() < 2 || scan_fmt[0] != '%') return std::nullopt;
+  std::size_t end = 1;
+  Conversion conv;
+  if (detail::read_conversion_at(scan_fmt, end, conv) != Spelled::served ||
+      end != scan_fmt.size() || conv.letter == '%' ||
+      !(detail::is_direct(conv) && conv.precision < 0)) {
+    return std::nullopt;
+  }
+  return target_kind(type_named(letter_class(conv.letter), size_class(conv.size_prefix)));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "numtext/characters.h"
+#include "numtext/double_limits.h"
 #include "numtext/scan.h"
 
 namespace numtext::scanning {
@@ -264,12 +265,14 @@ QuestionUnit question_unit(std::string_view unit);
 // ---- Exact scaling (exact_scaling.cpp)
 
 // Significant digits kept when a number is converted: the exact value of every
-// double and of every midpoint between two doubles has at most 767, so a number cut
-// after more digits than that, with a digit 1 standing for what was cut, rounds as
-// the exact value does.
+// double has at most kMostExactDigits (767), of every midpoint between two doubles
+// at most kMostMidpointDigits (768), so a number cut after more digits than that,
+// with a digit 1 standing for what was cut, rounds as the exact value does.
 inline constexpr std::size_t kKeptDigits = 800;
-// A number in one of the kit's shapes with more digits than this is no value.
-inline constexpr std::size_t kMostDigits = 768;
+static_assert(kKeptDigits > static_cast<std::size_t>(kMostMidpointDigits));
+// A number in one of the kit's shapes with more digits than this is no value: as
+// many as the longest midpoint has.
+inline constexpr auto kMostDigits = static_cast<std::size_t>(kMostMidpointDigits);
 
 // Digits and a decimal exponent: digits × 10^exponent.
 struct DecimalText {

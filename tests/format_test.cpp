@@ -621,7 +621,7 @@ TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
     const FormatResult r = format_to(out, conv, arg, rest);
     return r ? std::string(out, r.size) : "(refused)";
   };
-  EXPECT_EQ(text({.precision = 4, .size = 'l', .letter = 'f'}, make_arg(0.1875), " in"),
+  EXPECT_EQ(text({.precision = 4, .size_prefix = 'l', .letter = 'f'}, make_arg(0.1875), " in"),
             "0.1875 in");
   EXPECT_EQ(text({.precision = 2, .letter = 'f'}, make_arg(0.125), ""), "0.13");
   EXPECT_EQ(text({.left = true, .letter = 'd'}, make_arg(std::int16_t{-3}), " 50%%"), "-3 50%");
@@ -630,7 +630,7 @@ TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
   char out[64];
   EXPECT_EQ(format_to(out, {.letter = 'd'}, make_arg(std::int16_t{1}), " %d").error,
             FormatError::missing_arg);
-  EXPECT_EQ(format_to(out, {.size = 'h', .letter = 'f'}, make_arg(1.0)).error,
+  EXPECT_EQ(format_to(out, {.size_prefix = 'h', .letter = 'f'}, make_arg(1.0)).error,
             FormatError::bad_format);
   EXPECT_EQ(format_to(out, {.letter = 'x'}, make_arg(std::int16_t{1})).error,
             FormatError::bad_format);
@@ -654,8 +654,9 @@ TEST(ParsedConversion, ReadFromAFormat) {
   std::size_t end = 0;
   const std::optional<Conversion> read = read_conversion("-5.2lf in", end);
   ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(*read,
-            (Conversion{.left = true, .width = 5, .precision = 2, .size = 'l', .letter = 'f'}));
+  EXPECT_EQ(
+      *read,
+      (Conversion{.left = true, .width = 5, .precision = 2, .size_prefix = 'l', .letter = 'f'}));
   EXPECT_EQ(end, 6u);
   EXPECT_FALSE(read_conversion("%", end).has_value());    // "%%" is no conversion
   EXPECT_FALSE(read_conversion("hhd", end).has_value());  // not served
@@ -743,7 +744,7 @@ TEST(LiteralFormat, OnlyAConversionAloneWithNoFieldIsDirect) {
   EXPECT_FALSE(format_string<std::int16_t>("%%%d").is_one_direct_conversion());
   EXPECT_FALSE(format_string<double>(runtime_format("%.4f")).is_one_direct_conversion());
   constexpr format_string<double> kFixed = "%.4lf";
-  EXPECT_EQ(kFixed.conversion(), (Conversion{.precision = 4, .size = 'l', .letter = 'f'}));
+  EXPECT_EQ(kFixed.conversion(), (Conversion{.precision = 4, .size_prefix = 'l', .letter = 'f'}));
 }
 
 // The digits are counted before they are written: every count from 1 to 10 at both
@@ -780,6 +781,55 @@ TEST(JoinTexts, FitsExactlyOrIsRefused) {
   EXPECT_EQ(out[7], '\0');
   EXPECT_EQ(join_texts(out, {"abcd", "efgh"}).error, FormatError::too_long);
   EXPECT_STREQ(out, "");
+}
+
+// The result tells whether the number was written in the exponent style, on every
+// route: a format text alone or with words, a parsed conversion alone, in a field or
+// with words after it, and a text too long for the stage.
+TEST(Format, ReportsTheExponentStyle) {
+  const struct {
+    const char* fmt;
+    Arg arg;
+    bool exponent_style;
+  } cases[] = {
+      {"%e", make_arg(1.5), true},
+      {"%E", make_arg(0.0), true},
+      {"%f", make_arg(1.5e10), false},
+      {"%lf", make_arg(1e-7), false},
+      // %g: exponent style when the exponent is below -4 or not below the precision.
+      {"%g", make_arg(0.0001), false},
+      {"%g", make_arg(0.00001), true},
+      {"%g", make_arg(123456.0), false},
+      {"%g", make_arg(1234567.0), true},
+      {"%.2G", make_arg(99.0), false},
+      {"%.2G", make_arg(999.0), true},
+      {"%e", make_arg(INFINITY), false},
+      {"%E", make_arg(NAN), false},
+      {"%d", make_arg(std::int16_t{5}), false},
+      {"%12.3e", make_arg(2.5), true},
+      {"%.3e in", make_arg(2.5), true},
+      {"x = %e", make_arg(2.5), true},
+      {"%.300e", make_arg(2.5), true},
+      {"%.300f", make_arg(2.5), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fmt);
+    char out[512];
+    const FormatResult from_text = format_to(out, c.fmt, std::span(&c.arg, 1));
+    ASSERT_TRUE(from_text);
+    EXPECT_EQ(from_text.exponent_style, c.exponent_style);
+    // The same through its parsed conversion, with the words after it.
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    const std::optional<Conversion> conv = first_conversion(c.fmt, begin, end);
+    ASSERT_TRUE(conv.has_value());
+    if (begin != 0) continue;
+    const std::string_view rest = std::string_view(c.fmt).substr(end);
+    const FormatResult parsed =
+        rest.empty() ? format_to(out, *conv, c.arg) : format_to(out, *conv, c.arg, rest);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed.exponent_style, c.exponent_style);
+  }
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST(ValueTypes, LeadingLettersSpellAConversionOfAKind) {
     EXPECT_EQ(spell_conversion(c.format, conversion, end), c.spelled) << '"' << c.format << '"';
     if (c.spelled != served) continue;
     EXPECT_EQ(end, c.end) << '"' << c.format << '"';
-    EXPECT_EQ(kind_named(letter_class(conversion.letter), size_class(conversion.size)), c.kind)
+    EXPECT_EQ(kind_named(letter_class(conversion.letter), size_class(conversion.size_prefix)),
+              c.kind)
         << '"' << c.format << '"';
     EXPECT_TRUE(takes(conversion, *c.kind)) << '"' << c.format << '"';
   }

@@ -229,8 +229,14 @@ TEST(Vpr, RewritesExponentFormsInEngineeringNotation) {
       {1.5e7, "lg", "15 E6"},
       {12345.678, "%12.2le", "12.345678 E3"},  // width and precision do not carry over
       {12345.678, "%.2lE%%", "12.345678 E3%"},
-      {0.1875, "lf feet", "187.5 E-3 feet"},  // the e of the caller's text fires it
+      {0.1875, "lf feet", "187.5 E-3 feet"},   // the e of the caller's text fires it
+      {0.1875, "%.4lf deg", "187.5 E-3 deg"},  // with "%" too
+      {0.1875, "L = %.4lf", "L = 0.1875"},     // words without one do not
       {1234567.0, "%le m", "1.234567 E6 m"},
+      // %g in the exponent style is rewritten, in the fixed style not.
+      {1e-5, "%lg", "10 E-6"},
+      {0.0001, "%lg", "0.0001"},
+      {std::numeric_limits<double>::infinity(), "%le", "inf"},
   });
 }
 
