@@ -71,6 +71,17 @@ struct Formatting {
   DigitRange range;
 };
 
+// Whether a served conversion takes the argument: the one check of an argument's
+// kind, made once for each conversion a call writes. Every real letter served names
+// a real (none is served with 'h'), so a real conversion's check is the argument's
+// kind alone.
+static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
+              kind_named(LetterClass::real, SizeClass::l) == ArgKind::real);
+[[gnu::always_inline]] inline bool takes_argument(const Conversion& conv, const Arg& arg) noexcept {
+  if (letter_class(conv.letter) == LetterClass::real) return arg.kind == ArgKind::real;
+  return detail::conversion_takes(conv, arg.kind);
+}
+
 // Writes the value of a conversion that takes it; `range`, when given, receives
 // where a number's integer digits stand.
 void put_value(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange* range) noexcept {
@@ -99,7 +110,7 @@ FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
   if (f.args.empty()) return FormatError::missing_arg;
   const Arg& arg = f.args.front();
   f.args = f.args.subspan(1);
-  if (!detail::conversion_takes(conv, arg.kind)) return FormatError::arg_mismatch;
+  if (!takes_argument(conv, arg)) return FormatError::arg_mismatch;
 
   DigitRange* wanted_range = nullptr;
   if (is_numeric_letter(conv.letter) && !f.numeric_seen) {
@@ -147,35 +158,25 @@ FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError e
 
 // A served conversion alone with no flags and no width (is_direct), the one entry
 // to the direct way: once it takes the argument, a real and an integer with no
-// precision go straight to their kind's direct way; any other goes the field's
-// way. Every real letter served names a real (none is served with 'h'), so a real
-// conversion's check is the argument's kind alone.
-static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
-              kind_named(LetterClass::real, SizeClass::l) == ArgKind::real);
+// precision go straight to their kind's direct way; any other goes the field's way.
 [[gnu::always_inline]] inline FormatResult format_direct(std::span<char> out,
                                                          const Conversion& conv,
                                                          const Arg& arg) noexcept {
+  if (!takes_argument(conv, arg)) return detail::refuse(out, FormatError::arg_mismatch);
   const LetterClass letter = letter_class(conv.letter);
-  if (letter == LetterClass::real) {
-    if (arg.kind != ArgKind::real) return detail::refuse(out, FormatError::arg_mismatch);
-    return detail::format_direct_real(out, conv, arg.real_value);
-  }
-  if (!detail::conversion_takes(conv, arg.kind)) {
-    return detail::refuse(out, FormatError::arg_mismatch);
-  }
+  if (letter == LetterClass::real) return detail::format_direct_real(out, conv, arg.real_value);
   const bool integer =
       letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer;
   if (integer && conv.precision < 0) return detail::format_direct_integer(out, arg);
   return format_in_field(out, conv, arg);
 }
 
-// A text of one served conversion and nothing else, direct or in its field.
-[[gnu::always_inline]] inline FormatResult format_one(std::span<char> out, const Conversion& conv,
-                                                      const Arg& arg) noexcept {
+// A text of one served conversion and nothing else, direct or in its field, once
+// it takes the argument.
+[[gnu::always_inline]] inline FormatResult format_alone(std::span<char> out, const Conversion& conv,
+                                                        const Arg& arg) noexcept {
   if (detail::is_direct(conv)) return format_direct(out, conv, arg);
-  if (!detail::conversion_takes(conv, arg.kind)) {
-    return detail::refuse(out, FormatError::arg_mismatch);
-  }
+  if (!takes_argument(conv, arg)) return detail::refuse(out, FormatError::arg_mismatch);
   return format_in_field(out, conv, arg);
 }
 
@@ -189,7 +190,7 @@ static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
     std::size_t end = 1;
     Conversion conv;
     if (detail::parse_conversion(fmt, end, conv) && end == fmt.size() && conv.letter != '%') {
-      return format_one(out, conv, args.front());
+      return format_alone(out, conv, args.front());
     }
   }
   Formatting f(out, args);
@@ -228,12 +229,11 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
     const LetterClass letter = letter_class(conv.letter);
     if (letter == LetterClass::real) {
       // Every real letter serves a real, bare or with l or L.
-      if (arg.kind == ArgKind::real && real_takes_size(conv.size_prefix)) {
+      if (takes_argument(conv, arg) && real_takes_size(conv.size_prefix)) {
         return detail::format_real_alone(out, conv, arg.real_value);
       }
     } else if ((letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer) &&
-               conv.precision < 0 && detail::serves_letter(conv) &&
-               detail::conversion_takes(conv, arg.kind)) {
+               conv.precision < 0 && detail::serves_letter(conv) && takes_argument(conv, arg)) {
       return detail::format_direct_integer(out, arg);
     }
   }
@@ -255,7 +255,7 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
     return format_direct(out, conv, arg);
   }
   if (!detail::serves(conv)) return detail::refuse(out, FormatError::bad_format);
-  if (rest.empty()) return format_one(out, conv, arg);
+  if (rest.empty()) return format_alone(out, conv, arg);
   return format_with_rest(out, conv, arg, rest);
 }
 
