@@ -68,9 +68,7 @@ class TextCollector {
   // The room after the text held, its terminator's place included, for a piece made
   // there by a writer of its own (the formatter, into a caller's span); empty once the
   // text has outgrown the buffer. took() then counts what was written there.
-  std::span<char> room() noexcept {
-    return overflowed() ? std::span<char>() : out_.subspan(size_);
-  }
+  std::span<char> room() noexcept { return overflowed() ? std::span<char>() : out_.subspan(size_); }
   void took(std::size_t count) noexcept {
     COLLET_RULE(!overflowed() && count <= capacity_ - size_);
     size_ += count;
