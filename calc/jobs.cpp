@@ -15,6 +15,7 @@
 #include "calc/workbook.h"
 #include "numtext/format.h"
 #include "numtext/scan.h"
+#include "numtext/text_collector.h"
 #include "terminal/line_input.h"
 #include "terminal/output.h"
 
@@ -148,17 +149,20 @@ constexpr std::size_t kRecordSize = 6 * kChartNumberSize + 4 * kMessageSize;
 class Record {
  public:
   Record(std::span<char> out, CsvNumbers numbers) noexcept
-      : out_(out), comma_(numbers == CsvNumbers::decimal_comma) {}
+      : collected_(out), comma_(numbers == CsvNumbers::decimal_comma) {}
 
   void text(std::string_view text) noexcept {
     separate();
     const bool quote = text.find_first_of(comma_ ? ";\"\r\n" : ",\"\r\n") != std::string_view::npos;
-    if (quote) put('"');
-    for (const char c : text) {
-      if (c == '"') put('"');
-      put(c);
+    if (quote) collected_.put("\"");
+    // Each quote doubled: the text up to and with it, then the quote again.
+    for (std::size_t quote_at; (quote_at = text.find('"')) != std::string_view::npos;) {
+      collected_.put(text.substr(0, quote_at + 1));
+      collected_.put("\"");
+      text.remove_prefix(quote_at + 1);
     }
-    if (quote) put('"');
+    collected_.put(text);
+    if (quote) collected_.put("\"");
   }
 
   void empty() noexcept { separate(); }
@@ -166,60 +170,49 @@ class Record {
   void number(double value, int decimals) noexcept {
     separate();
     const numtext::Conversion fixed{.precision = decimals, .size_prefix = 'l', .letter = 'f'};
-    add_number(numtext::format_to(free(), fixed, numtext::make_arg(value)));
+    add_number(numtext::format_to(collected_.room(), fixed, numtext::make_arg(value)));
   }
 
   void count(std::size_t value) noexcept {
     separate();
-    add_number(numtext::format(free(), "%lu", static_cast<std::uint32_t>(value)));
+    add_number(numtext::format(collected_.room(), "%lu", static_cast<std::uint32_t>(value)));
   }
 
   // A length as read, with the fewest decimals that read back.
   void as_read(double value) noexcept {
     separate();
     std::array<char, kChartNumberSize> digits;
-    const std::string_view text = format_slot_width(value, digits);
-    for (const char c : text)
-      put(comma_ && c == '.' ? ',' : c);
+    const std::size_t start = collected_.size();
+    collected_.put(format_slot_width(value, digits));
+    with_decimal_commas_from(start);
   }
 
   // The record with its line end; empty when it did not fit.
-  std::string_view finish() noexcept {
-    put('\r');
-    put('\n');
-    return failed_ ? std::string_view() : std::string_view(out_.data(), size_);
+  std::string_view with_line_end() noexcept {
+    collected_.put("\r\n");
+    return collected_.text();
   }
 
  private:
   void separate() noexcept {
-    if (fields_++ != 0) put(comma_ ? ';' : ',');
+    if (fields_++ != 0) collected_.put(comma_ ? ";" : ",");
   }
-  void put(char c) noexcept {
-    if (size_ >= out_.size()) {
-      failed_ = true;
-      return;
-    }
-    out_[size_++] = c;
-  }
-  std::span<char> free() noexcept { return out_.subspan(std::min(size_, out_.size())); }
   void add_number(const numtext::FormatResult& made) noexcept {
-    if (!made) {
-      failed_ = true;
-      return;
-    }
-    if (comma_) {
-      for (std::size_t i = size_; i < size_ + made.size; ++i) {
-        if (out_[i] == '.') out_[i] = ',';
-      }
-    }
-    size_ += made.size;
+    if (!made) return collected_.refuse();
+    const std::size_t start = collected_.size();
+    collected_.took(made.size);
+    with_decimal_commas_from(start);
+  }
+  void with_decimal_commas_from(std::size_t start) noexcept {
+    if (!comma_) return;
+    const std::span<char> field =
+        collected_.held().subspan(std::min(start, collected_.held().size()));
+    std::replace(field.begin(), field.end(), '.', ',');
   }
 
-  std::span<char> out_;
+  numtext::TextCollector collected_;
   bool comma_;
-  std::size_t size_ = 0;
   std::size_t fields_ = 0;
-  bool failed_ = false;
 };
 
 constexpr std::string_view kHeadings[] = {"Line", "Sides",     "",      "Slot",
@@ -255,7 +248,7 @@ class Table {
     Record record(record_, options_.csv_numbers);
     for (std::size_t c = 0; c < std::size(kHeadings); ++c)
       record.text(heading(c, unit_, room));
-    write(record.finish());
+    write(record.with_line_end());
   }
 
   void row(const JobRow& row) noexcept {
@@ -279,7 +272,7 @@ class Table {
     row.has_bore ? record.number(row.bore, decimals) : record.empty();
     row.has_jaw ? record.number(row.jaw, decimals) : record.empty();
     record.text(row.status);
-    write(record.finish());
+    write(record.with_line_end());
   }
 
   bool failed() const noexcept { return failed_; }
@@ -298,7 +291,8 @@ class Table {
   Workbook* book_;
   std::size_t rows_ = 0;
   bool failed_ = false;
-  std::array<char, kRecordSize> record_;
+  // The record's room, and the place of a terminator, which the collector keeps.
+  std::array<char, kRecordSize + 1> record_;
 };
 
 // Room for a status text: a message, or a value quoted with why it gives none.
