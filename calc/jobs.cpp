@@ -425,6 +425,9 @@ int run_job_list(const char* path, const JobListOptions& options) {
     Table table(options, unit, book ? &*book : nullptr);
     table.headings();
     std::array<char, kJobLineLongest + 1> buffer;
+    // The statuses of an over-long line name the two bounds.
+    static_assert(kJobLineLongest == 1024, "the status says 1024 characters");
+    static_assert(terminal::kLongestLine == std::size_t{1} << 20, "the status says 1 MiB");
     Status status;
     bool first_job = true;
     for (std::size_t number = 1;; ++number) {
@@ -498,7 +501,7 @@ int run_job_list(const char* path, const JobListOptions& options) {
     internal_fault = table.failed();
   }
   if (!from_stdin) std::fclose(in);
-  if (book && !book->finish()) return final_status(kExitOutputLost);
+  if (book && !book->save_in_place()) return final_status(kExitOutputLost);
   if (internal_fault) {
     terminal::write_error_line("collet: a row of the job table does not fit its buffer.");
     return final_status(kExitInternalFault);

@@ -35,6 +35,7 @@ constexpr std::size_t kReplySize = detail::kLongestReply + 1;
 // takes at most one fewer characters, its terminator after them.
 constexpr std::size_t kTextVariableSize = 40;
 constexpr std::size_t kLongestTextReply = kTextVariableSize - 1;
+static_assert(kTextVariableSize == 40 && kLongestTextReply == 39, "the sizes dialog.h states");
 // A lost input's message names the line reader's bound, as dialog.h and the README do.
 static_assert(terminal::kLongestLine == std::size_t{1} << 20, "the message says 1 MiB");
 
