@@ -118,9 +118,21 @@ void ask(const Question& question, std::string_view shown, std::string_view show
 // A message line is collected in a buffer of its own and written at once. Its pieces
 // include the caller's texts (the unit, the names a question takes), which have no
 // length limit, so a message that outgrows its buffer is written as it fills, its
-// parts in order: it is never cut. Every message with texts of a usual length fits.
-constexpr std::size_t kMessageSize = 8192;
-using Message = numtext::TextCollector;
+// parts in order: it is never cut. Its room holds the pieces of bounded length: two
+// quoted texts (the prompt and the reply), the values shown, and its words.
+constexpr std::size_t kMessageSize =
+    2 * sizeof(terminal::QuotedText) + 4 * detail::kOutTextSize + 1024;
+
+class Message {
+ public:
+  explicit Message(numtext::TextOutlet outlet) noexcept : collected_(text_, outlet) {}
+  void add(std::string_view piece) noexcept { collected_.put(piece); }
+  void write() noexcept { collected_.flush(); }
+
+ private:
+  char text_[kMessageSize];
+  numtext::TextCollector collected_;
+};
 
 void write_error_text(std::string_view text) noexcept {
   terminal::write_error_texts(std::span(&text, 1));
@@ -172,18 +184,18 @@ struct FractionReadings {
 // "3/16 in (4.7625 mm) or 0.1875 mm"
 void add_readings(Message& message, const numtext::Reading& reading, const Asked& asked,
                   const FractionReadings& fraction) noexcept {
-  message.put(reading.part);
-  message.put(" in");
+  message.add(reading.part);
+  message.add(" in");
   if (!fraction.in_inches.empty()) {
     for (const std::string_view piece :
          {std::string_view(" ("), fraction.in_inches, std::string_view(" "), asked.question.unit}) {
-      message.put(piece);
+      message.add(piece);
     }
-    message.put(")");
+    message.add(")");
   }
   for (const std::string_view piece :
        {std::string_view(" or "), fraction.as_given, std::string_view(" "), asked.question.unit}) {
-    message.put(piece);
+    message.add(piece);
   }
 }
 
@@ -193,13 +205,13 @@ void add_readings(Message& message, const numtext::Reading& reading, const Asked
 void add_reason(Message& message, const numtext::Reading& reading, const Asked& asked,
                 const FractionReadings& fraction) noexcept {
   if (reading.unread == numtext::Unread::inch_fraction) {
-    message.put(" could be ");
+    message.add(" could be ");
     add_readings(message, reading, asked, fraction);
     return;
   }
   const numtext::UnreadReason reason = numtext::unread_reason(reading);
   for (const std::string_view piece : reason.view())
-    message.put(piece);
+    message.add(piece);
 }
 
 // ", or a name: triangle, square, hex": the names the question takes, the first few of
@@ -207,31 +219,31 @@ void add_reason(Message& message, const numtext::Reading& reading, const Asked& 
 void add_names(Message& message, const Asked& asked) noexcept {
   constexpr std::size_t kNamesTold = 8;
   if (asked.names == nullptr || asked.names->names == nullptr || asked.names->count == 0) return;
-  message.put(", or a name: ");
+  message.add(", or a name: ");
   for (std::size_t i = 0; i < asked.names->count && i < kNamesTold; ++i) {
-    if (i > 0) message.put(", ");
-    message.put(text_or_empty(asked.names->names[i].name));
+    if (i > 0) message.add(", ");
+    message.add(text_or_empty(asked.names->names[i].name));
   }
-  if (asked.names->count > kNamesTold) message.put(" ...");
+  if (asked.names->count > kNamesTold) message.add(" ...");
 }
 
 // "such as 0.1875, 3/16 or 4.76 mm": numbers the question reads whole.
 void add_examples(Message& message, const Asked& asked) noexcept {
-  message.put(asked.integer ? "type a whole number" : "type a number");
+  message.add(asked.integer ? "type a whole number" : "type a number");
   if (asked.integer) {
     if (!one_line(asked.shown).empty()) {
-      message.put(" such as ");
-      message.put(one_line(asked.shown));
+      message.add(" such as ");
+      message.add(one_line(asked.shown));
     }
     add_names(message, asked);
     return;
   }
-  message.put(" such as ");
+  message.add(" such as ");
   if (!one_line(asked.shown).empty()) {
-    message.put(one_line(asked.shown));
-    message.put(asked.length ? ", " : " or ");
+    message.add(one_line(asked.shown));
+    message.add(asked.length ? ", " : " or ");
   }
-  message.put(asked.metric ? "4.76 or 3/16 in" : asked.length ? "3/16 or 4.76 mm" : "3/16");
+  message.add(asked.metric ? "4.76 or 3/16 in" : asked.length ? "3/16 or 4.76 mm" : "3/16");
   add_names(message, asked);
 }
 
@@ -252,48 +264,48 @@ void add_advice(Message& line, numtext::Unread unread, const Asked& asked,
       break;
     case Unread::left_over:
     case Unread::word:
-      line.put(asked.length ? "type the number alone, or with its unit" : "type the number alone");
+      line.add(asked.length ? "type the number alone, or with its unit" : "type the number alone");
       add_names(line, asked);
       break;
     case Unread::ambiguous_comma:
-      line.put("write it with a point, or without the comma");
+      line.add("write it with a point, or without the comma");
       break;
     case Unread::inch_fraction:
-      line.put("give its unit, or the length as a decimal");
+      line.add("give its unit, or the length as a decimal");
       break;
     case Unread::improper_fraction:
-      line.put("write its fraction below 1, as in 1 3/32, or the whole as one fraction");
+      line.add("write its fraction below 1, as in 1 3/32, or the whole as one fraction");
       break;
     case Unread::signed_fraction:
-      line.put("write 1-1/2 or 1 1/2 for one and a half, a sign only before the whole number");
+      line.add("write 1-1/2 or 1 1/2 for one and a half, a sign only before the whole number");
       break;
     case Unread::several_answers:
-      line.put("give one answer per line");
+      line.add("give one answer per line");
       break;
     case Unread::second_number:
-      line.put("give one number");
-      if (asked.length) line.put(", in one unit");
+      line.add("give one number");
+      if (asked.length) line.add(", in one unit");
       break;
     case Unread::other_unit:
-      line.put("give it in ");
-      line.put(asked.question.unit);
+      line.add("give it in ");
+      line.add(asked.question.unit);
       break;
     case Unread::out_of_range:
       if (asked.integer) {
         for (const std::string_view piece :
              {std::string_view("give a whole number from "), range.least.view(),
               std::string_view(" to "), range.most.view()}) {
-          line.put(piece);
+          line.add(piece);
         }
       } else {
-        line.put("give a smaller number");
+        line.add("give a smaller number");
       }
       break;
     case Unread::zero_divisor:
-      line.put(asked.metric ? "give a fraction such as 3/16 in" : "give a fraction such as 3/16");
+      line.add(asked.metric ? "give a fraction such as 3/16 in" : "give a fraction such as 3/16");
       break;
     case Unread::too_long:
-      line.put("type a shorter one");
+      line.add("type a shorter one");
       break;
     default:
       break;
@@ -309,23 +321,22 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
   const terminal::QuotedText quoted_reply = terminal::quoted(reply);
   const terminal::QuotedText quoted_part = terminal::quoted(reading.part);
   const RangeText range{.least = integer_text(asked.least), .most = integer_text(asked.most)};
-  char text[kMessageSize];
-  Message line(text, terminal::write_text);
-  line.put("  ");
-  line.put(quoted_reply);
+  Message line(terminal::write_text);
+  line.add("  ");
+  line.add(quoted_reply);
   if (reading.unread == Unread::not_whole) {
-    line.put(": give a whole number");
+    line.add(": give a whole number");
   } else if (reading.unread == Unread::unknown_unit) {
-    line.put(": ");
-    line.put(quoted_part);
-    line.put(" is not a unit of length: write in, ft, thou, mm, cm, m or \xc2\xb5m");
+    line.add(": ");
+    line.add(quoted_part);
+    line.add(" is not a unit of length: write in, ft, thou, mm, cm, m or \xc2\xb5m");
   } else {
     add_reason(line, reading, asked, fraction);
-    line.put(": ");
+    line.add(": ");
     add_advice(line, reading.unread, asked, range);
   }
-  line.put("\n");
-  line.flush();
+  line.add("\n");
+  line.write();
 }
 
 // The line that tells, at a terminal, that a reply read whole gives less than the
@@ -333,24 +344,23 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
 void tell_below_least(std::string_view reply, const Asked& asked, std::string_view least) noexcept {
   const terminal::QuotedText quoted_reply = terminal::quoted(reply);
   const IntegerText most = integer_text(asked.most);
-  char text[kMessageSize];
-  Message line(text, terminal::write_text);
+  Message line(terminal::write_text);
   for (const std::string_view piece :
        {std::string_view("  "), quoted_reply.view(), std::string_view(" is less than "), least}) {
-    line.put(piece);
+    line.add(piece);
   }
   if (asked.integer) {
     for (const std::string_view piece : {std::string_view(": give a whole number from "), least,
                                          std::string_view(" to "), most.view()}) {
-      line.put(piece);
+      line.add(piece);
     }
   } else {
-    line.put(": give ");
-    line.put(least);
-    line.put(" or more");
+    line.add(": give ");
+    line.add(least);
+    line.add(" or more");
   }
-  line.put("\n");
-  line.flush();
+  line.add("\n");
+  line.write();
 }
 
 // The line that tells, on standard error, that a reply from a pipe or a file was not
@@ -360,22 +370,21 @@ void tell_in_log(std::string_view reply, const numtext::Reading& reading, const 
   const IntegerText line_number = integer_text(static_cast<std::int64_t>(terminal::lines_read()));
   const terminal::QuotedText quoted_prompt = terminal::quoted(asked.question.prompt);
   const terminal::QuotedText quoted_reply = terminal::quoted(reply);
-  char text[kMessageSize];
-  Message line(text, write_error_text);
+  Message line(write_error_text);
   for (const std::string_view piece :
        {std::string_view("line "), line_number.view(), std::string_view(", "), quoted_prompt.view(),
         std::string_view(": "), quoted_reply.view()}) {
-    line.put(piece);
+    line.add(piece);
   }
   add_reason(line, reading, asked, fraction);
-  line.put("; used ");
-  line.put(used);
+  line.add("; used ");
+  line.add(used);
   if (!asked.question.unit.empty()) {
-    line.put(" ");
-    line.put(asked.question.unit);
+    line.add(" ");
+    line.add(asked.question.unit);
   }
-  line.put("\n");
-  line.flush();
+  line.add("\n");
+  line.write();
 }
 
 // A text variable: its current text is the default, and a reply that fits it

@@ -45,23 +45,17 @@ class TextCollector {
 
   // Where the next `count` characters go, or null when they do not fit. Once the text
   // has outgrown the buffer nothing fits, not even an empty piece: its place would lie
-  // past the end of the buffer. With an outlet, what is held is sent first and the
-  // place is at the start; a place for more than the buffer holds is never given
-  // (the text is then refused as without an outlet), but put() sends such a piece on
-  // as it stands.
+  // past the end of the buffer. A place is for a text refused whole: a collector with
+  // an outlet is given its pieces by put().
   char* reserve(std::size_t count) noexcept {
-    const bool fits = size_ <= capacity_ && count <= capacity_ - size_;
-    if (!fits && outlet_ != nullptr) return send_and_reserve(count);
-    char* place = fits ? out_.data() + size_ : nullptr;
-    size_ += count;
-    return place;
+    COLLET_RULE(outlet_ == nullptr);
+    return place(count);
   }
   void put(std::string_view text) noexcept {
-    if (char* place = reserve(text.size())) {
-      std::copy(text.begin(), text.end(), place);
+    if (char* at = place(text.size())) {
+      std::copy(text.begin(), text.end(), at);
     } else if (outlet_ != nullptr) {
-      size_ = 0;
-      outlet_(text);
+      send_on(text);
     }
   }
 
@@ -95,10 +89,24 @@ class TextCollector {
   }
 
  private:
-  [[gnu::noinline]] char* send_and_reserve(std::size_t count) noexcept {
+  char* place(std::size_t count) noexcept {
+    const bool fits = size_ <= capacity_ && count <= capacity_ - size_;
+    char* at = fits ? out_.data() + size_ : nullptr;
+    size_ += count;
+    return at;
+  }
+
+  // A piece that did not fit the room left: what is held goes first, then the piece
+  // is held from the start, or sent as it stands when it is longer than the buffer.
+  [[gnu::noinline]] void send_on(std::string_view text) noexcept {
+    size_ -= text.size();
     flush();
-    size_ = count;
-    return count <= capacity_ ? out_.data() : nullptr;
+    if (char* at = place(text.size())) {
+      std::copy(text.begin(), text.end(), at);
+    } else {
+      size_ = 0;
+      outlet_(text);
+    }
   }
 
   std::span<char> out_;
