@@ -127,11 +127,11 @@ class Message {
  public:
   explicit Message(numtext::TextOutlet outlet) noexcept : collected_(text_, outlet) {}
   void add(std::string_view piece) noexcept { collected_.put(piece); }
-  void write() noexcept { collected_.flush(); }
+  void write() noexcept { collected_.send(); }
 
  private:
   char text_[kMessageSize];
-  numtext::TextCollector collected_;
+  numtext::SentText collected_;
 };
 
 void write_error_text(std::string_view text) noexcept {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The text collector: pieces placed whole in a fixed buffer, never past it, and the
-// two ways with a piece that does not fit: the text refused whole, or, with an outlet,
-// what is held sent on and the collecting gone on with.
+// two ways with a piece that does not fit: the text refused whole, or, for a text
+// sent to an outlet, what is held sent on and the collecting gone on with.
 #include "numtext/text_collector.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ struct OutletCase {
   std::vector<std::string> sent;  // with a buffer of eight, seven characters at most held
 };
 
-TEST(TextCollector, WithAnOutletSendsWhatItHoldsAndGoesOn) {
+TEST(SentText, SendsWhatItHoldsAndGoesOn) {
   const OutletCase cases[] = {
       {{"abc", "defg"}, {"abcdefg"}},
       {{"abc", "defg", "h"}, {"abcdefg", "h"}},
@@ -129,13 +129,13 @@ TEST(TextCollector, WithAnOutletSendsWhatItHoldsAndGoesOn) {
     SCOPED_TRACE(testing::PrintToString(c.pieces));
     g_sent.clear();
     Guarded buffer(8);
-    TextCollector text(buffer.span(), record);
+    SentText text(buffer.span(), record);
     for (const std::string_view piece : c.pieces)
       text.put(piece);
-    text.flush();
+    text.send();
     EXPECT_EQ(g_sent, c.sent);
     EXPECT_TRUE(buffer.guard_intact());
-    text.flush();  // nothing is sent twice
+    text.send();  // nothing is sent twice
     EXPECT_EQ(g_sent, c.sent);
   }
 }
