@@ -12,10 +12,10 @@
 
 #include "calc/command.h"
 #include "calc/messages.h"
+#include "calc/text_line.h"
 #include "calc/workbook.h"
 #include "numtext/format.h"
 #include "numtext/scan.h"
-#include "numtext/text_collector.h"
 #include "terminal/line_input.h"
 #include "terminal/output.h"
 
@@ -149,68 +149,60 @@ constexpr std::size_t kRecordSize = 6 * kChartNumberSize + 4 * kMessageSize;
 class Record {
  public:
   Record(std::span<char> out, CsvNumbers numbers) noexcept
-      : collected_(out), comma_(numbers == CsvNumbers::decimal_comma) {}
+      : line_(out), comma_(numbers == CsvNumbers::decimal_comma) {}
 
   void text(std::string_view text) noexcept {
     separate();
     const bool quote = text.find_first_of(comma_ ? ";\"\r\n" : ",\"\r\n") != std::string_view::npos;
-    if (quote) collected_.put("\"");
+    if (quote) line_.add_text("\"");
     // Each quote doubled: the text up to and with it, then the quote again.
     for (std::size_t quote_at; (quote_at = text.find('"')) != std::string_view::npos;) {
-      collected_.put(text.substr(0, quote_at + 1));
-      collected_.put("\"");
+      line_.add_text(text.substr(0, quote_at + 1));
+      line_.add_text("\"");
       text.remove_prefix(quote_at + 1);
     }
-    collected_.put(text);
-    if (quote) collected_.put("\"");
+    line_.add_text(text);
+    if (quote) line_.add_text("\"");
   }
 
   void empty() noexcept { separate(); }
 
   void number(double value, int decimals) noexcept {
-    separate();
-    const numtext::Conversion fixed{.precision = decimals, .size_prefix = 'l', .letter = 'f'};
-    add_number(numtext::format_to(collected_.room(), fixed, numtext::make_arg(value)));
+    const std::size_t start = separate();
+    line_.add(numtext::Conversion{.precision = decimals, .size_prefix = 'l', .letter = 'f'}, value);
+    with_decimal_commas_from(start);
   }
 
   void count(std::size_t value) noexcept {
     separate();
-    add_number(numtext::format(collected_.room(), "%lu", static_cast<std::uint32_t>(value)));
+    line_.add("%lu", static_cast<std::uint32_t>(value));
   }
 
   // A length as read, with the fewest decimals that read back.
   void as_read(double value) noexcept {
-    separate();
+    const std::size_t start = separate();
     std::array<char, kChartNumberSize> digits;
-    const std::size_t start = collected_.size();
-    collected_.put(format_slot_width(value, digits));
+    line_.add_text(format_slot_width(value, digits));
     with_decimal_commas_from(start);
   }
 
   // The record with its line end; empty when it did not fit.
   std::string_view with_line_end() noexcept {
-    collected_.put("\r\n");
-    return collected_.text();
+    line_.add_text("\r\n");
+    return line_.text();
   }
 
  private:
-  void separate() noexcept {
-    if (fields_++ != 0) collected_.put(comma_ ? ";" : ",");
-  }
-  void add_number(const numtext::FormatResult& made) noexcept {
-    if (!made) return collected_.refuse();
-    const std::size_t start = collected_.size();
-    collected_.took(made.size);
-    with_decimal_commas_from(start);
+  // Where the field starts, after the separator before it.
+  std::size_t separate() noexcept {
+    if (fields_++ != 0) line_.add_text(comma_ ? ";" : ",");
+    return line_.mark();
   }
   void with_decimal_commas_from(std::size_t start) noexcept {
-    if (!comma_) return;
-    const std::span<char> field =
-        collected_.held().subspan(std::min(start, collected_.held().size()));
-    std::replace(field.begin(), field.end(), '.', ',');
+    if (comma_) line_.decimal_comma_from(start);
   }
 
-  numtext::TextCollector collected_;
+  Line line_;
   bool comma_;
   std::size_t fields_ = 0;
 };
@@ -291,7 +283,7 @@ class Table {
   Workbook* book_;
   std::size_t rows_ = 0;
   bool failed_ = false;
-  // The record's room, and the place of a terminator, which the collector keeps.
+  // The record's room, and the place of a terminator, which a line keeps.
   std::array<char, kRecordSize + 1> record_;
 };
 
