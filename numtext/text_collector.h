@@ -42,7 +42,10 @@ class TextCollector {
   // has outgrown the buffer nothing fits, not even an empty piece: its place would lie
   // past the end of the buffer.
   char* reserve(std::size_t count) noexcept {
-    char* place = fits(count) ? out_.data() + size_ : nullptr;
+    // fits() spelled out: the formatter's every piece comes here, and the call of it
+    // alone tips how the compiler inlines a long number's layout.
+    const bool room_for_it = size_ <= capacity_ && count <= capacity_ - size_;
+    char* place = room_for_it ? out_.data() + size_ : nullptr;
     size_ += count;
     return place;
   }
