@@ -431,7 +431,7 @@ int write_chart_workbook(const Chart& chart, const char* path) {
     }
   }
   if (empty.has_narrow_jaw()) book.text(row, 0, narrow_jaw_note(false));
-  const bool written = book.finish();
+  const bool written = book.save_in_place();
   return final_status(written ? kExitResult : kExitOutputLost);
 }
 

@@ -14,6 +14,8 @@
 
 #include "calc/collet.h"
 #include "calc/session.h"
+#include "dialog/dialog.h"
+#include "numtext/double_limits.h"
 
 namespace calc {
 
@@ -89,9 +91,13 @@ struct Chart {
   StockMeasure stock = StockMeasure::across_flats;
 };
 
-// Room for one number of a chart: the largest double with all its integer digits
-// and ten decimals.
-inline constexpr std::size_t kChartNumberSize = 336;
+// Room for one number of a chart, its terminator included: the largest double with
+// all its integer digits and as many decimals as any number of a chart has, those
+// the slot width is shown with when no fewer read back (the sizes and bores have
+// four or three), rounded up to whole 16-byte units.
+inline constexpr std::size_t kChartNumberSize =
+    (numtext::longest_fixed_text(dialog::kNdpNoneReadsBack) + 1 + 15) / 16 * 16;
+static_assert(kChartNumberSize == 336);
 // Room for the longest line a chart can have: every number in it may be that long
 // (a CSV record: the fraction, the size in inches and in millimetres, the slot and
 // the bores).

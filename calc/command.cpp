@@ -19,6 +19,7 @@
 #include "calc/session.h"
 #include "numtext/format.h"
 #include "numtext/scan.h"
+#include "numtext/text_collector.h"
 #include "terminal/output.h"
 
 #ifndef COLLET_VERSION
@@ -220,17 +221,14 @@ struct SidesNames {
 
 SidesNames sides_names(const numtext::Reading& reading) noexcept {
   SidesNames names;
-  std::size_t size = 0;
   if (reading.unread == numtext::Unread::not_a_number || reading.unread == numtext::Unread::word) {
+    numtext::TextCollector collected(names.text);
     for (const dialog::vin_name& name : kSidesNames) {
-      const numtext::FormatResult added =
-          numtext::join_texts(std::span(names.text).subspan(size),
-                              {size == 0 ? "; the names read are " : ", ", name.name});
-      if (!added) return names;
-      size += added.size;
+      collected.put(collected.size() == 0 ? "; the names read are " : ", ");
+      collected.put(name.name);
     }
+    names.view = collected.text();
   }
-  names.view = std::string_view(names.text, size);
   return names;
 }
 

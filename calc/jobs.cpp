@@ -12,6 +12,7 @@
 
 #include "calc/command.h"
 #include "calc/messages.h"
+#include "calc/text_line.h"
 #include "calc/workbook.h"
 #include "numtext/format.h"
 #include "numtext/scan.h"
@@ -148,78 +149,62 @@ constexpr std::size_t kRecordSize = 6 * kChartNumberSize + 4 * kMessageSize;
 class Record {
  public:
   Record(std::span<char> out, CsvNumbers numbers) noexcept
-      : out_(out), comma_(numbers == CsvNumbers::decimal_comma) {}
+      : line_(out), comma_(numbers == CsvNumbers::decimal_comma) {}
 
   void text(std::string_view text) noexcept {
     separate();
     const bool quote = text.find_first_of(comma_ ? ";\"\r\n" : ",\"\r\n") != std::string_view::npos;
-    if (quote) put('"');
-    for (const char c : text) {
-      if (c == '"') put('"');
-      put(c);
+    if (quote) line_.add_text("\"");
+    // Each quote doubled: the text up to and with it, then the quote again.
+    for (std::size_t quote_at; (quote_at = text.find('"')) != std::string_view::npos;) {
+      line_.add_text(text.substr(0, quote_at + 1));
+      line_.add_text("\"");
+      text.remove_prefix(quote_at + 1);
     }
-    if (quote) put('"');
+    line_.add_text(text);
+    if (quote) line_.add_text("\"");
   }
 
   void empty() noexcept { separate(); }
 
   void number(double value, int decimals) noexcept {
-    separate();
-    const numtext::Conversion fixed{.precision = decimals, .size_prefix = 'l', .letter = 'f'};
-    add_number(numtext::format_to(free(), fixed, numtext::make_arg(value)));
+    const std::size_t start = separate();
+    line_.add(numtext::Conversion{.precision = decimals, .size_prefix = 'l', .letter = 'f'}, value);
+    with_decimal_commas_from(start);
   }
 
   void count(std::size_t value) noexcept {
     separate();
-    add_number(numtext::format(free(), "%lu", static_cast<std::uint32_t>(value)));
+    line_.add("%lu", static_cast<std::uint32_t>(value));
   }
 
   // A length as read, with the fewest decimals that read back.
   void as_read(double value) noexcept {
-    separate();
+    const std::size_t start = separate();
     std::array<char, kChartNumberSize> digits;
-    const std::string_view text = format_slot_width(value, digits);
-    for (const char c : text)
-      put(comma_ && c == '.' ? ',' : c);
+    line_.add_text(format_slot_width(value, digits));
+    with_decimal_commas_from(start);
   }
 
   // The record with its line end; empty when it did not fit.
-  std::string_view finish() noexcept {
-    put('\r');
-    put('\n');
-    return failed_ ? std::string_view() : std::string_view(out_.data(), size_);
+  std::string_view with_line_end() noexcept {
+    line_.add_text("\r\n");
+    return line_.text();
   }
 
  private:
-  void separate() noexcept {
-    if (fields_++ != 0) put(comma_ ? ';' : ',');
+  // Where the field starts, after the separator before it.
+  std::size_t separate() noexcept {
+    if (fields_++ != 0) line_.add_text(comma_ ? ";" : ",");
+    return line_.mark();
   }
-  void put(char c) noexcept {
-    if (size_ >= out_.size()) {
-      failed_ = true;
-      return;
-    }
-    out_[size_++] = c;
-  }
-  std::span<char> free() noexcept { return out_.subspan(std::min(size_, out_.size())); }
-  void add_number(const numtext::FormatResult& made) noexcept {
-    if (!made) {
-      failed_ = true;
-      return;
-    }
-    if (comma_) {
-      for (std::size_t i = size_; i < size_ + made.size; ++i) {
-        if (out_[i] == '.') out_[i] = ',';
-      }
-    }
-    size_ += made.size;
+  void with_decimal_commas_from(std::size_t start) noexcept {
+    if (comma_) line_.decimal_comma_from(start);
   }
 
-  std::span<char> out_;
+  Line line_;
   bool comma_;
-  std::size_t size_ = 0;
   std::size_t fields_ = 0;
-  bool failed_ = false;
 };
 
 constexpr std::string_view kHeadings[] = {"Line", "Sides",     "",      "Slot",
@@ -255,7 +240,7 @@ class Table {
     Record record(record_, options_.csv_numbers);
     for (std::size_t c = 0; c < std::size(kHeadings); ++c)
       record.text(heading(c, unit_, room));
-    write(record.finish());
+    write(record.with_line_end());
   }
 
   void row(const JobRow& row) noexcept {
@@ -279,7 +264,7 @@ class Table {
     row.has_bore ? record.number(row.bore, decimals) : record.empty();
     row.has_jaw ? record.number(row.jaw, decimals) : record.empty();
     record.text(row.status);
-    write(record.finish());
+    write(record.with_line_end());
   }
 
   bool failed() const noexcept { return failed_; }
@@ -298,7 +283,8 @@ class Table {
   Workbook* book_;
   std::size_t rows_ = 0;
   bool failed_ = false;
-  std::array<char, kRecordSize> record_;
+  // The record's room, and the place of a terminator, which a line keeps.
+  std::array<char, kRecordSize + 1> record_;
 };
 
 // Room for a status text: a message, or a value quoted with why it gives none.
@@ -431,6 +417,9 @@ int run_job_list(const char* path, const JobListOptions& options) {
     Table table(options, unit, book ? &*book : nullptr);
     table.headings();
     std::array<char, kJobLineLongest + 1> buffer;
+    // The statuses of an over-long line name the two bounds.
+    static_assert(kJobLineLongest == 1024, "the status says 1024 characters");
+    static_assert(terminal::kLongestLine == std::size_t{1} << 20, "the status says 1 MiB");
     Status status;
     bool first_job = true;
     for (std::size_t number = 1;; ++number) {
@@ -504,7 +493,7 @@ int run_job_list(const char* path, const JobListOptions& options) {
     internal_fault = table.failed();
   }
   if (!from_stdin) std::fclose(in);
-  if (book && !book->finish()) return final_status(kExitOutputLost);
+  if (book && !book->save_in_place()) return final_status(kExitOutputLost);
   if (internal_fault) {
     terminal::write_error_line("collet: a row of the job table does not fit its buffer.");
     return final_status(kExitInternalFault);

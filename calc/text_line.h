@@ -9,75 +9,65 @@
 #include <string_view>
 
 #include "numtext/format.h"
+#include "numtext/text_collector.h"
 
 namespace calc {
 
 // A text made piece by piece in a caller's buffer: a chart's line, a details block. A
-// piece that does not fit makes the whole text fail: it is never shown cut.
+// piece that does not fit, or cannot be made, makes the whole text fail: it is never
+// shown cut.
 class Line {
  public:
-  explicit Line(std::span<char> out) noexcept : out_(out) {}
+  explicit Line(std::span<char> out) noexcept : text_(out) {}
 
   template <class... Values>
   void add(numtext::format_string<Values...> fmt, const Values&... values) noexcept {
-    if (failed_ || size_ >= out_.size()) {
-      failed_ = true;
-      return;
-    }
-    const numtext::FormatResult made = numtext::format(out_.subspan(size_), fmt, values...);
-    failed_ = !made;
-    size_ += made.size;
+    take(numtext::format(text_.room(), fmt, values...));
   }
 
   // One value under a conversion made beforehand.
   template <class Value>
   void add(const numtext::Conversion& conv, const Value& value) noexcept {
-    if (failed_ || size_ >= out_.size()) {
-      failed_ = true;
-      return;
-    }
-    const numtext::FormatResult made =
-        numtext::format_to(out_.subspan(size_), conv, numtext::make_arg(value));
-    failed_ = !made;
-    size_ += made.size;
+    take(numtext::format_to(text_.room(), conv, numtext::make_arg(value)));
   }
 
   // Text as it stands, with no conversion in it to read.
   void add_text(std::string_view text) noexcept {
-    if (failed_ || text.size() >= out_.size() - std::min(size_, out_.size())) {
-      failed_ = true;
-      return;
-    }
-    std::copy(text.begin(), text.end(), out_.begin() + static_cast<std::ptrdiff_t>(size_));
-    size_ += text.size();
-    out_[size_] = '\0';
+    text_.put(text);
+    text_.terminate();
   }
 
   // Where the next piece starts, for decimal_comma_from.
-  std::size_t mark() const noexcept { return size_; }
+  std::size_t mark() const noexcept { return text_.size(); }
 
   // Writes the points of the numbers added since `start` as decimal commas.
   void decimal_comma_from(std::size_t start) noexcept {
-    if (failed_) return;
-    std::replace(out_.begin() + static_cast<std::ptrdiff_t>(start),
-                 out_.begin() + static_cast<std::ptrdiff_t>(size_), '.', ',');
+    const std::span<char> since = text_.held().subspan(std::min(start, text_.held().size()));
+    std::replace(since.begin(), since.end(), '.', ',');
   }
 
   // Drops the blanks of empty cells at the end of a text row.
   void trim_blanks() noexcept {
-    while (!failed_ && size_ > 0 && out_[size_ - 1] == ' ')
-      --size_;
+    const std::string_view text = text_.text();
+    text_.shorten_to(text.find_last_not_of(' ') + 1);
   }
 
   // The text's length, 0 when a piece did not fit.
-  std::size_t size() const noexcept { return failed_ ? 0 : size_; }
+  std::size_t size() const noexcept { return text_.text().size(); }
   // The text, empty when a piece did not fit.
-  std::string_view text() const noexcept { return {out_.data(), size()}; }
+  std::string_view text() const noexcept { return text_.text(); }
 
  private:
-  std::span<char> out_;
-  std::size_t size_ = 0;
-  bool failed_ = false;
+  // A piece the formatter made in the room left, or its refusal, which fails the text.
+  void take(const numtext::FormatResult& made) noexcept {
+    if (made) {
+      text_.took(made.size);
+    } else {
+      text_.refuse();
+    }
+  }
+
+  numtext::TextCollector text_;
 };
 
 }  // namespace calc

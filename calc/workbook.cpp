@@ -225,7 +225,7 @@ void Workbook::column_width(std::size_t column, double width) noexcept {
   }
 }
 
-bool Workbook::finish() noexcept {
+bool Workbook::save_in_place() noexcept {
   if (failed_) return false;
   lxw_error closed = LXW_NO_ERROR;
   {

@@ -52,7 +52,7 @@ class Workbook {
 
   // Completes the workbook and puts it in place of `path`. Returns whether it did;
   // when not, a line on standard error has said why and `path` is untouched.
-  bool finish() noexcept;
+  bool save_in_place() noexcept;
 
  private:
   void fail(std::string_view why) noexcept;

@@ -83,6 +83,9 @@ inline constexpr std::int8_t kReplyNotWholeUsed = 3;     // not read whole, used
 inline constexpr std::int8_t kReplyNotWholeRefused = 4;  // not read whole, refused, then the end
 inline constexpr std::int8_t kReplyNotAsked = -1;        // a refused format: nothing read
 
+// The most decimals ndp gives: its count when none from 0 to 9 reads back.
+inline constexpr std::int16_t kNdpNoneReadsBack = 10;
+
 extern "C" {
 #else
 // The type codes for C, the same values under the names C can hold.

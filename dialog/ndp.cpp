@@ -18,8 +18,8 @@
 namespace dialog {
 namespace {
 
-constexpr std::int16_t kMostDecimals = 9;
-constexpr std::int16_t kNoCountPasses = 10;
+// The counts tried; the one past them, kNdpNoneReadsBack, stands for none.
+constexpr std::int16_t kMostDecimals = kNdpNoneReadsBack - 1;
 constexpr double kTolerance = 1e-9;
 
 // Every whole number up to 2^53 and every power of ten up to 10^22 is a double, so
@@ -140,9 +140,9 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
     }
     if (last_passed) return decimals;
     // From the trial that keeps all 16 digits on, every trial has its decimal.
-    if (kept >= numtext::kSignificantDigits) return kNoCountPasses;
+    if (kept >= numtext::kSignificantDigits) return kNdpNoneReadsBack;
   }
-  return kNoCountPasses;
+  return kNdpNoneReadsBack;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "numtext/format.h"
 #include "numtext/narrowing.h"
 #include "numtext/scan.h"
+#include "numtext/text_collector.h"
 #include "terminal/line_input.h"
 #include "terminal/output.h"
 
@@ -34,6 +35,7 @@ constexpr std::size_t kReplySize = detail::kLongestReply + 1;
 // takes at most one fewer characters, its terminator after them.
 constexpr std::size_t kTextVariableSize = 40;
 constexpr std::size_t kLongestTextReply = kTextVariableSize - 1;
+static_assert(kTextVariableSize == 40 && kLongestTextReply == 39, "the sizes dialog.h states");
 // A lost input's message names the line reader's bound, as dialog.h and the README do.
 static_assert(terminal::kLongestLine == std::size_t{1} << 20, "the message says 1 MiB");
 
@@ -113,19 +115,28 @@ void ask(const Question& question, std::string_view shown, std::string_view show
 
 // ---- Replies not read whole
 
-// The pieces of one message line, gathered before it is written at once.
+// A message line is collected in a buffer of its own and written at once. Its pieces
+// include the caller's texts (the unit, the names a question takes), which have no
+// length limit, so a message that outgrows its buffer is written as it fills, its
+// parts in order: it is never cut. Its room holds the pieces of bounded length: two
+// quoted texts (the prompt and the reply), the values shown, and its words.
+constexpr std::size_t kMessageSize =
+    2 * sizeof(terminal::QuotedText) + 4 * detail::kOutTextSize + 1024;
+
 class Message {
  public:
-  void add(std::string_view piece) noexcept {
-    if (count_ < kPieces) pieces_[count_++] = piece;
-  }
-  std::span<const std::string_view> pieces() const noexcept { return {pieces_.data(), count_}; }
+  explicit Message(numtext::TextOutlet outlet) noexcept : collected_(text_, outlet) {}
+  void add(std::string_view piece) noexcept { collected_.put(piece); }
+  void write() noexcept { collected_.send(); }
 
  private:
-  static constexpr std::size_t kPieces = 48;
-  std::array<std::string_view, kPieces> pieces_;
-  std::size_t count_ = 0;
+  char text_[kMessageSize];
+  numtext::SentText collected_;
 };
+
+void write_error_text(std::string_view text) noexcept {
+  terminal::write_error_texts(std::span(&text, 1));
+}
 
 // A shown value as a message names it: up to its first control character, as a
 // format's own text after the value may end its line ("lf\n").
@@ -310,7 +321,7 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
   const terminal::QuotedText quoted_reply = terminal::quoted(reply);
   const terminal::QuotedText quoted_part = terminal::quoted(reading.part);
   const RangeText range{.least = integer_text(asked.least), .most = integer_text(asked.most)};
-  Message line;
+  Message line(terminal::write_text);
   line.add("  ");
   line.add(quoted_reply);
   if (reading.unread == Unread::not_whole) {
@@ -325,7 +336,7 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
     add_advice(line, reading.unread, asked, range);
   }
   line.add("\n");
-  terminal::write_texts(line.pieces());
+  line.write();
 }
 
 // The line that tells, at a terminal, that a reply read whole gives less than the
@@ -333,7 +344,7 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
 void tell_below_least(std::string_view reply, const Asked& asked, std::string_view least) noexcept {
   const terminal::QuotedText quoted_reply = terminal::quoted(reply);
   const IntegerText most = integer_text(asked.most);
-  Message line;
+  Message line(terminal::write_text);
   for (const std::string_view piece :
        {std::string_view("  "), quoted_reply.view(), std::string_view(" is less than "), least}) {
     line.add(piece);
@@ -349,7 +360,7 @@ void tell_below_least(std::string_view reply, const Asked& asked, std::string_vi
     line.add(" or more");
   }
   line.add("\n");
-  terminal::write_texts(line.pieces());
+  line.write();
 }
 
 // The line that tells, on standard error, that a reply from a pipe or a file was not
@@ -359,7 +370,7 @@ void tell_in_log(std::string_view reply, const numtext::Reading& reading, const 
   const IntegerText line_number = integer_text(static_cast<std::int64_t>(terminal::lines_read()));
   const terminal::QuotedText quoted_prompt = terminal::quoted(asked.question.prompt);
   const terminal::QuotedText quoted_reply = terminal::quoted(reply);
-  Message line;
+  Message line(write_error_text);
   for (const std::string_view piece :
        {std::string_view("line "), line_number.view(), std::string_view(", "), quoted_prompt.view(),
         std::string_view(": "), quoted_reply.view()}) {
@@ -373,7 +384,7 @@ void tell_in_log(std::string_view reply, const numtext::Reading& reading, const 
     line.add(asked.question.unit);
   }
   line.add("\n");
-  terminal::write_error_texts(line.pieces());
+  line.write();
 }
 
 // A text variable: its current text is the default, and a reply that fits it

@@ -15,41 +15,14 @@
 #include "numtext/characters.h"
 #include "numtext/format.h"
 #include "numtext/rule_check.h"
+#include "numtext/text_collector.h"
 #include "numtext/value_types.h"
 
 namespace numtext::detail {
 
-// Collects the text into the caller's buffer, keeping one place for the terminator.
-// Each piece of text is placed whole: a piece that no longer fits is not written but
-// still counted, so that an over-long text is detected at the end, never cut.
-class Sink {
- public:
-  explicit Sink(std::span<char> out) noexcept : out_(out), capacity_(out.size() - 1) {
-    COLLET_RULE(!out.empty());
-  }
-
-  std::size_t size() const noexcept { return size_; }
-  bool overflowed() const noexcept { return size_ > capacity_; }
-
-  // Where the next `count` characters go, or null when they do not fit. Once the text
-  // has outgrown the buffer nothing fits, not even an empty piece: its place would lie
-  // past the end of the buffer.
-  char* reserve(std::size_t count) noexcept {
-    const bool fits = size_ <= capacity_ && count <= capacity_ - size_;
-    char* place = fits ? out_.data() + size_ : nullptr;
-    size_ += count;
-    return place;
-  }
-  void put(std::string_view text) noexcept {
-    if (char* place = reserve(text.size())) std::copy(text.begin(), text.end(), place);
-  }
-  void terminate() noexcept { out_[std::min(size_, capacity_)] = '\0'; }
-
- private:
-  std::span<char> out_;
-  std::size_t capacity_;
-  std::size_t size_ = 0;
-};
+// The formatter's text is collected into the caller's buffer without an outlet: a
+// piece that does not fit is counted, never cut, and the text is refused.
+using Sink = TextCollector;
 
 struct DigitRange {
   std::size_t begin = 0;

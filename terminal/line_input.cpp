@@ -37,7 +37,7 @@ class LineCollector {
   // The line so far, its dropped characters included, is past the bound.
   bool too_long() const noexcept { return length_ > kLongestLine; }
 
-  LineRead finish() noexcept {
+  LineRead complete_line() noexcept {
     buffer_[result_.size] = '\0';
     result_.got_line = true;
     return result_;
@@ -85,10 +85,10 @@ LineRead read_line(std::FILE* in, std::span<char> buffer) noexcept {
       }
       if (held_cr) line.add('\r');
       if (line.too_long()) break;
-      return line.finish();
+      return line.complete_line();
     }
     read_anything = true;
-    if (c == '\n') return line.finish();
+    if (c == '\n') return line.complete_line();
     if (held_cr) line.add('\r');
     held_cr = c == '\r';
     if (!held_cr) line.add(static_cast<char>(c));
@@ -219,7 +219,7 @@ LineRead ask_line(std::string_view prompt, std::span<char> buffer) noexcept {
     input.lost = true;
     return {.lost = true};
   }
-  return line.finish();
+  return line.complete_line();
 }
 
 }  // namespace terminal

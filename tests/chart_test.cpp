@@ -17,6 +17,19 @@ namespace {
 
 using calc::RangeError;
 
+// The slot width with the fewest decimals that read back; the longest, that of the
+// largest double with ten decimals (none fewer reads back), fills a number's room but
+// for its terminator and the spare: its 16 significant digits (1.797693134862315|7
+// rounds up), then zeros to its 309 integer digits.
+TEST(ChartNumbers, TheSlotWidthWithItsFewestDecimalsFitsANumbersRoom) {
+  std::array<char, calc::kChartNumberSize> room;
+  EXPECT_EQ(calc::format_slot_width(0.045, room), "0.045");
+  EXPECT_EQ(calc::format_slot_width(2, room), "2");
+  const std::string largest =
+      "-1797693134862316" + std::string(293, '0') + "." + std::string(10, '0');
+  EXPECT_EQ(calc::format_slot_width(-std::numeric_limits<double>::max(), room), largest);
+}
+
 TEST(ChartRows, CountTheSizesFromFirstToLast) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   struct Row {

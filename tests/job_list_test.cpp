@@ -222,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"6,,0.045", "'' gives no across-flats dimension: it is empty"},
         BadLine{"6 \"1 1/2 0.045", "a quoted value does not end where its quote does"},
         BadLine{"6,\"1\"x,0.045", "a quoted value does not end where its quote does"},
+        // Its status holds a quote, which the record doubles.
+        BadLine{"\"6\"\"x\",3/16,0.045",
+                "'6\"x' gives no number of sides: it has a word after its number"},
         BadLine{"6 1,125 0", "a job is three values: SIDES FLATS SLOT; the line has 2"},
         BadLine{"6 \"1,125\" 0",
                 "'1,125' gives no across-flats dimension: it could be 1125 or 1.125"},

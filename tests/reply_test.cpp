@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "dialog/dialog.h"
 #include "support/console_capture.h"
@@ -332,6 +333,33 @@ TEST(Replies, NamesAreReadWholeInAnyLetterCase) {
     EXPECT_EQ(sides[1], 6);  // converted as a default is: truncated
     EXPECT_EQ(sides[2], 5);
   }
+}
+
+// A message names the caller's texts, of any length: one far longer than a message's
+// buffer is written whole, in its order.
+TEST(Replies, AMessageNamingLongTextsIsWrittenWhole) {
+  const std::string unit(20000, 'u');
+  expect_replies<double>("5", {{"lf", 5, unit.c_str(), "abc", 5,
+                                "  'abc' is not a number: type a number such as 5 or 3/16",
+                                "line 1, 'Q': 'abc' is not a number; used 5 " + unit}});
+
+  std::vector<std::string> spelled;
+  std::vector<dialog::vin_name> names;
+  for (char letter = 'a'; letter <= 'i'; ++letter)
+    spelled.emplace_back(3000, letter);
+  for (const std::string& name : spelled)
+    names.push_back({name.c_str(), 1});
+  const TerminalMode terminal_mode(true);
+  terminal::restart_input();
+  feed_stdin("abc\n\n");
+  std::int16_t sides = 0;
+  const std::string written = capture_stdout(
+      [&] { dialog::vin_names("Q", &sides, "d", 6, "", names.data(), names.size()); });
+  std::string told = "  'abc' is not a number: type a whole number such as 6, or a name: ";
+  for (std::size_t i = 0; i < 8; ++i)  // the first eight of the nine
+    told += (i > 0 ? ", " : "") + spelled[i];
+  EXPECT_EQ(written, "Q [6] ? " + told + " ...\nQ [6] ? ");
+  EXPECT_EQ(sides, 6);
 }
 
 TEST(Replies, WhatTheCallerIsTold) {
