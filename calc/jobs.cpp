@@ -165,7 +165,8 @@ class Record {
 
   void number(double value, int decimals) noexcept {
     separate();
-    const numtext::Conversion fixed{.precision = decimals, .size_prefix = 'l', .letter = 'f'};
+    const numtext::Conversion fixed =
+        numtext::make_conversion({.precision = decimals, .size_prefix = 'l', .letter = 'f'});
     add_number(numtext::format_to(free(), fixed, numtext::make_arg(value)));
   }
 

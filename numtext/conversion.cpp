@@ -16,6 +16,7 @@ Spelled spell_conversion(std::string_view spec, Conversion& conv, std::size_t& e
   if (spec.size() >= 2 && is_size_prefix(spec[0]) && letter_class(spec[1]) != LetterClass::none) {
     conv.size_prefix = spec[0];
     conv.letter = spec[1];
+    conv.meaning = meaning_of(conv.size_prefix, conv.letter);
     if (!detail::serves_letter(conv)) return Spelled::not_served;
     end = 2;
     return Spelled::served;

@@ -74,14 +74,16 @@ inline FormatResult refuse(std::span<char> out, FormatError error) noexcept {
 // text, which the grammar reads.
 inline std::optional<Conversion> read_short_conversion(std::string_view fmt) noexcept {
   if (fmt.size() < 2 || fmt.size() > 6 || fmt[0] != '%') return std::nullopt;
-  Conversion conv{.letter = fmt.back()};
-  if (letter_class(conv.letter) == LetterClass::none) return std::nullopt;
+  Conversion conv;
+  conv.letter = fmt.back();
   std::size_t end = fmt.size() - 1;  // where the letter stands
   const char size = fmt[end - 1];
   if (is_size_prefix(size)) {
     conv.size_prefix = size;
     --end;
   }
+  conv.meaning = meaning_of(conv.size_prefix, conv.letter);
+  if (conv.meaning.letter_class == LetterClass::none) return std::nullopt;
   if (end > 1) {  // a precision between the '%' and the size prefix or letter
     if (fmt[1] != '.' || end > 4) return std::nullopt;
     conv.precision = 0;

@@ -68,7 +68,9 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
   const std::size_t leading_zeros = precision > digit_count ? precision - digit_count : 0;
 
   char sign = '\0';
-  if (conv.letter != 'u') sign = sign_of(conv, magnitude.negative);
+  if (conv.meaning.letter_class == LetterClass::signed_integer) {
+    sign = sign_of(conv, magnitude.negative);
+  }
   const std::size_t length = (sign != '\0') + leading_zeros + digit_count;
   const bool zero_pad = conv.zero_pad && conv.precision < 0;
 

@@ -616,9 +616,9 @@ TEST(IntegerDigits, RangeOfTheFirstNumber) {
 // A conversion parsed once, as the kit passes it: the same texts and refusals as
 // its format text, with the rest of the format still read as format text.
 TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
-  const auto text = [](const Conversion& conv, const Arg& arg, std::string_view rest) {
+  const auto text = [](const Conversion& spelled, const Arg& arg, std::string_view rest) {
     char out[64];
-    const FormatResult r = format_to(out, conv, arg, rest);
+    const FormatResult r = format_to(out, make_conversion(spelled), arg, rest);
     return r ? std::string(out, r.size) : "(refused)";
   };
   EXPECT_EQ(text({.precision = 4, .size_prefix = 'l', .letter = 'f'}, make_arg(0.1875), " in"),
@@ -628,25 +628,33 @@ TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
   EXPECT_EQ(text({.width = 5, .letter = 'u'}, make_arg(std::uint16_t{42}), "|"), "   42|");
   // The rest has no argument of its own, and refusals are the format text's.
   char out[64];
-  EXPECT_EQ(format_to(out, {.letter = 'd'}, make_arg(std::int16_t{1}), " %d").error,
-            FormatError::missing_arg);
-  EXPECT_EQ(format_to(out, {.size_prefix = 'h', .letter = 'f'}, make_arg(1.0)).error,
+  EXPECT_EQ(
+      format_to(out, make_conversion({.letter = 'd'}), make_arg(std::int16_t{1}), " %d").error,
+      FormatError::missing_arg);
+  EXPECT_EQ(
+      format_to(out, make_conversion({.size_prefix = 'h', .letter = 'f'}), make_arg(1.0)).error,
+      FormatError::bad_format);
+  EXPECT_EQ(format_to(out, make_conversion({.letter = 'x'}), make_arg(std::int16_t{1})).error,
             FormatError::bad_format);
-  EXPECT_EQ(format_to(out, {.letter = 'x'}, make_arg(std::int16_t{1})).error,
+  EXPECT_EQ(format_to(out, make_conversion({.width = kMaxFieldWidth + 1, .letter = 'd'}),
+                      make_arg(std::int16_t{1}))
+                .error,
+            FormatError::bad_format);
+  EXPECT_EQ(format_to(out, make_conversion({.letter = 'f'}), make_arg(std::int16_t{1})).error,
+            FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, make_conversion({.letter = 'd'}), make_arg(1.0)).error,
+            FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, make_conversion({.letter = 'u'}), make_arg(std::int16_t{1})).error,
+            FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, make_conversion({.precision = kMaxFieldWidth + 1, .letter = 'e'}),
+                      make_arg(1.0))
+                .error,
             FormatError::bad_format);
   EXPECT_EQ(
-      format_to(out, {.width = kMaxFieldWidth + 1, .letter = 'd'}, make_arg(std::int16_t{1})).error,
+      format_to(out, make_conversion({.alternate = true, .letter = 'd'}), make_arg(std::int16_t{1}))
+          .error,
       FormatError::bad_format);
-  EXPECT_EQ(format_to(out, {.letter = 'f'}, make_arg(std::int16_t{1})).error,
-            FormatError::arg_mismatch);
-  EXPECT_EQ(format_to(out, {.letter = 'd'}, make_arg(1.0)).error, FormatError::arg_mismatch);
-  EXPECT_EQ(format_to(out, {.letter = 'u'}, make_arg(std::int16_t{1})).error,
-            FormatError::arg_mismatch);
-  EXPECT_EQ(format_to(out, {.precision = kMaxFieldWidth + 1, .letter = 'e'}, make_arg(1.0)).error,
-            FormatError::bad_format);
-  EXPECT_EQ(format_to(out, {.alternate = true, .letter = 'd'}, make_arg(std::int16_t{1})).error,
-            FormatError::bad_format);
-  EXPECT_EQ(format_to(std::span<char>(), {.letter = 'e'}, make_arg(1.0)).error,
+  EXPECT_EQ(format_to(std::span<char>(), make_conversion({.letter = 'e'}), make_arg(1.0)).error,
             FormatError::too_long);
 }
 
@@ -654,19 +662,19 @@ TEST(ParsedConversion, ReadFromAFormat) {
   std::size_t end = 0;
   const std::optional<Conversion> read = read_conversion("-5.2lf in", end);
   ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(
-      *read,
-      (Conversion{.left = true, .width = 5, .precision = 2, .size_prefix = 'l', .letter = 'f'}));
+  EXPECT_EQ(*read,
+            make_conversion(
+                {.left = true, .width = 5, .precision = 2, .size_prefix = 'l', .letter = 'f'}));
   EXPECT_EQ(end, 6u);
   EXPECT_FALSE(read_conversion("%", end).has_value());    // "%%" is no conversion
   EXPECT_FALSE(read_conversion("hhd", end).has_value());  // not served
   EXPECT_FALSE(read_conversion("", end).has_value());
 
-  EXPECT_EQ(first_conversion("50%% of %+d"), (Conversion{.plus = true, .letter = 'd'}));
+  EXPECT_EQ(first_conversion("50%% of %+d"), make_conversion({.plus = true, .letter = 'd'}));
   EXPECT_FALSE(first_conversion("no conversion %%").has_value());
   std::size_t begin = 0;
   EXPECT_EQ(first_conversion("50%% of %+d in", begin, end),
-            (Conversion{.plus = true, .letter = 'd'}));
+            make_conversion({.plus = true, .letter = 'd'}));
   EXPECT_EQ(begin, 8u);
   EXPECT_EQ(end, 11u);
   EXPECT_TRUE(takes(*first_conversion("%d sides"), ArgKind::int16));
@@ -744,7 +752,8 @@ TEST(LiteralFormat, OnlyAConversionAloneWithNoFieldIsDirect) {
   EXPECT_FALSE(format_string<std::int16_t>("%%%d").is_one_direct_conversion());
   EXPECT_FALSE(format_string<double>(runtime_format("%.4f")).is_one_direct_conversion());
   constexpr format_string<double> kFixed = "%.4lf";
-  EXPECT_EQ(kFixed.conversion(), (Conversion{.precision = 4, .size_prefix = 'l', .letter = 'f'}));
+  EXPECT_EQ(kFixed.conversion(),
+            make_conversion({.precision = 4, .size_prefix = 'l', .letter = 'f'}));
 }
 
 // The digits are counted before they are written: every count from 1 to 10 at both
