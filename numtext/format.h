@@ -239,18 +239,12 @@ using format_string = BasicFormatString<std::type_identity_t<Values>...>;
 namespace detail {
 
 // The text of a direct integer conversion with no precision of `value` (of any of
-// the shop's integer widths), terminated in [out, out + size): its size and where
-// its digits begin, or a size of 0 (and the empty text, when there is room for it)
-// when it does not fit. In one register: a 16-byte pair would be spilled to build
-// the caller's result.
-struct IntegerText {
-  std::uint32_t size;
-  std::uint32_t digits_begin;
-};
-// The value comes first: a caller that returns a FormatResult receives the buffer
-// in the very registers where this takes it.
-IntegerText write_integer(std::int32_t value, char* out, std::size_t size) noexcept;
-IntegerText write_integer(std::uint32_t value, char* out, std::size_t size) noexcept;
+// the shop's integer widths), terminated in [out, out + size), or refused as
+// too_long (the empty text, when there is room for it). The value comes last: a
+// caller that returns a FormatResult of one value hands on its result's place and
+// its buffer in the very registers it received them in, so that its call is a jump.
+FormatResult write_integer(char* out, std::size_t size, std::int32_t value) noexcept;
+FormatResult write_integer(char* out, std::size_t size, std::uint32_t value) noexcept;
 
 // A value of an integer kind in the argument type of its kind's write_integer.
 template <ArgKind kind, class Value>
@@ -260,13 +254,6 @@ constexpr auto integer_argument(const Value& value) noexcept {
   } else {
     return static_cast<std::uint32_t>(value);
   }
-}
-
-constexpr FormatResult integer_result(const IntegerText& text) noexcept {
-  return {.size = text.size,
-          .error = text.size == 0 ? FormatError::too_long : FormatError::none,
-          .int_digits_begin = text.digits_begin,
-          .int_digits_end = text.size};
 }
 
 // The two characters at `at` as one number, so that two are compared at once.
@@ -335,7 +322,7 @@ template <class Value>
   if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32 || kind == ArgKind::uint16 ||
                 kind == ArgKind::uint32) {
     if (conv.precision < 0) {
-      return integer_result(write_integer(integer_argument<kind>(value), out.data(), out.size()));
+      return write_integer(out.data(), out.size(), integer_argument<kind>(value));
     }
   } else if constexpr (kind == ArgKind::real) {
     return format_real_alone(out, conv, static_cast<double>(value));
@@ -361,8 +348,8 @@ template <class... Values>
     if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32 || kind == ArgKind::uint16 ||
                   kind == ArgKind::uint32) {
       if (detail::is_integer_text_of<kind>(fmt.text())) {
-        return detail::integer_result(detail::write_integer(
-            detail::integer_argument<kind>(values)..., out.data(), out.size()));
+        return detail::write_integer(out.data(), out.size(),
+                                     detail::integer_argument<kind>(values)...);
       }
     }
   }
