@@ -159,25 +159,12 @@ constexpr bool serves(const Conversion& conv) noexcept {
          serves_letter(conv);
 }
 
-// Reads the conversion that follows a '%' (at `pos`) into `conv`, which starts
-// empty: flags, a width, a precision, one size prefix and a letter, and leaves `pos`
-// after it when it is served. Not served is anything the formatter does not write,
-// including the flag and conversion pairings that C leaves undefined, so that no
-// text is ever a guess. (hh and ll are read as the size prefix 'h' or 'l' and the letter
-// 'h' or 'l', which is none.) "%%" is the letter '%' alone. The one reading of a
-// conversion's parts, for the formatter and for the kit's bare-letter formats alike.
-// Constant-evaluable: a literal format is read by it when the program is built.
-constexpr Spelled read_conversion_at(std::string_view fmt, std::size_t& pos,
-                                     Conversion& conv) noexcept {
+// The conversion at `at` with any of its optional parts, flags, a width and a
+// precision, for read_conversion below, which reads the commonest shapes itself.
+constexpr Spelled read_conversion_parts(std::string_view fmt, std::size_t& pos,
+                                        Conversion& conv) noexcept {
   const char* at = fmt.data() + pos;
   const char* const end = fmt.data() + fmt.size();
-  // The commonest conversion, a letter alone, has none of the parts before it.
-  if (at != end && letter_class(*at) != LetterClass::none) {
-    conv.letter = *at;
-    conv.meaning = meaning_of('\0', conv.letter);
-    ++pos;
-    return Spelled::served;
-  }
   // A count past kMaxFieldWidth is not served; its digits are still part of the
   // conversion's spelling.
   const auto read_whole_count = [&](int& count) {
@@ -207,10 +194,40 @@ constexpr Spelled read_conversion_at(std::string_view fmt, std::size_t& pos,
   return Spelled::served;
 }
 
-// The same, for a reader that asks only whether the conversion is served.
-constexpr bool parse_conversion(std::string_view fmt, std::size_t& pos, Conversion& conv) noexcept {
-  return read_conversion_at(fmt, pos, conv) == Spelled::served;
+}  // namespace detail
+
+// Reads the conversion spelled at `pos` (after a format's '%', or at the start of a
+// bare format such as "lf") into `conv`, which starts empty: flags, a width, a
+// precision, one size prefix and a letter, with their meaning, and leaves `pos`
+// after it when it is served. Not served is anything the formatter does not write,
+// including the flag and conversion pairings that C leaves undefined, so that no
+// text is ever a guess. (hh and ll are read as the size prefix 'h' or 'l' and the
+// letter 'h' or 'l', which is none.) "%%" is the letter '%' alone. The one reading
+// of a conversion, for the formatter, the scanner's formats and the kit's bare
+// formats alike. Constant-evaluable: a literal format is read by it when the
+// program is built.
+constexpr Spelled read_conversion(std::string_view fmt, std::size_t& pos,
+                                  Conversion& conv) noexcept {
+  const std::size_t left = fmt.size() - pos;
+  // The commonest conversions, a letter alone ("d") or after a size prefix ("lf"),
+  // have none of the other parts: read here, in the caller's frame.
+  if (left != 0 && letter_class(fmt[pos]) != LetterClass::none) {
+    conv.letter = fmt[pos++];
+    conv.meaning = meaning_of('\0', conv.letter);
+    return Spelled::served;
+  }
+  if (left >= 2 && is_size_prefix(fmt[pos]) && letter_class(fmt[pos + 1]) != LetterClass::none) {
+    conv.size_prefix = fmt[pos];
+    conv.letter = fmt[pos + 1];
+    conv.meaning = meaning_of(conv.size_prefix, conv.letter);
+    if (!detail::serves_letter(conv)) return Spelled::not_served;
+    pos += 2;
+    return Spelled::served;
+  }
+  return detail::read_conversion_parts(fmt, pos, conv);
 }
+
+namespace detail {
 
 // Whether the conversion takes an argument of `kind`: the kind of the type its size
 // prefix and letter name.

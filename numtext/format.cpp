@@ -128,7 +128,7 @@ FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
     pos = percent + 1;
 
     Conversion conv;
-    if (!detail::parse_conversion(fmt, pos, conv)) return FormatError::bad_format;
+    if (read_conversion(fmt, pos, conv) != Spelled::served) return FormatError::bad_format;
     if (conv.letter == '%') {
       f.sink.put("%");
       continue;
@@ -184,7 +184,8 @@ FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError e
     // also tells what is wrong with a conversion that is not served.
     std::size_t end = 1;
     Conversion conv;
-    if (detail::parse_conversion(fmt, end, conv) && end == fmt.size() && conv.letter != '%') {
+    if (read_conversion(fmt, end, conv) == Spelled::served && end == fmt.size() &&
+        conv.letter != '%') {
       return format_alone(out, conv, args.front());
     }
   }
@@ -208,7 +209,7 @@ FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError e
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
   if (!args.empty()) {
     // The short shape has no flags and no width: it is direct by its shape.
-    if (const std::optional<Conversion> conv = detail::read_short_conversion(fmt)) {
+    if (const std::optional<Conversion> conv = detail::read_short_format(fmt)) {
       return format_direct(out, *conv, args.front());
     }
   }

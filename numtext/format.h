@@ -130,20 +130,9 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
                        std::string_view rest) noexcept;
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg) noexcept;
 
-// What `spec` spells from its start, as after a '%': `conv`, which starts empty, and
-// `end` set to the conversion and past it when it is served ("5.2lf in" is width 5, precision 2,
-// size prefix 'l' and letter 'f', with "in" after it).
-Spelled spell_conversion(std::string_view spec, Conversion& conv, std::size_t& end) noexcept;
-
-// The conversion that `spec` spells from its start, with `end` set past it; nothing
-// when it is not one the formatter serves, or is the '%' of "%%".
-std::optional<Conversion> read_conversion(std::string_view spec, std::size_t& end) noexcept;
-
 // The first conversion of `fmt`, past its literal text and any "%%", as the
-// formatter parses it; nothing for a format that holds none or whose first
-// conversion is not served. The second form also gives where it stands: `begin` at
-// its '%', `end` past its letter.
-std::optional<Conversion> first_conversion(std::string_view fmt) noexcept;
+// formatter reads it, with `begin` at its '%' and `end` past its letter; nothing for
+// a format that holds none or whose first conversion is not served.
 std::optional<Conversion> first_conversion(std::string_view fmt, std::size_t& begin,
                                            std::size_t& end) noexcept;
 
@@ -211,7 +200,9 @@ class BasicFormatString {
       if (text_[pos++] != '%') continue;
       const std::size_t begin = pos - 1;
       Conversion conv;
-      if (!detail::parse_conversion(text_, pos, conv)) refused_when_built::conversion_not_served();
+      if (read_conversion(text_, pos, conv) != Spelled::served) {
+        refused_when_built::conversion_not_served();
+      }
       if (conv.letter == '%') continue;
       if (taken == sizeof...(Values)) {
         refused_when_built::format_asks_for_more_arguments_than_passed();
