@@ -53,8 +53,9 @@ enum class RealStyle : std::uint8_t { none, fixed, exponent, general };
 
 // What each character means as a conversion letter: its class, the style of a real
 // letter, and whether it writes its text in capitals ("INF", "1E+03"). Every reading
-// of a letter, the formatter's, the scanner's and the kit's, looks it up here.
-struct LetterMeaning {
+// of a letter, the formatter's, the scanner's and the kit's, looks it up here. Four
+// bytes, so that an entry is found by the letter's scaled index alone.
+struct alignas(4) LetterMeaning {
   LetterClass letter_class = LetterClass::none;
   RealStyle style = RealStyle::none;
   bool upper = false;
