@@ -104,9 +104,11 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
 // comes here directly.
 [[gnu::noinline]] FormatResult write_integer(char* out, std::size_t size,
                                              std::int32_t value) noexcept {
-  // Negated in unsigned arithmetic, so that the most negative value is exact.
+  // Negated in unsigned arithmetic, so that the most negative value is exact. Each
+  // sign has its own copy of the writer, which then keeps no sign in a register.
   const auto bits = static_cast<std::uint32_t>(value);
-  return write_sign_and_digits(out, size, value < 0, value < 0 ? 0u - bits : bits);
+  if (value < 0) return write_sign_and_digits(out, size, true, 0u - bits);
+  return write_sign_and_digits(out, size, false, bits);
 }
 
 [[gnu::noinline]] FormatResult write_integer(char* out, std::size_t size,
