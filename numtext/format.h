@@ -254,7 +254,7 @@ constexpr std::uint16_t pair_at(const char* at) noexcept {
 }
 
 // The texts of an integer conversion alone with no precision that take a value of
-// `kind`, as the tables of letters and size prefixes name them: "%d" and "%i" (two
+// `kind`, as their meanings name them: "%d" and "%i" (two
 // characters, kept whole), "%hd", "%ld", "%Lu" ... (three, kept after the '%').
 struct IntegerTexts {
   std::array<std::uint16_t, 3> short_texts{};
@@ -266,12 +266,13 @@ constexpr IntegerTexts integer_texts_of(ArgKind kind) noexcept {
   IntegerTexts texts;
   for (const char letter : {'d', 'i', 'u'}) {
     const char short_text[] = {'%', letter};
-    if (kind_named(letter_class(letter), SizeClass::none) == kind) {
+    if (detail::conversion_takes(make_conversion({.letter = letter}), kind)) {
       texts.short_texts[texts.short_count++] = pair_at(short_text);
     }
     for (const char size : kSizePrefixes) {
       const char sized_text[] = {size, letter};
-      if (kind_named(letter_class(letter), size_class(size)) == kind) {
+      if (detail::conversion_takes(make_conversion({.size_prefix = size, .letter = letter}),
+                                   kind)) {
         texts.sized_texts[texts.sized_count++] = pair_at(sized_text);
       }
     }
