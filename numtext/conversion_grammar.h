@@ -89,9 +89,12 @@ struct Conversion {
 
 // The conversion spelled by the flags, counts, size prefix and letter of `spelled`,
 // with their meaning: `make_conversion({.precision = 4, .size_prefix = 'l', .letter = 'f'})`
-// is "%.4lf".
+// is "%.4lf". A size prefix other than none, h, l and L means nothing, as a reader of
+// a format would find it no prefix at all.
 constexpr Conversion make_conversion(Conversion spelled) noexcept {
-  spelled.meaning = meaning_of(spelled.size_prefix, spelled.letter);
+  const char size = spelled.size_prefix;
+  spelled.meaning =
+      size == '\0' || is_size_prefix(size) ? meaning_of(size, spelled.letter) : ConversionMeaning{};
   return spelled;
 }
 

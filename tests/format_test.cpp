@@ -701,12 +701,18 @@ TEST(ConversionMeaning, EachWayOfReadingFillsWhatTheLetterAndPrefixName) {
   static_assert(kLongUnsigned.conversion().meaning ==
                 ConversionMeaning{unsigned_integer, RealStyle::none, false, ArgKind::uint32});
 
-  // Served with no prefix only, or never with h: none, and so refused.
+  // Served with no prefix only, never with h, with no prefix at all, or no letter:
+  // none, and so refused.
   for (const Conversion spelled :
        {Conversion{.size_prefix = 'h', .letter = 'f'},
         Conversion{.size_prefix = 'L', .letter = 'c'},
-        Conversion{.size_prefix = 'l', .letter = 's'}, Conversion{.letter = 'x'}}) {
-    EXPECT_EQ(make_conversion(spelled).meaning.letter_class, LetterClass::none) << spelled.letter;
+        Conversion{.size_prefix = 'l', .letter = 's'},
+        Conversion{.size_prefix = 'x', .letter = 'd'}, Conversion{.letter = 'x'}}) {
+    const Conversion made = make_conversion(spelled);
+    EXPECT_EQ(made.meaning.letter_class, LetterClass::none) << spelled.letter;
+    char out[16];
+    EXPECT_EQ(format_to(out, made, make_arg(std::int32_t{1})).error, FormatError::bad_format)
+        << spelled.size_prefix << spelled.letter;
   }
 }
 
