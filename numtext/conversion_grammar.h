@@ -89,12 +89,11 @@ struct Conversion {
 
 // The conversion spelled by the flags, counts, size prefix and letter of `spelled`,
 // with their meaning: `make_conversion({.precision = 4, .size_prefix = 'l', .letter = 'f'})`
-// is "%.4lf". A size prefix other than none, h, l and L means nothing, as a reader of
-// a format would find it no prefix at all.
+// is "%.4lf". A size prefix other than none, h, l and L (the sizes an integer letter
+// is served with, by the table of prefixes) means nothing.
 constexpr Conversion make_conversion(Conversion spelled) noexcept {
-  const char size = spelled.size_prefix;
-  spelled.meaning =
-      size == '\0' || is_size_prefix(size) ? meaning_of(size, spelled.letter) : ConversionMeaning{};
+  const bool sized = kSizeMeanings[static_cast<unsigned char>(spelled.size_prefix)].integer;
+  spelled.meaning = sized ? meaning_of(spelled.size_prefix, spelled.letter) : ConversionMeaning{};
   return spelled;
 }
 
