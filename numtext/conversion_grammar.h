@@ -161,7 +161,7 @@ constexpr bool serves(const Conversion& conv) noexcept {
          serves_letter(conv);
 }
 
-// The conversion at `at` with any of its optional parts, flags, a width and a
+// The conversion at `pos` with any of its optional parts, flags, a width and a
 // precision, for read_conversion below, which reads the commonest shapes itself.
 constexpr Spelled read_conversion_parts(std::string_view fmt, std::size_t& pos,
                                         Conversion& conv) noexcept {

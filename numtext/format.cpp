@@ -224,11 +224,10 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
   if (!out.empty() && detail::is_direct(conv) && conv.precision <= kMaxFieldWidth) {
     const LetterClass letter = conv.meaning.letter_class;
     if (letter == LetterClass::real) {
-      // A real letter takes a real bare or with l or L, the prefixes it is served
-      // with; with h it names an integer.
-      static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
-                    kind_named(LetterClass::real, SizeClass::l) == ArgKind::real &&
-                    kind_named(LetterClass::real, SizeClass::h) != ArgKind::real);
+      // A real letter means a real bare or with l or L, and nothing with h.
+      static_assert(meaning_of('\0', 'g').kind == ArgKind::real &&
+                    meaning_of('L', 'g').kind == ArgKind::real &&
+                    meaning_of('h', 'g').letter_class == LetterClass::none);
       if (takes_argument(conv, arg)) {
         return detail::format_real_alone(out, conv, arg.real_value);
       }
