@@ -512,6 +512,39 @@ TEST(IntegerTextAlone, ReadsAsTheGrammarReads) {
   expect_integer_texts_as_the_grammar_reads<ArgKind::uint32>();
 }
 
+// read_conversion reads its commonest shapes (a letter alone, a size prefix and a
+// letter) itself; they hold to the reading of every optional part over every text
+// of up to four characters of the grammar's parts.
+TEST(ReadConversion, ItsShortcutsReadAsTheWholeGrammarReads) {
+  const std::string_view parts = "%.0129hlLdiucseEfFgGxn-+ #*";
+  std::size_t served = 0;
+  const auto check = [&](const std::string& spec) {
+    Conversion read;
+    std::size_t read_end = 0;
+    const Spelled spelled = read_conversion(spec, read_end, read);
+    Conversion whole;
+    std::size_t whole_end = 0;
+    ASSERT_EQ(detail::read_conversion_parts(spec, whole_end, whole), spelled) << '"' << spec << '"';
+    EXPECT_EQ(read_end, whole_end) << '"' << spec << '"';
+    if (spelled != Spelled::served) return;
+    ++served;
+    EXPECT_EQ(read, whole) << '"' << spec << '"';
+  };
+  check("");
+  for (const char a : parts) {
+    check(std::string{a});
+    for (const char b : parts) {
+      check(std::string{a, b});
+      for (const char c : parts) {
+        check(std::string{a, b, c});
+        for (const char d : parts)
+          check(std::string{a, b, c, d});
+      }
+    }
+  }
+  EXPECT_GT(served, 0u);
+}
+
 // The kit formats a complete format whose first conversion opens it as that
 // conversion with the text after it: the same text, digits and refusals as the
 // format text itself.
