@@ -194,8 +194,8 @@ struct RoundedReal {
 
 RoundedReal round_for(const Conversion& conv, double magnitude) noexcept {
   const int precision = conv.precision < 0 ? 6 : conv.precision;
-  const Significant first = round_to_significant(magnitude);
   const RealStyle style = conv.meaning.style;
+  const Significant first = round_to_significant(magnitude);
   const int kept_count = kept_digit_count(style, precision, first.exponent);
   const Significant kept = round_half_away(first, kept_count);
   if (style != RealStyle::general) return {kept, style, precision};
