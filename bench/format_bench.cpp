@@ -81,8 +81,9 @@ void c_library(benchmark::State& state, const char* fmt, const std::array<T, N>&
 // The same conversion parsed beforehand, with no format text to read.
 template <class T, std::size_t N>
 void ours_parsed(benchmark::State& state, const char* fmt, const std::array<T, N>& values) {
-  std::size_t end = 0;
-  const numtext::Conversion conv = *numtext::read_conversion(fmt + 1, end);
+  std::size_t end = 1;
+  numtext::Conversion conv;
+  numtext::read_conversion(fmt, end, conv);
   std::array<char, 128> out;
   for (auto _ : state) {
     for (const T v : values) {

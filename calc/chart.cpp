@@ -32,13 +32,14 @@ constexpr double kRowTolerance = 1e-9;
 // column after the first, so that a number too long for its column still stands
 // apart. The conversions of a row are made once, not read from a format text in every
 // row.
-constexpr numtext::Conversion kTextFraction{.left = true, .width = 10, .letter = 's'};
+constexpr numtext::Conversion kTextFraction =
+    numtext::make_conversion({.left = true, .width = 10, .letter = 's'});
 constexpr std::string_view kTextNoBore = "            ";  // " %11s" of nothing
 constexpr numtext::format_string<std::int16_t> kTextSides = " %5d sides";
 constexpr numtext::format_string<std::int16_t> kTextOneSide = " %6d side";
 // The inch chart's size in millimetres: " %9.3lf".
-constexpr numtext::Conversion kTextSizeInMm{
-    .width = 9, .precision = 3, .size_prefix = 'l', .letter = 'f'};
+constexpr numtext::Conversion kTextSizeInMm =
+    numtext::make_conversion({.width = 9, .precision = 3, .size_prefix = 'l', .letter = 'f'});
 
 // What differs between an inch chart and a millimetre chart: the decimals of an inch
 // are four, those of a millimetre three, as in the result line.
@@ -50,15 +51,15 @@ struct ChartFormats {
 };
 constexpr ChartFormats kInchFormats{
     "Across flats (in)           mm",
-    {.width = 9, .precision = 4, .size_prefix = 'l', .letter = 'f'},
-    {.width = 11, .precision = 4, .size_prefix = 'l', .letter = 'f'},
-    {.precision = 4, .size_prefix = 'l', .letter = 'f'},
+    numtext::make_conversion({.width = 9, .precision = 4, .size_prefix = 'l', .letter = 'f'}),
+    numtext::make_conversion({.width = 11, .precision = 4, .size_prefix = 'l', .letter = 'f'}),
+    numtext::make_conversion({.precision = 4, .size_prefix = 'l', .letter = 'f'}),
 };
 constexpr ChartFormats kMillimetreFormats{
     "Across flats (mm)",
-    {.width = 17, .precision = 3, .size_prefix = 'l', .letter = 'f'},
-    {.width = 11, .precision = 3, .size_prefix = 'l', .letter = 'f'},
-    {.precision = 3, .size_prefix = 'l', .letter = 'f'},
+    numtext::make_conversion({.width = 17, .precision = 3, .size_prefix = 'l', .letter = 'f'}),
+    numtext::make_conversion({.width = 11, .precision = 3, .size_prefix = 'l', .letter = 'f'}),
+    numtext::make_conversion({.precision = 3, .size_prefix = 'l', .letter = 'f'}),
 };
 static_assert(kInchFormats.size_heading.size() == 30, "the heading spans the three size columns");
 
@@ -119,8 +120,8 @@ std::string_view csv_separator(const Chart& chart) noexcept {
 }  // namespace
 
 std::string_view format_slot_width(double width, std::span<char, kChartNumberSize> out) noexcept {
-  const numtext::Conversion fewest{
-      .precision = dialog::ndp(&width, "lf"), .size_prefix = 'l', .letter = 'f'};
+  const numtext::Conversion fewest = numtext::make_conversion(
+      {.precision = dialog::ndp(&width, "lf"), .size_prefix = 'l', .letter = 'f'});
   const numtext::FormatResult made = numtext::format_to(out, fewest, numtext::make_arg(width));
   return {out.data(), made.size};
 }

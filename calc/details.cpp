@@ -18,7 +18,8 @@ using Number = std::array<char, kChartNumberSize>;
 
 // A length with the unit's decimals, as the result line writes a diameter.
 std::string_view length_text(double length, const LengthUnit& unit, Number& out) noexcept {
-  const numtext::Conversion fixed{.precision = unit.decimals, .size_prefix = 'l', .letter = 'f'};
+  const numtext::Conversion fixed =
+      numtext::make_conversion({.precision = unit.decimals, .size_prefix = 'l', .letter = 'f'});
   const numtext::FormatResult made = numtext::format_to(out, fixed, numtext::make_arg(length));
   return {out.data(), made.size};
 }
@@ -26,8 +27,8 @@ std::string_view length_text(double length, const LengthUnit& unit, Number& out)
 // A difference with its sign, "+0.0002", "-0.0083"; one that rounds to nothing at the
 // unit's decimals has none, so that a drill on the bore reads "0.0000".
 std::string_view difference_text(double difference, const LengthUnit& unit, Number& out) noexcept {
-  const numtext::Conversion signed_fixed{
-      .plus = true, .precision = unit.decimals, .size_prefix = 'l', .letter = 'f'};
+  const numtext::Conversion signed_fixed = numtext::make_conversion(
+      {.plus = true, .precision = unit.decimals, .size_prefix = 'l', .letter = 'f'});
   const numtext::FormatResult made =
       numtext::format_to(out, signed_fixed, numtext::make_arg(difference));
   std::string_view text(out.data(), made.size);

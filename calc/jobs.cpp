@@ -169,7 +169,8 @@ class Record {
 
   void number(double value, int decimals) noexcept {
     const std::size_t start = separate();
-    line_.add(numtext::Conversion{.precision = decimals, .size_prefix = 'l', .letter = 'f'}, value);
+    line_.add(numtext::make_conversion({.precision = decimals, .size_prefix = 'l', .letter = 'f'}),
+              value);
     with_decimal_commas_from(start);
   }
 

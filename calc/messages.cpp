@@ -26,7 +26,8 @@ std::string_view length_text(double length, const LengthUnit& unit, Number& out)
 
 // A width in the unit, with the unit's decimals, as the result line writes a diameter.
 std::string_view decimals_text(double width, const LengthUnit& unit, Number& out) noexcept {
-  const numtext::Conversion fixed{.precision = unit.decimals, .size_prefix = 'l', .letter = 'f'};
+  const numtext::Conversion fixed =
+      numtext::make_conversion({.precision = unit.decimals, .size_prefix = 'l', .letter = 'f'});
   const numtext::FormatResult made = numtext::format_to(out, fixed, numtext::make_arg(width));
   return {out.data(), made.size};
 }

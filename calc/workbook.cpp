@@ -63,7 +63,8 @@ mode_t new_file_mode() noexcept {
 
 double shown_value(double value, int decimals) noexcept {
   std::array<char, 512> text;
-  const numtext::Conversion fixed{.precision = decimals, .size_prefix = 'l', .letter = 'f'};
+  const numtext::Conversion fixed =
+      numtext::make_conversion({.precision = decimals, .size_prefix = 'l', .letter = 'f'});
   const numtext::FormatResult made = numtext::format_to(text, fixed, numtext::make_arg(value));
   double shown = value;
   // The reply rule reads a decimal exactly and rounds it once: the double nearest

@@ -129,8 +129,9 @@ KitFormat read_format(std::string_view text) noexcept {
     format.conversion_at = begin;
     format.after_conversion = end;
   } else {
+    // after_conversion starts at 0 and is moved past a served conversion.
     const numtext::Spelled spelled =
-        numtext::spell_conversion(text, format.conversion.emplace(), format.after_conversion);
+        numtext::read_conversion(text, format.after_conversion, format.conversion.emplace());
     format.spells_conversion = spelled != numtext::Spelled::no_letter;
     if (spelled != numtext::Spelled::served) format.conversion.reset();
   }

@@ -62,12 +62,12 @@ numtext::FormatResult write_engineering(std::span<char> out_text, Real value,
 
   // The mantissa with its decimals and " E"; then the exponent with no sign for
   // positive values and no padding, and the caller's trailing text.
-  const numtext::Conversion mantissa{
-      .precision = decimals, .size_prefix = kDoubleValue ? 'l' : '\0', .letter = 'f'};
+  const numtext::Conversion mantissa = numtext::make_conversion(
+      {.precision = decimals, .size_prefix = kDoubleValue ? 'l' : '\0', .letter = 'f'});
   const numtext::FormatResult head =
       numtext::format_to(out_text, mantissa, numtext::make_arg(engineering.mantissa), " E");
   if (!head) return head;
-  const numtext::Conversion exponent{.left = true, .letter = 'd'};
+  const numtext::Conversion exponent = numtext::make_conversion({.left = true, .letter = 'd'});
   const numtext::FormatResult tail = numtext::format_to(
       out_text.subspan(head.size), exponent, numtext::make_arg(engineering.exponent), trailing);
   if (!tail) {

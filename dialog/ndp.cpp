@@ -99,8 +99,9 @@ double read_back_difference(Real value, double number) noexcept {
 // than 1e-9 from the value, and the trial fails. The trial with p decimals keeps
 // the 16 digits whole, and its number lies within 1.7e-10 of the value: it passes.
 template <class Real>
-std::optional<std::int16_t> count_without_trials(char letter, numtext::Significant first) noexcept {
-  if (!std::is_same_v<Real, double> || (letter != 'f' && letter != 'F') || first.is_zero() ||
+std::optional<std::int16_t> count_without_trials(numtext::RealStyle style,
+                                                 numtext::Significant first) noexcept {
+  if (!std::is_same_v<Real, double> || style != numtext::RealStyle::fixed || first.is_zero() ||
       first.exponent > 5) {
     return std::nullopt;
   }
@@ -119,7 +120,8 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
   if (!std::isfinite(value)) return 0;
   const auto wide = static_cast<double>(value);
   const numtext::Significant first = numtext::round_to_significant(std::fabs(wide));
-  if (const std::optional<std::int16_t> known = count_without_trials<Real>(letter, first)) {
+  const numtext::RealStyle style = numtext::letter_meaning(letter).style;
+  if (const std::optional<std::int16_t> known = count_without_trials<Real>(style, first)) {
     return *known;
   }
   const bool negative = numtext::is_written_negative(wide);
@@ -129,7 +131,7 @@ std::int16_t search_decimals(Real value, char letter) noexcept {
   bool last_passed = false;
   for (std::int16_t decimals = 0; decimals <= kMostDecimals; ++decimals) {
     // The digits the formatter keeps for the letter, as the trial's text shows them.
-    const int kept = numtext::kept_digit_count(letter, decimals, first.exponent);
+    const int kept = numtext::kept_digit_count(style, decimals, first.exponent);
     const Decimal trial = numtext::round_to_decimal(first, kept);
     if (!tried || trial.digits != last.digits || trial.exponent != last.exponent) {
       double number = 0;

@@ -51,9 +51,10 @@ numtext::FormatResult first_text(std::span<char> out_text, const KitFormat& form
   const std::size_t completed_size =
       detail::precision_prefix_size(decimals, double_value) + 1 + trailing.size();
   if (completed_size > detail::kLongestWorkFormat) return kTooLong;
-  const numtext::Conversion conversion{.precision = decimals,
-                                       .size_prefix = double_value ? 'l' : '\0',
-                                       .letter = format.real_letter()};
+  const numtext::Conversion conversion =
+      numtext::make_conversion({.precision = decimals,
+                                .size_prefix = double_value ? 'l' : '\0',
+                                .letter = format.real_letter()});
   return numtext::format_to(out_text, conversion, variable, trailing);
 }
 

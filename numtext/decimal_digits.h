@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "numtext/rule_check.h"
+#include "numtext/value_types.h"
 
 namespace numtext {
 
@@ -75,14 +76,14 @@ constexpr int digits_to_last_nonzero(std::uint64_t significand) noexcept {
 }
 
 // How many significant digits a real conversion keeps of a value whose leading
-// digit stands at 10^exponent, by its letter in either case: f keeps the integer
-// digits and `precision` decimals, e the leading digit and `precision` decimals, g
-// `precision` significant digits, a precision of 0 being 1.
-constexpr int kept_digit_count(char letter, int precision, int exponent) noexcept {
-  switch (letter | 0x20) {
-    case 'f':
+// digit stands at 10^exponent, by its letter's style: fixed keeps the integer digits
+// and `precision` decimals, exponent the leading digit and `precision` decimals,
+// general `precision` significant digits, a precision of 0 being 1.
+constexpr int kept_digit_count(RealStyle style, int precision, int exponent) noexcept {
+  switch (style) {
+    case RealStyle::fixed:
       return exponent + 1 + precision;
-    case 'e':
+    case RealStyle::exponent:
       return precision + 1;
     default:
       return precision == 0 ? 1 : precision;

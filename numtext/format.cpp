@@ -72,32 +72,27 @@ struct Formatting {
 };
 
 // Whether a served conversion takes the argument: the one check of an argument's
-// kind, made once for each conversion a call writes. Every real letter served names
-// a real (none is served with 'h'), so a real conversion's check is the argument's
-// kind alone.
-static_assert(kind_named(LetterClass::real, SizeClass::none) == ArgKind::real &&
-              kind_named(LetterClass::real, SizeClass::l) == ArgKind::real);
+// kind, made once for each conversion a call writes. A served conversion names a
+// letter, so its kind is the whole check.
 [[gnu::always_inline]] inline bool takes_argument(const Conversion& conv, const Arg& arg) noexcept {
-  if (letter_class(conv.letter) == LetterClass::real) return arg.kind == ArgKind::real;
-  return detail::conversion_takes(conv, arg.kind);
+  return arg.kind == conv.meaning.kind;
 }
 
 // Writes the value of a conversion that takes it; `range`, when given, receives
 // where a number's integer digits stand.
 void put_value(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange* range) noexcept {
-  switch (conv.letter) {
-    case 'c':
+  switch (conv.meaning.letter_class) {
+    case LetterClass::character:
       detail::put_padded(sink, conv, std::string_view(&arg.char_value, 1));
       return;
-    case 's': {
+    case LetterClass::text: {
       std::string_view text = arg.text_value;
       if (conv.precision >= 0) text = text.substr(0, static_cast<std::size_t>(conv.precision));
       detail::put_padded(sink, conv, text);
       return;
     }
-    case 'd':
-    case 'i':
-    case 'u':
+    case LetterClass::signed_integer:
+    case LetterClass::unsigned_integer:
       detail::put_integer(sink, conv, arg, range);
       return;
     default:
@@ -113,7 +108,7 @@ FormatError put_conversion(Formatting& f, const Conversion& conv) noexcept {
   if (!takes_argument(conv, arg)) return FormatError::arg_mismatch;
 
   DigitRange* wanted_range = nullptr;
-  if (is_numeric_letter(conv.letter) && !f.numeric_seen) {
+  if (is_numeric(conv.meaning.letter_class) && !f.numeric_seen) {
     f.numeric_seen = true;
     wanted_range = &f.range;
   }
@@ -133,7 +128,7 @@ FormatError put_format(Formatting& f, std::string_view fmt) noexcept {
     pos = percent + 1;
 
     Conversion conv;
-    if (!detail::parse_conversion(fmt, pos, conv)) return FormatError::bad_format;
+    if (read_conversion(fmt, pos, conv) != Spelled::served) return FormatError::bad_format;
     if (conv.letter == '%') {
       f.sink.put("%");
       continue;
@@ -152,7 +147,7 @@ FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError e
                                                const Arg& arg) noexcept {
   Sink sink(out);
   DigitRange range;
-  put_value(sink, conv, arg, is_numeric_letter(conv.letter) ? &range : nullptr);
+  put_value(sink, conv, arg, is_numeric(conv.meaning.letter_class) ? &range : nullptr);
   return detail::terminated_result(out, sink, range, FormatError::none);
 }
 
@@ -163,7 +158,7 @@ FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError e
                                                          const Conversion& conv,
                                                          const Arg& arg) noexcept {
   if (!takes_argument(conv, arg)) return detail::refuse(out, FormatError::arg_mismatch);
-  const LetterClass letter = letter_class(conv.letter);
+  const LetterClass letter = conv.meaning.letter_class;
   if (letter == LetterClass::real) return detail::format_direct_real(out, conv, arg.real_value);
   const bool integer =
       letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer;
@@ -189,7 +184,8 @@ FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError e
     // also tells what is wrong with a conversion that is not served.
     std::size_t end = 1;
     Conversion conv;
-    if (detail::parse_conversion(fmt, end, conv) && end == fmt.size() && conv.letter != '%') {
+    if (read_conversion(fmt, end, conv) == Spelled::served && end == fmt.size() &&
+        conv.letter != '%') {
       return format_alone(out, conv, args.front());
     }
   }
@@ -213,7 +209,7 @@ FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError e
   if (out.empty()) return {.size = 0, .error = FormatError::too_long};
   if (!args.empty()) {
     // The short shape has no flags and no width: it is direct by its shape.
-    if (const std::optional<Conversion> conv = detail::read_short_conversion(fmt)) {
+    if (const std::optional<Conversion> conv = detail::read_short_format(fmt)) {
       return format_direct(out, *conv, args.front());
     }
   }
@@ -226,10 +222,13 @@ FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError e
 // and every refusal, goes the way that checks everything.
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg) noexcept {
   if (!out.empty() && detail::is_direct(conv) && conv.precision <= kMaxFieldWidth) {
-    const LetterClass letter = letter_class(conv.letter);
+    const LetterClass letter = conv.meaning.letter_class;
     if (letter == LetterClass::real) {
-      // Every real letter serves a real, bare or with l or L.
-      if (takes_argument(conv, arg) && real_takes_size(conv.size_prefix)) {
+      // A real letter means a real bare or with l or L, and nothing with h.
+      static_assert(meaning_of('\0', 'g').kind == ArgKind::real &&
+                    meaning_of('L', 'g').kind == ArgKind::real &&
+                    meaning_of('h', 'g').letter_class == LetterClass::none);
+      if (takes_argument(conv, arg)) {
         return detail::format_real_alone(out, conv, arg.real_value);
       }
     } else if ((letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer) &&

@@ -130,20 +130,9 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
                        std::string_view rest) noexcept;
 FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& arg) noexcept;
 
-// What `spec` spells from its start, as after a '%': `conv`, which starts empty, and
-// `end` set to the conversion and past it when it is served ("5.2lf in" is width 5, precision 2,
-// size prefix 'l' and letter 'f', with "in" after it).
-Spelled spell_conversion(std::string_view spec, Conversion& conv, std::size_t& end) noexcept;
-
-// The conversion that `spec` spells from its start, with `end` set past it; nothing
-// when it is not one the formatter serves, or is the '%' of "%%".
-std::optional<Conversion> read_conversion(std::string_view spec, std::size_t& end) noexcept;
-
 // The first conversion of `fmt`, past its literal text and any "%%", as the
-// formatter parses it; nothing for a format that holds none or whose first
-// conversion is not served. The second form also gives where it stands: `begin` at
-// its '%', `end` past its letter.
-std::optional<Conversion> first_conversion(std::string_view fmt) noexcept;
+// formatter reads it, with `begin` at its '%' and `end` past its letter; nothing for
+// a format that holds none or whose first conversion is not served.
 std::optional<Conversion> first_conversion(std::string_view fmt, std::size_t& begin,
                                            std::size_t& end) noexcept;
 
@@ -211,7 +200,9 @@ class BasicFormatString {
       if (text_[pos++] != '%') continue;
       const std::size_t begin = pos - 1;
       Conversion conv;
-      if (!detail::parse_conversion(text_, pos, conv)) refused_when_built::conversion_not_served();
+      if (read_conversion(text_, pos, conv) != Spelled::served) {
+        refused_when_built::conversion_not_served();
+      }
       if (conv.letter == '%') continue;
       if (taken == sizeof...(Values)) {
         refused_when_built::format_asks_for_more_arguments_than_passed();
@@ -239,18 +230,12 @@ using format_string = BasicFormatString<std::type_identity_t<Values>...>;
 namespace detail {
 
 // The text of a direct integer conversion with no precision of `value` (of any of
-// the shop's integer widths), terminated in [out, out + size): its size and where
-// its digits begin, or a size of 0 (and the empty text, when there is room for it)
-// when it does not fit. In one register: a 16-byte pair would be spilled to build
-// the caller's result.
-struct IntegerText {
-  std::uint32_t size;
-  std::uint32_t digits_begin;
-};
-// The value comes first: a caller that returns a FormatResult receives the buffer
-// in the very registers where this takes it.
-IntegerText write_integer(std::int32_t value, char* out, std::size_t size) noexcept;
-IntegerText write_integer(std::uint32_t value, char* out, std::size_t size) noexcept;
+// the shop's integer widths), terminated in [out, out + size), or refused as
+// too_long (the empty text, when there is room for it). The value comes last: a
+// caller that returns a FormatResult of one value hands on its result's place and
+// its buffer in the very registers it received them in, so that its call is a jump.
+FormatResult write_integer(char* out, std::size_t size, std::int32_t value) noexcept;
+FormatResult write_integer(char* out, std::size_t size, std::uint32_t value) noexcept;
 
 // A value of an integer kind in the argument type of its kind's write_integer.
 template <ArgKind kind, class Value>
@@ -262,13 +247,6 @@ constexpr auto integer_argument(const Value& value) noexcept {
   }
 }
 
-constexpr FormatResult integer_result(const IntegerText& text) noexcept {
-  return {.size = text.size,
-          .error = text.size == 0 ? FormatError::too_long : FormatError::none,
-          .int_digits_begin = text.digits_begin,
-          .int_digits_end = text.size};
-}
-
 // The two characters at `at` as one number, so that two are compared at once.
 constexpr std::uint16_t pair_at(const char* at) noexcept {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(at[0]) |
@@ -276,7 +254,7 @@ constexpr std::uint16_t pair_at(const char* at) noexcept {
 }
 
 // The texts of an integer conversion alone with no precision that take a value of
-// `kind`, as the tables of letters and size prefixes name them: "%d" and "%i" (two
+// `kind`, as their meanings name them: "%d" and "%i" (two
 // characters, kept whole), "%hd", "%ld", "%Lu" ... (three, kept after the '%').
 struct IntegerTexts {
   std::array<std::uint16_t, 3> short_texts{};
@@ -288,12 +266,13 @@ constexpr IntegerTexts integer_texts_of(ArgKind kind) noexcept {
   IntegerTexts texts;
   for (const char letter : {'d', 'i', 'u'}) {
     const char short_text[] = {'%', letter};
-    if (kind_named(letter_class(letter), SizeClass::none) == kind) {
+    if (detail::conversion_takes(make_conversion({.letter = letter}), kind)) {
       texts.short_texts[texts.short_count++] = pair_at(short_text);
     }
     for (const char size : kSizePrefixes) {
       const char sized_text[] = {size, letter};
-      if (kind_named(letter_class(letter), size_class(size)) == kind) {
+      if (detail::conversion_takes(make_conversion({.size_prefix = size, .letter = letter}),
+                                   kind)) {
         texts.sized_texts[texts.sized_count++] = pair_at(sized_text);
       }
     }
@@ -335,7 +314,7 @@ template <class Value>
   if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32 || kind == ArgKind::uint16 ||
                 kind == ArgKind::uint32) {
     if (conv.precision < 0) {
-      return integer_result(write_integer(integer_argument<kind>(value), out.data(), out.size()));
+      return write_integer(out.data(), out.size(), integer_argument<kind>(value));
     }
   } else if constexpr (kind == ArgKind::real) {
     return format_real_alone(out, conv, static_cast<double>(value));
@@ -361,8 +340,8 @@ template <class... Values>
     if constexpr (kind == ArgKind::int16 || kind == ArgKind::int32 || kind == ArgKind::uint16 ||
                   kind == ArgKind::uint32) {
       if (detail::is_integer_text_of<kind>(fmt.text())) {
-        return detail::integer_result(detail::write_integer(
-            detail::integer_argument<kind>(values)..., out.data(), out.size()));
+        return detail::write_integer(out.data(), out.size(),
+                                     detail::integer_argument<kind>(values)...);
       }
     }
   }

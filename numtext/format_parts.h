@@ -40,21 +40,23 @@ inline FormatResult refuse(std::span<char> out, FormatError error) noexcept {
   return {.size = 0, .error = error};
 }
 
-// The shape of most formats, "%d", "%lu", "%e", "%.4f", "%.10lf": '%', a precision
-// of up to two digits, a size prefix, a letter, and nothing else. Recognised
-// without the grammar above, which reads such a text the same (a test holds the
-// two to it) but at the cost of its every optional part; nothing for any other
-// text, which the grammar reads.
-inline std::optional<Conversion> read_short_conversion(std::string_view fmt) noexcept {
+// The conversion of a whole format text of the shape of most formats, "%d", "%lu",
+// "%e", "%.4f", "%.10lf": '%', a precision of up to two digits, a size prefix, a
+// letter, and nothing else. Recognised without read_conversion, which reads such a
+// text the same (a test holds the two to it) but at the cost of its every optional
+// part; nothing for any other text, which read_conversion reads.
+inline std::optional<Conversion> read_short_format(std::string_view fmt) noexcept {
   if (fmt.size() < 2 || fmt.size() > 6 || fmt[0] != '%') return std::nullopt;
-  Conversion conv{.letter = fmt.back()};
-  if (letter_class(conv.letter) == LetterClass::none) return std::nullopt;
+  Conversion conv;
+  conv.letter = fmt.back();
   std::size_t end = fmt.size() - 1;  // where the letter stands
   const char size = fmt[end - 1];
   if (is_size_prefix(size)) {
     conv.size_prefix = size;
     --end;
   }
+  conv.meaning = meaning_of(conv.size_prefix, conv.letter);
+  if (conv.meaning.letter_class == LetterClass::none) return std::nullopt;
   if (end > 1) {  // a precision between the '%' and the size prefix or letter
     if (fmt[1] != '.' || end > 4) return std::nullopt;
     conv.precision = 0;

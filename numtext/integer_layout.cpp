@@ -68,7 +68,9 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
   const std::size_t leading_zeros = precision > digit_count ? precision - digit_count : 0;
 
   char sign = '\0';
-  if (conv.letter != 'u') sign = sign_of(conv, magnitude.negative);
+  if (conv.meaning.letter_class == LetterClass::signed_integer) {
+    sign = sign_of(conv, magnitude.negative);
+  }
   const std::size_t length = (sign != '\0') + leading_zeros + digit_count;
   const bool zero_pad = conv.zero_pad && conv.precision < 0;
 
@@ -80,32 +82,37 @@ void put_integer(Sink& sink, const Conversion& conv, const Arg& arg, DigitRange*
 
 // An integer is its sign and its digits, whose count is known before they are
 // written, so they go straight into the buffer or not at all.
-[[gnu::always_inline]] inline IntegerText write_sign_and_digits(char* out, std::size_t size,
-                                                                bool negative,
-                                                                std::uint32_t magnitude) noexcept {
-  const std::uint32_t length = negative + decimal_length(magnitude);
+[[gnu::always_inline]] inline FormatResult write_sign_and_digits(char* out, std::size_t size,
+                                                                 bool negative,
+                                                                 std::uint32_t magnitude) noexcept {
+  const std::size_t length = negative + decimal_length(magnitude);
   if (length >= size) {
     if (size != 0) out[0] = '\0';
-    return {0, 0};
+    return {.size = 0, .error = FormatError::too_long};
   }
   if (negative) out[0] = '-';
   write_digits(out + length, magnitude);
   out[length] = '\0';
-  return {length, static_cast<std::uint32_t>(negative)};
+  return {.size = length,
+          .error = FormatError::none,
+          .int_digits_begin = negative,
+          .int_digits_end = length};
 }
 
 // Out of line, with nothing but the digits in their frames, one for each
 // signedness (an unsigned value has no sign to look at): a literal format's call
 // comes here directly.
-[[gnu::noinline]] IntegerText write_integer(std::int32_t value, char* out,
-                                            std::size_t size) noexcept {
-  // Negated in unsigned arithmetic, so that the most negative value is exact.
+[[gnu::noinline]] FormatResult write_integer(char* out, std::size_t size,
+                                             std::int32_t value) noexcept {
+  // Negated in unsigned arithmetic, so that the most negative value is exact. Each
+  // sign has its own copy of the writer, which then keeps no sign in a register.
   const auto bits = static_cast<std::uint32_t>(value);
-  return write_sign_and_digits(out, size, value < 0, value < 0 ? 0u - bits : bits);
+  if (value < 0) return write_sign_and_digits(out, size, true, 0u - bits);
+  return write_sign_and_digits(out, size, false, bits);
 }
 
-[[gnu::noinline]] IntegerText write_integer(std::uint32_t value, char* out,
-                                            std::size_t size) noexcept {
+[[gnu::noinline]] FormatResult write_integer(char* out, std::size_t size,
+                                             std::uint32_t value) noexcept {
   return write_sign_and_digits(out, size, false, value);
 }
 
@@ -113,15 +120,15 @@ FormatResult format_direct_integer(std::span<char> out, const Arg& arg) noexcept
   COLLET_RULE(!out.empty());
   switch (arg.kind) {
     case ArgKind::int16:
-      return integer_result(write_integer(std::int32_t{static_cast<std::int16_t>(arg.int_value)},
-                                          out.data(), out.size()));
+      return write_integer(out.data(), out.size(),
+                           std::int32_t{static_cast<std::int16_t>(arg.int_value)});
     case ArgKind::int32:
-      return integer_result(write_integer(arg.int_value, out.data(), out.size()));
+      return write_integer(out.data(), out.size(), arg.int_value);
     case ArgKind::uint16:
-      return integer_result(write_integer(std::uint32_t{static_cast<std::uint16_t>(arg.uint_value)},
-                                          out.data(), out.size()));
+      return write_integer(out.data(), out.size(),
+                           std::uint32_t{static_cast<std::uint16_t>(arg.uint_value)});
     default:
-      return integer_result(write_integer(arg.uint_value, out.data(), out.size()));
+      return write_integer(out.data(), out.size(), arg.uint_value);
   }
 }
 }  // namespace numtext::detail

@@ -34,8 +34,6 @@ char* put_digits(char* out, const DigitText& digits, int first, int count) noexc
   return std::fill_n(out, end - at, '0');
 }
 
-enum class RealStyle : std::uint8_t { fixed, exponent };
-
 static_assert(std::endian::native == std::endian::little,
               "a word of characters holds its first character in its lowest byte");
 
@@ -186,7 +184,8 @@ void copy_staged(char* out, const char* from, std::size_t count) noexcept {
 }
 
 // What a real conversion shows of a finite magnitude: its digits after both
-// roundings, the style they are laid out in, and the count of decimals.
+// roundings, the style they are laid out in (fixed or exponent: the general style
+// has chosen one), and the count of decimals.
 struct RoundedReal {
   Significant kept;
   RealStyle style;
@@ -195,12 +194,11 @@ struct RoundedReal {
 
 RoundedReal round_for(const Conversion& conv, double magnitude) noexcept {
   const int precision = conv.precision < 0 ? 6 : conv.precision;
+  const RealStyle style = conv.meaning.style;
   const Significant first = round_to_significant(magnitude);
-  const char style = static_cast<char>(conv.letter | 0x20);  // lower case
   const int kept_count = kept_digit_count(style, precision, first.exponent);
   const Significant kept = round_half_away(first, kept_count);
-  if (style == 'f') return {kept, RealStyle::fixed, precision};
-  if (style == 'e') return {kept, RealStyle::exponent, precision};
+  if (style != RealStyle::general) return {kept, style, precision};
 
   // %g: the style follows the exponent of the value rounded to P digits; both
   // styles then show those same P digits, so no second rounding is needed.
@@ -222,7 +220,10 @@ struct StagedBody {
 };
 
 // Lays out a rounded real over the kStageRoom characters at `text`.
-StagedBody stage_real(char* text, const RoundedReal& real, bool point, bool upper) noexcept {
+// A conversion's capitals are read only where an exponent is written: a fixed text
+// needs none.
+StagedBody stage_real(char* text, const RoundedReal& real, bool point,
+                      const Conversion& conv) noexcept {
   COLLET_RULE(real.fraction >= 0 && real.fraction <= kMaxFieldWidth);
   const std::size_t decimals = point + static_cast<std::size_t>(real.fraction);
   const int exponent = real.kept.exponent;
@@ -235,26 +236,27 @@ StagedBody stage_real(char* text, const RoundedReal& real, bool point, bool uppe
   }
   const std::size_t mantissa = 1 + decimals;
   if (mantissa > kStageSize) return {};
-  const ExponentText exponent_chars = exponent_text(exponent, upper);
+  const ExponentText exponent_chars = exponent_text(exponent, conv.meaning.upper);
   lay_out_exponent(text, digit_text(real.kept.significand), mantissa, exponent_chars);
   return {mantissa + exponent_chars.size, 1};
 }
 
 // Lays out a rounded real in its field.
 void put_real_digits(Sink& sink, const Conversion& conv, char sign, const RoundedReal& real,
-                     bool upper, DigitRange* range) noexcept {
+                     DigitRange* range) noexcept {
   const bool point = real.fraction > 0 || conv.alternate;
   if (range != nullptr) range->exponent_style = real.style == RealStyle::exponent;
   std::array<char, kStageRoom> stage;
-  const StagedBody body = stage_real(stage.data(), real, point, upper);
+  const StagedBody body = stage_real(stage.data(), real, point, conv);
   if (body.size == 0) {
     const DigitText digits = digit_text(real.kept.significand);
     if (real.style == RealStyle::fixed) {
       return put_long_fixed(sink, conv, sign, digits, real.kept.exponent, real.fraction, point,
                             range);
     }
-    return put_long_exponent(sink, conv, sign, digits, exponent_text(real.kept.exponent, upper),
-                             real.fraction, point, range);
+    return put_long_exponent(sink, conv, sign, digits,
+                             exponent_text(real.kept.exponent, conv.meaning.upper), real.fraction,
+                             point, range);
   }
   const std::size_t length = (sign != '\0') + body.size;
   char* out = open_number(sink, conv, sign, conv.zero_pad, length, body.integer_digits, range);
@@ -263,7 +265,7 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const Rounde
 
 // nan and inf, in their field.
 [[gnu::noinline]] void put_not_finite(Sink& sink, const Conversion& conv, double value) noexcept {
-  const bool upper = is_upper_letter(conv.letter);
+  const bool upper = conv.meaning.upper;
   if (std::isnan(value)) {
     put_padded(sink, conv, upper ? "NAN" : "nan");
     return;
@@ -281,7 +283,7 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const Rounde
                                                        const RoundedReal& real) noexcept {
   Sink sink(out);
   DigitRange range;
-  put_real_digits(sink, conv, negative ? '-' : '\0', real, is_upper_letter(conv.letter), &range);
+  put_real_digits(sink, conv, negative ? '-' : '\0', real, &range);
   return terminated_result(out, sink, range, FormatError::none);
 }
 
@@ -297,8 +299,7 @@ void put_real_digits(Sink& sink, const Conversion& conv, char sign, const Rounde
 void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* range) noexcept {
   if (!std::isfinite(value)) return put_not_finite(sink, conv, value);
   const char sign = sign_of(conv, is_written_negative(value));
-  put_real_digits(sink, conv, sign, round_for(conv, std::fabs(value)), is_upper_letter(conv.letter),
-                  range);
+  put_real_digits(sink, conv, sign, round_for(conv, std::fabs(value)), range);
 }
 
 // A finite value is rounded once and laid out straight in the buffer when the
@@ -314,11 +315,10 @@ void put_real(Sink& sink, const Conversion& conv, double value, DigitRange* rang
   if (!std::isfinite(value)) return format_not_finite(out, conv, value);
   const RoundedReal real = round_for(conv, std::fabs(value));
   const std::size_t sign_size = is_written_negative(value);
-  const bool upper = is_upper_letter(conv.letter);
   const bool in_place = out.size() >= sign_size + kStageRoom;
   std::array<char, kStageRoom> stage;
   char* const text = in_place ? out.data() + sign_size : stage.data();
-  const StagedBody body = stage_real(text, real, real.fraction > 0, upper);
+  const StagedBody body = stage_real(text, real, real.fraction > 0, conv);
   if (body.size == 0) return format_rounded_in_field(out, conv, sign_size != 0, real);
   const std::size_t size = sign_size + body.size;
   if (size >= out.size()) return refuse(out, FormatError::too_long);

@@ -46,9 +46,8 @@ std::optional<Kind> conversion_kind(std::string_view scan_fmt) noexcept {
   if (scan_fmt.size() < 2 || scan_fmt[0] != '%') return std::nullopt;
   std::size_t end = 1;
   Conversion conv;
-  if (detail::read_conversion_at(scan_fmt, end, conv) != Spelled::served ||
-      end != scan_fmt.size() || conv.letter == '%' ||
-      !(detail::is_direct(conv) && conv.precision < 0)) {
+  if (read_conversion(scan_fmt, end, conv) != Spelled::served || end != scan_fmt.size() ||
+      conv.letter == '%' || !(detail::is_direct(conv) && conv.precision < 0)) {
     return std::nullopt;
   }
   return target_kind(type_named(letter_class(conv.letter), size_class(conv.size_prefix)));

@@ -47,11 +47,17 @@ enum class LetterClass : std::uint8_t {
 };
 enum class SizeClass : std::uint8_t { none, h, l, h_and_l };
 
-// What each character means as a conversion letter: its class, and whether it writes
-// its text in capitals ("INF", "1E+03"). Every reading of a letter, the formatter's,
-// the scanner's and the kit's, looks it up here.
-struct LetterMeaning {
+// The style a real letter writes its value in: f fixed, e the exponent style, and g
+// either, as the value's own exponent decides.
+enum class RealStyle : std::uint8_t { none, fixed, exponent, general };
+
+// What each character means as a conversion letter: its class, the style of a real
+// letter, and whether it writes its text in capitals ("INF", "1E+03"). Every reading
+// of a letter, the formatter's, the scanner's and the kit's, looks it up here. Four
+// bytes, so that an entry is found by the letter's scaled index alone.
+struct alignas(4) LetterMeaning {
   LetterClass letter_class = LetterClass::none;
+  RealStyle style = RealStyle::none;
   bool upper = false;
 };
 inline constexpr auto kLetterMeanings = [] {
@@ -60,15 +66,23 @@ inline constexpr auto kLetterMeanings = [] {
   letters['s'].letter_class = LetterClass::text;
   letters['d'].letter_class = letters['i'].letter_class = LetterClass::signed_integer;
   letters['u'].letter_class = LetterClass::unsigned_integer;
-  for (const char c : std::string_view("eEfFgG"))
-    letters[static_cast<unsigned char>(c)].letter_class = LetterClass::real;
-  for (const char c : std::string_view("EFG"))
-    letters[static_cast<unsigned char>(c)].upper = true;
+  const auto real = [&](char lower, RealStyle style) {
+    const auto upper = static_cast<unsigned char>(lower - 'a' + 'A');
+    letters[static_cast<unsigned char>(lower)] = {LetterClass::real, style, false};
+    letters[upper] = {LetterClass::real, style, true};
+  };
+  real('e', RealStyle::exponent);
+  real('f', RealStyle::fixed);
+  real('g', RealStyle::general);
   return letters;
 }();
 
+constexpr const LetterMeaning& letter_meaning(char letter) noexcept {
+  return kLetterMeanings[static_cast<unsigned char>(letter)];
+}
+
 constexpr LetterClass letter_class(char letter) noexcept {
-  return kLetterMeanings[static_cast<unsigned char>(letter)].letter_class;
+  return letter_meaning(letter).letter_class;
 }
 
 // Whether `letter` converts a real (e E f F g G), in format texts and scan formats alike.
@@ -76,32 +90,22 @@ constexpr bool is_real_letter(char letter) noexcept {
   return letter_class(letter) == LetterClass::real;
 }
 
-// Whether `letter` converts a number, whose digits grouping may stand in: any but c
-// and s. The numeric classes are the last three, so that this is one comparison.
-constexpr bool is_numeric_letter(char letter) noexcept {
-  return letter_class(letter) >= LetterClass::signed_integer;
+// Whether a letter of `letter_class` converts a number, whose digits grouping may
+// stand in: any but c and s. The numeric classes are the last three, so that this is
+// one comparison.
+constexpr bool is_numeric(LetterClass letter_class) noexcept {
+  return letter_class >= LetterClass::signed_integer;
 }
 static_assert(LetterClass::signed_integer > LetterClass::text &&
               LetterClass::unsigned_integer > LetterClass::signed_integer &&
               LetterClass::real > LetterClass::unsigned_integer);
 
-// Whether a real letter writes its text in capitals: E, F and G. By comparisons,
-// which the real layout runs faster than a load, held to the table.
-constexpr bool is_upper_letter(char letter) noexcept {
-  return letter == 'E' || letter == 'F' || letter == 'G';
-}
-static_assert([] {
-  for (std::size_t c = 0; c < kLetterMeanings.size(); ++c) {
-    if (is_upper_letter(static_cast<char>(c)) != kLetterMeanings[c].upper) return false;
-  }
-  return true;
-}());
-
 // What each character means as a size prefix: whether it is one (h, l, L), its
 // class, and whether an integer letter (bare, any prefix) and a real letter ('\0',
 // standing for no prefix, l and L, which take a double either way; never h) are
-// served with it. Most readers below ask by comparisons, which the formatter's paths
-// run faster there than a load, held to the table when the program is built.
+// served with it (the formatter's table of conversion meanings is made from it). The
+// readers below ask by comparisons, which the formatter's paths run faster there
+// than a load, held to the table when the program is built.
 struct SizeMeaning {
   bool prefix = false;
   bool integer = false;
@@ -122,17 +126,6 @@ constexpr bool is_size_prefix(char c) noexcept {
   return c == 'h' || c == 'l' || c == 'L';
 }
 
-// Whether an integer letter is served with the size prefix `size` ('\0' for none):
-// bare or with any prefix. One load: the comparisons cost more here.
-constexpr bool integer_takes_size(char size) noexcept {
-  return kSizeMeanings[static_cast<unsigned char>(size)].integer;
-}
-
-// Whether a real letter is served with the size prefix `size` ('\0' for none).
-constexpr bool real_takes_size(char size) noexcept {
-  return size == '\0' || size == 'l' || size == 'L';
-}
-
 // The class of one size prefix: '\0' (none), 'h', 'l' or 'L'.
 constexpr SizeClass size_class(char size) noexcept {
   return size == '\0' ? SizeClass::none : size == 'h' ? SizeClass::h : SizeClass::l;
@@ -145,7 +138,7 @@ static_assert([] {
   for (std::size_t c = 0; c < kSizeMeanings.size(); ++c) {
     const SizeMeaning& size = kSizeMeanings[c];
     const char character = static_cast<char>(c);
-    if (is_size_prefix(character) != size.prefix || real_takes_size(character) != size.real ||
+    if (is_size_prefix(character) != size.prefix ||
         (size.integer && size_class(character) != size.size_class) ||
         (size.prefix && kSizePrefixes.find(character) == std::string_view::npos)) {
       return false;

@@ -444,12 +444,12 @@ TEST(ShortConversion, ReadsAsTheGrammarReads) {
   std::string text = "%";
   std::size_t recognised = 0;
   const auto check = [&](const std::string& fmt) {
-    const std::optional<Conversion> shortcut = detail::read_short_conversion(fmt);
+    const std::optional<Conversion> shortcut = detail::read_short_format(fmt);
     if (!shortcut) return;
     ++recognised;
     std::size_t end = 1;
     Conversion parsed;
-    ASSERT_TRUE(detail::parse_conversion(fmt, end, parsed)) << fmt;
+    ASSERT_EQ(read_conversion(fmt, end, parsed), Spelled::served) << fmt;
     EXPECT_EQ(end, fmt.size()) << fmt;
     EXPECT_EQ(*shortcut, parsed) << fmt;
   };
@@ -483,7 +483,7 @@ void expect_integer_texts_as_the_grammar_reads() {
   const auto check = [&](const std::string& fmt) {
     std::size_t end = 1;
     Conversion parsed;
-    const bool grammar = fmt[0] == '%' && detail::parse_conversion(fmt, end, parsed) &&
+    const bool grammar = fmt[0] == '%' && read_conversion(fmt, end, parsed) == Spelled::served &&
                          end == fmt.size() && detail::is_direct(parsed) && parsed.precision < 0 &&
                          parsed.letter != '%' && parsed.letter != 'c' && parsed.letter != 's' &&
                          !is_real_letter(parsed.letter) && takes(parsed, kind);
@@ -512,24 +512,23 @@ TEST(IntegerTextAlone, ReadsAsTheGrammarReads) {
   expect_integer_texts_as_the_grammar_reads<ArgKind::uint32>();
 }
 
-// A bare-letter format's conversion is read with a shortcut for its commonest shape
-// (a size prefix and a letter); the shortcut holds to the grammar over every text
+// read_conversion reads its commonest shapes (a letter alone, a size prefix and a
+// letter) itself; they hold to the reading of every optional part over every text
 // of up to four characters of the grammar's parts.
-TEST(SpelledConversion, ReadsAsTheGrammarReads) {
+TEST(ReadConversion, ItsShortcutsReadAsTheWholeGrammarReads) {
   const std::string_view parts = "%.0129hlLdiucseEfFgGxn-+ #*";
   std::size_t served = 0;
   const auto check = [&](const std::string& spec) {
-    Conversion spelled_conv;
-    std::size_t spelled_end = 99;
-    const Spelled spelled = spell_conversion(spec, spelled_conv, spelled_end);
-    Conversion grammar_conv;
-    std::size_t grammar_end = 0;
-    const Spelled grammar = detail::read_conversion_at(spec, grammar_end, grammar_conv);
-    ASSERT_EQ(spelled, grammar) << '"' << spec << '"';
+    Conversion read;
+    std::size_t read_end = 0;
+    const Spelled spelled = read_conversion(spec, read_end, read);
+    Conversion whole;
+    std::size_t whole_end = 0;
+    ASSERT_EQ(detail::read_conversion_parts(spec, whole_end, whole), spelled) << '"' << spec << '"';
+    EXPECT_EQ(read_end, whole_end) << '"' << spec << '"';
     if (spelled != Spelled::served) return;
     ++served;
-    EXPECT_EQ(spelled_end, grammar_end) << '"' << spec << '"';
-    EXPECT_EQ(spelled_conv, grammar_conv) << '"' << spec << '"';
+    EXPECT_EQ(read, whole) << '"' << spec << '"';
   };
   check("");
   for (const char a : parts) {
@@ -616,9 +615,9 @@ TEST(IntegerDigits, RangeOfTheFirstNumber) {
 // A conversion parsed once, as the kit passes it: the same texts and refusals as
 // its format text, with the rest of the format still read as format text.
 TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
-  const auto text = [](const Conversion& conv, const Arg& arg, std::string_view rest) {
+  const auto text = [](const Conversion& spelled, const Arg& arg, std::string_view rest) {
     char out[64];
-    const FormatResult r = format_to(out, conv, arg, rest);
+    const FormatResult r = format_to(out, make_conversion(spelled), arg, rest);
     return r ? std::string(out, r.size) : "(refused)";
   };
   EXPECT_EQ(text({.precision = 4, .size_prefix = 'l', .letter = 'f'}, make_arg(0.1875), " in"),
@@ -628,49 +627,143 @@ TEST(ParsedConversion, FormatsAsItsFormatTextWould) {
   EXPECT_EQ(text({.width = 5, .letter = 'u'}, make_arg(std::uint16_t{42}), "|"), "   42|");
   // The rest has no argument of its own, and refusals are the format text's.
   char out[64];
-  EXPECT_EQ(format_to(out, {.letter = 'd'}, make_arg(std::int16_t{1}), " %d").error,
-            FormatError::missing_arg);
-  EXPECT_EQ(format_to(out, {.size_prefix = 'h', .letter = 'f'}, make_arg(1.0)).error,
+  EXPECT_EQ(
+      format_to(out, make_conversion({.letter = 'd'}), make_arg(std::int16_t{1}), " %d").error,
+      FormatError::missing_arg);
+  EXPECT_EQ(
+      format_to(out, make_conversion({.size_prefix = 'h', .letter = 'f'}), make_arg(1.0)).error,
+      FormatError::bad_format);
+  EXPECT_EQ(format_to(out, make_conversion({.letter = 'x'}), make_arg(std::int16_t{1})).error,
             FormatError::bad_format);
-  EXPECT_EQ(format_to(out, {.letter = 'x'}, make_arg(std::int16_t{1})).error,
+  EXPECT_EQ(format_to(out, make_conversion({.width = kMaxFieldWidth + 1, .letter = 'd'}),
+                      make_arg(std::int16_t{1}))
+                .error,
+            FormatError::bad_format);
+  EXPECT_EQ(format_to(out, make_conversion({.letter = 'f'}), make_arg(std::int16_t{1})).error,
+            FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, make_conversion({.letter = 'd'}), make_arg(1.0)).error,
+            FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, make_conversion({.letter = 'u'}), make_arg(std::int16_t{1})).error,
+            FormatError::arg_mismatch);
+  EXPECT_EQ(format_to(out, make_conversion({.precision = kMaxFieldWidth + 1, .letter = 'e'}),
+                      make_arg(1.0))
+                .error,
             FormatError::bad_format);
   EXPECT_EQ(
-      format_to(out, {.width = kMaxFieldWidth + 1, .letter = 'd'}, make_arg(std::int16_t{1})).error,
+      format_to(out, make_conversion({.alternate = true, .letter = 'd'}), make_arg(std::int16_t{1}))
+          .error,
       FormatError::bad_format);
-  EXPECT_EQ(format_to(out, {.letter = 'f'}, make_arg(std::int16_t{1})).error,
-            FormatError::arg_mismatch);
-  EXPECT_EQ(format_to(out, {.letter = 'd'}, make_arg(1.0)).error, FormatError::arg_mismatch);
-  EXPECT_EQ(format_to(out, {.letter = 'u'}, make_arg(std::int16_t{1})).error,
-            FormatError::arg_mismatch);
-  EXPECT_EQ(format_to(out, {.precision = kMaxFieldWidth + 1, .letter = 'e'}, make_arg(1.0)).error,
-            FormatError::bad_format);
-  EXPECT_EQ(format_to(out, {.alternate = true, .letter = 'd'}, make_arg(std::int16_t{1})).error,
-            FormatError::bad_format);
-  EXPECT_EQ(format_to(std::span<char>(), {.letter = 'e'}, make_arg(1.0)).error,
+  EXPECT_EQ(format_to(std::span<char>(), make_conversion({.letter = 'e'}), make_arg(1.0)).error,
             FormatError::too_long);
 }
 
 TEST(ParsedConversion, ReadFromAFormat) {
   std::size_t end = 0;
-  const std::optional<Conversion> read = read_conversion("-5.2lf in", end);
-  ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(
-      *read,
-      (Conversion{.left = true, .width = 5, .precision = 2, .size_prefix = 'l', .letter = 'f'}));
+  Conversion read;
+  ASSERT_EQ(read_conversion("-5.2lf in", end, read), Spelled::served);
+  EXPECT_EQ(read,
+            make_conversion(
+                {.left = true, .width = 5, .precision = 2, .size_prefix = 'l', .letter = 'f'}));
   EXPECT_EQ(end, 6u);
-  EXPECT_FALSE(read_conversion("%", end).has_value());    // "%%" is no conversion
-  EXPECT_FALSE(read_conversion("hhd", end).has_value());  // not served
-  EXPECT_FALSE(read_conversion("", end).has_value());
+  end = 9;  // after the last '%' of "50%% of %+d"
+  ASSERT_EQ(read_conversion("50%% of %+d", end, read = {}), Spelled::served);
+  EXPECT_EQ(read, make_conversion({.plus = true, .letter = 'd'}));
+  EXPECT_EQ(end, 11u);
 
-  EXPECT_EQ(first_conversion("50%% of %+d"), (Conversion{.plus = true, .letter = 'd'}));
-  EXPECT_FALSE(first_conversion("no conversion %%").has_value());
   std::size_t begin = 0;
   EXPECT_EQ(first_conversion("50%% of %+d in", begin, end),
-            (Conversion{.plus = true, .letter = 'd'}));
+            make_conversion({.plus = true, .letter = 'd'}));
   EXPECT_EQ(begin, 8u);
   EXPECT_EQ(end, 11u);
-  EXPECT_TRUE(takes(*first_conversion("%d sides"), ArgKind::int16));
-  EXPECT_FALSE(takes(*first_conversion("%d sides"), ArgKind::text));
+  EXPECT_FALSE(first_conversion("no conversion %%", begin, end).has_value());
+  EXPECT_FALSE(first_conversion("%hhd", begin, end).has_value());  // not served
+  EXPECT_FALSE(first_conversion("", begin, end).has_value());
+  EXPECT_TRUE(takes(*first_conversion("%d sides", begin, end), ArgKind::int16));
+  EXPECT_FALSE(takes(*first_conversion("%d sides", begin, end), ArgKind::text));
+}
+
+// What a conversion means is worked out once, by whichever way it is read or made,
+// and is what its letter and size prefix name: the class of value written, a
+// real's style and capitals, and the argument taken (the shop's widths: 16 bits
+// bare or with h, 32 with l or L). A letter with a prefix it is not served with
+// means nothing to the formatter.
+TEST(ConversionMeaning, EachWayOfReadingFillsWhatTheLetterAndPrefixName) {
+  using enum LetterClass;
+  const struct {
+    std::string_view fmt;  // a format of the short shape, its conversion alone
+    ConversionMeaning meaning;
+  } cases[] = {
+      {"%d", {signed_integer, RealStyle::none, false, ArgKind::int16}},
+      {"%hi", {signed_integer, RealStyle::none, false, ArgKind::int16}},
+      {"%ld", {signed_integer, RealStyle::none, false, ArgKind::int32}},
+      {"%Li", {signed_integer, RealStyle::none, false, ArgKind::int32}},
+      {"%u", {unsigned_integer, RealStyle::none, false, ArgKind::uint16}},
+      {"%hu", {unsigned_integer, RealStyle::none, false, ArgKind::uint16}},
+      {"%lu", {unsigned_integer, RealStyle::none, false, ArgKind::uint32}},
+      {"%c", {character, RealStyle::none, false, ArgKind::character}},
+      {"%s", {text, RealStyle::none, false, ArgKind::text}},
+      {"%.3s", {text, RealStyle::none, false, ArgKind::text}},
+      {"%f", {real, RealStyle::fixed, false, ArgKind::real}},
+      {"%.4lf", {real, RealStyle::fixed, false, ArgKind::real}},
+      {"%LF", {real, RealStyle::fixed, true, ArgKind::real}},
+      {"%e", {real, RealStyle::exponent, false, ArgKind::real}},
+      {"%.2E", {real, RealStyle::exponent, true, ArgKind::real}},
+      {"%lg", {real, RealStyle::general, false, ArgKind::real}},
+      {"%G", {real, RealStyle::general, true, ArgKind::real}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fmt);
+    std::size_t end = 1;
+    Conversion read;
+    ASSERT_EQ(read_conversion(c.fmt, end, read), Spelled::served);
+    EXPECT_EQ(read.meaning, c.meaning);
+    const std::optional<Conversion> short_format = detail::read_short_format(c.fmt);
+    ASSERT_TRUE(short_format.has_value());
+    EXPECT_EQ(short_format->meaning, c.meaning);
+    Conversion spelled;
+    spelled.size_prefix = read.size_prefix;
+    spelled.letter = read.letter;
+    spelled.precision = read.precision;
+    EXPECT_EQ(make_conversion(spelled), read);
+  }
+  // A literal format's, when the program is built.
+  constexpr format_string<double> kExponent = "%LE";
+  static_assert(kExponent.conversion().meaning ==
+                ConversionMeaning{real, RealStyle::exponent, true, ArgKind::real});
+  constexpr format_string<std::uint32_t> kLongUnsigned = "%lu";
+  static_assert(kLongUnsigned.conversion().meaning ==
+                ConversionMeaning{unsigned_integer, RealStyle::none, false, ArgKind::uint32});
+
+  // Served with no prefix only, never with h, with no prefix at all, or no letter:
+  // none, and so refused.
+  for (const Conversion spelled :
+       {Conversion{.size_prefix = 'h', .letter = 'f'},
+        Conversion{.size_prefix = 'L', .letter = 'c'},
+        Conversion{.size_prefix = 'l', .letter = 's'},
+        Conversion{.size_prefix = 'x', .letter = 'd'}, Conversion{.letter = 'x'}}) {
+    const Conversion made = make_conversion(spelled);
+    EXPECT_EQ(made.meaning.letter_class, LetterClass::none) << spelled.letter;
+    char out[16];
+    EXPECT_EQ(format_to(out, made, make_arg(std::int32_t{1})).error, FormatError::bad_format)
+        << spelled.size_prefix << spelled.letter;
+  }
+}
+
+// A conversion made by hand without its meaning names nothing the formatter writes:
+// it is refused, never written as a guess at its letter.
+TEST(ConversionMeaning, AConversionWithoutItsMeaningIsRefused) {
+  char out[32];
+  Conversion unmade;
+  unmade.letter = 'f';
+  unmade.precision = 2;
+  EXPECT_EQ(format_to(out, unmade, make_arg(0.125)).error, FormatError::bad_format);
+  EXPECT_EQ(format_to(out, unmade, make_arg(0.125), " in").error, FormatError::bad_format);
+  EXPECT_STREQ(out, "");
+  unmade.letter = 'd';
+  unmade.precision = -1;
+  EXPECT_EQ(format_to(out, unmade, make_arg(std::int16_t{7})).error, FormatError::bad_format);
+  EXPECT_EQ(format_to(out, make_conversion(unmade), make_arg(std::int16_t{7})).size, 1u);
+  EXPECT_STREQ(out, "7");
 }
 
 // A literal format that is one direct conversion goes straight to the conversion's
@@ -744,7 +837,8 @@ TEST(LiteralFormat, OnlyAConversionAloneWithNoFieldIsDirect) {
   EXPECT_FALSE(format_string<std::int16_t>("%%%d").is_one_direct_conversion());
   EXPECT_FALSE(format_string<double>(runtime_format("%.4f")).is_one_direct_conversion());
   constexpr format_string<double> kFixed = "%.4lf";
-  EXPECT_EQ(kFixed.conversion(), (Conversion{.precision = 4, .size_prefix = 'l', .letter = 'f'}));
+  EXPECT_EQ(kFixed.conversion(),
+            make_conversion({.precision = 4, .size_prefix = 'l', .letter = 'f'}));
 }
 
 // The digits are counted before they are written: every count from 1 to 10 at both

@@ -62,7 +62,7 @@ TEST(ValueTypes, LeadingLettersSpellAConversionOfAKind) {
   for (const auto& c : cases) {
     Conversion conversion;
     std::size_t end = 0;
-    EXPECT_EQ(spell_conversion(c.format, conversion, end), c.spelled) << '"' << c.format << '"';
+    EXPECT_EQ(read_conversion(c.format, end, conversion), c.spelled) << '"' << c.format << '"';
     if (c.spelled != served) continue;
     EXPECT_EQ(end, c.end) << '"' << c.format << '"';
     EXPECT_EQ(kind_named(letter_class(conversion.letter), size_class(conversion.size_prefix)),
