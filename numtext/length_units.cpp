@@ -70,23 +70,41 @@ bool same_letters(std::string_view a, std::string_view b) {
                     [](char x, char y) { return lower(x) == lower(y); });
 }
 
-// The unit names are found by a perfect hash made when the program is built: a
-// name's slot is worked out from its length and three of its characters, with the
-// case bit set so that any letter case gives the same slot, and only the one name in
-// that slot is compared with it. The three characters tell apart every pair of names
-// of one length ("metre" and "meter" by the next to last, "millimetre" and
-// "micrometre" by the third).
+// The unit names are found by a perfect hash made when the program is built. A name
+// in lower case is packed into two 64-bit words, its first eight bytes and the rest,
+// so that it is compared with a name of the table in three comparisons; its slot is
+// the top byte of the words and its length mixed and multiplied by a constant found
+// when the program is built, the first that leaves no two names in one slot.
+constexpr std::size_t kLongestUnitName = 16;
+
+struct PackedName {
+  std::uint64_t head = 0;  // bytes 0 to 7, the first in the lowest bits
+  std::uint64_t tail = 0;  // bytes 8 to 15
+  std::size_t size = 0;    // 0 for an empty name and for one longer than any unit's
+};
+
+constexpr PackedName packed_name(std::string_view name) {
+  PackedName packed;
+  if (name.size() > kLongestUnitName) return packed;
+  packed.size = name.size();
+  const auto byte = [&](std::size_t i) {
+    return std::uint64_t{static_cast<unsigned char>(lower(name[i]))};
+  };
+  const std::size_t in_head = std::min<std::size_t>(name.size(), 8);
+  for (std::size_t i = 0; i < in_head; ++i) {
+    packed.head |= byte(i) << (8 * i);
+  }
+  for (std::size_t i = 8; i < name.size(); ++i) {
+    packed.tail |= byte(i) << (8 * (i - 8));
+  }
+  return packed;
+}
+
 constexpr std::size_t kUnitSlots = 256;
 
-constexpr std::size_t unit_hash(std::string_view name, std::size_t multiplier) {
-  const auto byte = [&](std::size_t i) {
-    return static_cast<std::size_t>(static_cast<unsigned char>(name[i]) | 0x20U);
-  };
-  const std::size_t last_but_one = name.size() > 1 ? name.size() - 2 : 0;
-  const std::size_t third = name.size() > 2 ? 2 : name.size() - 1;
-  return (name.size() + byte(0) + byte(last_but_one) * multiplier +
-          byte(third) * multiplier * multiplier) %
-         kUnitSlots;
+constexpr std::size_t unit_slot(const PackedName& name, std::uint64_t multiplier) {
+  const std::uint64_t mixed = (name.head ^ (name.tail * 0x9E37'79B9) ^ name.size) * multiplier;
+  return static_cast<std::size_t>(mixed >> 56);
 }
 
 // Each slot's entry in kLengthUnits, or kNoUnit; and the multiplier that leaves no
@@ -94,18 +112,20 @@ constexpr std::size_t unit_hash(std::string_view name, std::size_t multiplier) {
 constexpr std::uint8_t kNoUnit = 0xff;
 
 struct UnitSlots {
-  std::size_t multiplier = 0;
+  std::uint64_t multiplier = 0;
   std::array<std::uint8_t, kUnitSlots> entry{};
+  std::array<PackedName, std::size(kLengthUnits)> names{};
 };
 
 constexpr UnitSlots unit_slots() {
   static_assert(std::size(kLengthUnits) < kNoUnit);
-  for (std::size_t multiplier = 1; multiplier < 256; ++multiplier) {
-    UnitSlots slots{.multiplier = multiplier, .entry = {}};
+  for (std::uint64_t candidate = 1; candidate < 4096; ++candidate) {
+    UnitSlots slots{.multiplier = candidate * 0x9E37'79B9'7F4A'7C15 | 1, .entry = {}, .names = {}};
     slots.entry.fill(kNoUnit);
     bool clash = false;
     for (std::size_t i = 0; i < std::size(kLengthUnits) && !clash; ++i) {
-      std::uint8_t& slot = slots.entry[unit_hash(kLengthUnits[i].name, multiplier)];
+      slots.names[i] = packed_name(kLengthUnits[i].name);
+      std::uint8_t& slot = slots.entry[unit_slot(slots.names[i], slots.multiplier)];
       clash = slot != kNoUnit;
       slot = static_cast<std::uint8_t>(i);
     }
@@ -115,22 +135,25 @@ constexpr UnitSlots unit_slots() {
 }
 
 constexpr UnitSlots kUnitSlotsFound = unit_slots();
-// A unit found after a number is handed on with its length in one byte.
+// Every name fits the two words, and a unit found after a number is handed on with
+// its length in one byte.
 static_assert(std::all_of(std::begin(kLengthUnits), std::end(kLengthUnits),
-                          [](const LengthUnit& unit) { return unit.name.size() < 0xff; }));
+                          [](const LengthUnit& unit) {
+                            return !unit.name.empty() && unit.name.size() <= kLongestUnitName;
+                          }));
 static_assert(kUnitSlotsFound.multiplier != 0, "no multiplier gives every unit name a slot");
 
 std::optional<std::uint32_t> length_unit(std::string_view name) {
-  if (name.empty()) return std::nullopt;  // a question with no unit, a number with none after it
-  const std::uint8_t entry = kUnitSlotsFound.entry[unit_hash(name, kUnitSlotsFound.multiplier)];
+  const PackedName packed = packed_name(name);
+  // A question with no unit, a number with none after it, or a word longer than any unit.
+  if (packed.size == 0) return std::nullopt;
+  const std::uint8_t entry = kUnitSlotsFound.entry[unit_slot(packed, kUnitSlotsFound.multiplier)];
   if (entry == kNoUnit) return std::nullopt;
-  const LengthUnit& unit = kLengthUnits[entry];
-  // The table's names are in lower case.
-  if (!std::equal(name.begin(), name.end(), unit.name.begin(), unit.name.end(),
-                  [](char x, char y) { return lower(x) == y; })) {
+  const PackedName& unit = kUnitSlotsFound.names[entry];
+  if (unit.head != packed.head || unit.tail != packed.tail || unit.size != packed.size) {
     return std::nullopt;
   }
-  return unit.size;
+  return kLengthUnits[entry].size;
 }
 
 // The word at the front of `text`: ASCII letters and characters beyond ASCII (the
@@ -167,39 +190,36 @@ std::optional<UnitAt> unit_at(std::string_view text) {
   return UnitAt{*unit, name_size + (point ? 1 : 0)};
 }
 
-// The table's sizes, each once, and the exact factor between every two of them
-// reduced when the program is built: a reply pays for no greatest common divisor.
-constexpr auto kUnitSizes = [] {
-  std::array<std::uint32_t, std::size(kLengthUnits)> sizes{};
-  std::size_t count = 0;
-  for (const LengthUnit& unit : kLengthUnits) {
-    if (std::find(sizes.begin(), sizes.begin() + count, unit.size) == sizes.begin() + count) {
-      sizes[count++] = unit.size;
+// The exact factor between every two of the table's sizes, reduced when the program
+// is built, so that a reply pays for no greatest common divisor. A size's row and
+// column are its remainder by the smallest modulus that tells every size apart.
+constexpr std::uint32_t kSizeModulus = [] {
+  for (std::uint32_t modulus = 1;; ++modulus) {
+    bool apart = true;
+    for (const LengthUnit& a : kLengthUnits) {
+      for (const LengthUnit& b : kLengthUnits) {
+        apart = apart && (a.size == b.size || a.size % modulus != b.size % modulus);
+      }
     }
+    if (apart) return modulus;
   }
-  return std::pair{sizes, count};
 }();
-constexpr std::size_t kUnitSizeCount = kUnitSizes.second;
-
-constexpr std::size_t size_index(std::uint32_t size) {
-  std::size_t i = 0;
-  while (i + 1 < kUnitSizeCount && kUnitSizes.first[i] != size) {
-    ++i;
-  }
-  return i;
-}
 
 constexpr auto kUnitFactors = [] {
-  std::array<std::array<UnitFactor, kUnitSizeCount>, kUnitSizeCount> factors{};
-  for (std::size_t from = 0; from < kUnitSizeCount; ++from) {
-    for (std::size_t to = 0; to < kUnitSizeCount; ++to) {
-      const std::uint32_t a = kUnitSizes.first[from];
-      const std::uint32_t b = kUnitSizes.first[to];
-      factors[from][to] = {a / std::gcd(a, b), b / std::gcd(a, b)};
+  std::array<std::array<UnitFactor, kSizeModulus>, kSizeModulus> factors{};
+  for (const LengthUnit& from : kLengthUnits) {
+    for (const LengthUnit& to : kLengthUnits) {
+      const std::uint32_t a = from.size;
+      const std::uint32_t b = to.size;
+      factors[a % kSizeModulus][b % kSizeModulus] = {a / std::gcd(a, b), b / std::gcd(a, b)};
     }
   }
   return factors;
 }();
+
+UnitFactor unit_factor(std::uint32_t from, std::uint32_t to) {
+  return kUnitFactors[from % kSizeModulus][to % kSizeModulus];
+}
 
 // What the text after a number says about its unit, for a question in the length
 // unit `question`: a conversion when the text names another length unit and holds
@@ -216,17 +236,15 @@ UnitReading unit_after(std::string_view after, std::uint32_t question) {
     reading.no_value = true;
     return reading;
   }
-  reading.conversion = kUnitFactors[size_index(unit->size)][size_index(question)];
+  reading.conversion = unit_factor(unit->size, question);
   return reading;
 }
 
-// Whether a length unit of `size` is metric: a power of ten of a millimetre, from the
-// micrometre to the metre.
+// Whether a length unit of the table's `size` is metric: the micrometre, the
+// millimetre, the centimetre or the metre.
 bool is_metric(std::uint32_t size) {
-  for (std::uint32_t metric = kMicrometre; metric <= 1000 * kMillimetre; metric *= 10) {
-    if (size == metric) return true;
-  }
-  return false;
+  return size == kMicrometre || size == kMillimetre || size == 10 * kMillimetre ||
+         size == 1000 * kMillimetre;
 }
 
 QuestionUnit question_unit(std::string_view unit) {

@@ -149,12 +149,28 @@ Reading judged_reply(std::string_view reply, ScanTarget target, Question questio
 
 }  // namespace
 
-Reading read_reply(std::string_view reply, ScanTarget target, Question question) noexcept {
+// Out of line, so that the direct way's frame saves none of the registers it needs.
+[[gnu::noinline]] Reading scanning::read_reply_fully(std::string_view reply, ScanTarget target,
+                                                     Question question) noexcept {
   Reading reading = judged_reply(reply, target, question);
+  // A reply that is not read whole may be several answers, whatever its first reads as.
   if (reading.unread != Unread::none && scanning::several_answers(reply)) {
     reading.unread = Unread::several_answers;
     reading.part = scanning::trimmed(reply);
   }
+  return reading;
+}
+
+[[gnu::flatten]] Reading read_reply(std::string_view reply, ScanTarget target,
+                                    Question question) noexcept {
+  using namespace scanning;
+  Reading reading;  // the caller's: each way fills it in place
+  const bool direct = target.address != nullptr &&
+                      ((target.kind == Kind::real64 &&
+                        read_common_reply<double>(reply, target.address, question.unit, reading)) ||
+                       (target.kind == Kind::real32 &&
+                        read_common_reply<float>(reply, target.address, question.unit, reading)));
+  if (!direct) reading = read_reply_fully(reply, target, question);
   return reading;
 }
 
@@ -210,7 +226,8 @@ UnreadReason unread_reason(const Reading& reading) noexcept {
   return {.pieces = {" ", unread_phrase(reading.unread)}, .count = 2};
 }
 
-int read_value(std::string_view reply, ScanTarget target, std::string_view unit) noexcept {
+[[gnu::flatten]] int read_value(std::string_view reply, ScanTarget target,
+                                std::string_view unit) noexcept {
   return read_reply(reply, target, {.unit = unit, .shown = {}}).result;
 }
 

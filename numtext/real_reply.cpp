@@ -107,6 +107,9 @@ std::optional<Real> parse_real(std::string_view text) {
 
 // ---- The short way: one rounding where the parts are small
 
+// The most significant digits of a short decimal: every 19-digit integer is below 2^64.
+constexpr std::size_t kMostShortDigits = 19;
+
 // A decimal number whose significant digits fit one 64-bit integer: the common reply.
 struct ShortDecimal {
   std::uint64_t digits = 0;
@@ -116,9 +119,8 @@ struct ShortDecimal {
 // The digits of a number in one of the kit's shapes as one integer, its commas
 // dropped; nothing when it has more than 19 significant digits.
 std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
-  constexpr int kMostShortDigits = 19;  // every 19-digit integer is below 2^64
   ShortDecimal number;
-  int significant = 0;  // digits taken since the first that is not 0
+  std::size_t significant = 0;  // digits taken since the first that is not 0
   const auto take = [&](std::string_view part) {
     for (const char c : part) {
       if (c == ',') continue;
@@ -327,5 +329,158 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
 
 template Scanned scan_real<float>(std::string_view, void*, std::optional<std::uint32_t>);
 template Scanned scan_real<double>(std::string_view, void*, std::optional<std::uint32_t>);
+
+// ---- The direct way: the commonest replies in one pass
+
+namespace {
+
+// A count of a fraction the direct way takes: at most nine digits, so below 2^32
+// (more, and the full reading decides whether it is in range).
+constexpr std::size_t kMostCountDigits = 9;
+
+// The number at the front of a reply, after its sign: a short decimal, or a fraction
+// as the exact ratio numerator / denominator. `found` is false for any other shape.
+struct CommonNumber {
+  bool found = false;
+  bool fraction = false;
+  ShortDecimal decimal;
+  std::uint64_t numerator = 0;
+  std::uint32_t denominator = 0;
+  std::string_view after;  // what follows the number
+};
+
+// A count of a fraction at the front of `text`, taken off it: one to nine digits.
+std::optional<std::uint32_t> take_short_count(std::string_view& text) {
+  GatheredDigits count;
+  const std::size_t size = gathered_digits(text, count).size();
+  if (size == 0 || size > kMostCountDigits) return std::nullopt;
+  text.remove_prefix(size);
+  return static_cast<std::uint32_t>(count.value);
+}
+
+// "/D" at the front of `number.after` after a numerator, and the fraction it makes with
+// the whole number `whole`; a slash with blanks about it, a zero denominator or a mixed
+// number whose fraction is not below 1 is left to the full reading.
+bool take_common_fraction(std::uint32_t whole, std::uint32_t numerator, bool mixed,
+                          CommonNumber& number) {
+  if (!number.after.starts_with('/')) return false;
+  number.after.remove_prefix(1);
+  const std::optional<std::uint32_t> denominator = take_short_count(number.after);
+  if (!denominator || *denominator == 0 || (mixed && numerator >= *denominator)) return false;
+  number.fraction = true;
+  number.numerator = std::uint64_t{whole} * *denominator + numerator;
+  number.denominator = *denominator;
+  return true;
+}
+
+// A fraction after its first count `count`, which stands before `number.after`.
+[[gnu::noinline]] void take_fraction_after(std::uint32_t count, CommonNumber& number) {
+  if (number.after.starts_with('/')) {
+    number.found = take_common_fraction(0, count, false, number);
+    return;
+  }
+  // "1 1/2": digits after the blanks make a mixed number or nothing the direct way reads.
+  number.after = skip_blanks(number.after);
+  const std::optional<std::uint32_t> numerator = take_short_count(number.after);
+  number.found = numerator && take_common_fraction(count, *numerator, true, number);
+}
+
+// Whether what follows a whole number goes on as a fraction: a slash, or blanks and
+// a digit.
+bool goes_on_as_fraction(std::string_view after) {
+  if (after.starts_with('/')) return true;
+  const std::string_view rest = skip_blanks(after);
+  return rest.size() < after.size() && !rest.empty() && is_digit(rest.front());
+}
+
+CommonNumber common_number(std::string_view text) {
+  CommonNumber number;
+  GatheredDigits digits;
+  const std::size_t integer_digits = gathered_digits(text, digits).size();
+  number.after = text.substr(integer_digits);
+  std::size_t decimals = 0;
+  if (number.after.starts_with('.')) {
+    decimals = gathered_digits(number.after.substr(1), digits).size();
+    number.after.remove_prefix(1 + decimals);
+  } else if (integer_digits > 0 && integer_digits <= kMostCountDigits &&
+             goes_on_as_fraction(number.after)) {
+    take_fraction_after(static_cast<std::uint32_t>(digits.value), number);
+    return number;
+  }
+  const std::size_t count = integer_digits + decimals;
+  number.found = count > 0 && count <= kMostShortDigits;
+  number.decimal = {.digits = digits.value, .exponent = -static_cast<std::int64_t>(decimals)};
+  return number;
+}
+
+// The direct way's reply whose number is a fraction or has a unit after it: the
+// question's unit decides whether it is read whole, and how it converts.
+template <std::floating_point Real>
+[[gnu::noinline]] bool read_common_reply_beyond_decimal(const CommonNumber& number, bool negative,
+                                                        void* address, std::string_view question,
+                                                        Reading& reading) {
+  const std::string_view rest = skip_blanks(number.after);
+  std::optional<UnitFactor> conversion;
+  std::string_view unit;
+  const std::optional<std::uint32_t> length = question_unit(question).length;
+  if (!skip_space(rest).empty()) {
+    // A length unit and white space, to a length question: anything else is decided
+    // by the full reading, to read or refuse.
+    const std::optional<UnitAt> found = length ? unit_at(rest) : std::nullopt;
+    if (!found || !skip_space(rest.substr(found->length)).empty()) return false;
+    unit = rest.substr(0, found->length);
+    if (found->size != *length) conversion = unit_factor(found->size, *length);
+  } else if (length && is_metric(*length)) {
+    return false;  // a fraction with no unit is an inch's: not read whole to a metric question
+  }
+
+  std::optional<Real> value;
+  if (number.fraction) {
+    const Fraction fraction{
+        .has_value = true, .numerator = number.numerator, .denominator = number.denominator};
+    value = conversion ? converted_once<Real>(fraction, *conversion)
+                       : nearest_ratio<Real>(number.numerator, number.denominator);
+  } else {
+    value = conversion ? converted_once<Real>(number.decimal, *conversion)
+                       : scaled_once<Real>(number.decimal);
+  }
+  if (!value) return false;
+  store_real(value, negative, address);
+  reading = {.result = kScanStored,
+             .unread = Unread::none,
+             .part = {},
+             .comma = 0,
+             .fraction = number.fraction,
+             .unit = unit};
+  return true;
+}
+
+}  // namespace
+
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, std::string_view question,
+                       Reading& reading) {
+  std::string_view text = skip_space(reply);
+  const bool negative = take_sign(text);
+  const CommonNumber number = common_number(text);
+  if (!number.found) return false;
+  if (number.fraction || !skip_space(number.after).empty()) {
+    return read_common_reply_beyond_decimal<Real>(number, negative, address, question, reading);
+  }
+  // A plain decimal and white space: read whole, whatever the question's unit.
+  const std::optional<Real> value = scaled_once<Real>(number.decimal);
+  if (!value) return false;
+  store_real(value, negative, address);
+  reading = {.result = kScanStored,
+             .unread = Unread::none,
+             .part = {},
+             .comma = 0,
+             .fraction = false,
+             .unit = {}};
+  return true;
+}
+
+template bool read_common_reply<float>(std::string_view, void*, std::string_view, Reading&);
+template bool read_common_reply<double>(std::string_view, void*, std::string_view, Reading&);
 
 }  // namespace numtext::scanning

@@ -49,15 +49,6 @@ std::size_t exponent_size(std::string_view text) {
   return text.size() - rest.size() + digits;
 }
 
-// The digits at the front of `text`, each added to `digits` as it is passed.
-std::string_view gathered_digits(std::string_view text, GatheredDigits& digits) {
-  std::size_t size = 0;
-  for (; size < text.size() && is_digit(text[size]); ++size) {
-    digits.value = digits.value * 10 + static_cast<std::uint64_t>(text[size] - '0');
-  }
-  return text.substr(0, size);
-}
-
 }  // namespace
 
 NumberShape number_shape(std::string_view text) {

@@ -99,6 +99,20 @@ struct GatheredDigits {
   std::uint64_t value = 0;
 };
 
+// The digits at the front of `text`, each added to `digits` as it is passed.
+inline std::string_view gathered_digits(std::string_view text, GatheredDigits& digits) {
+  std::uint64_t value = digits.value;
+  std::size_t size = 0;
+  for (; size < text.size(); ++size) {
+    // Unsigned, so that one comparison tells a digit: any other byte is above 9.
+    const unsigned digit = static_cast<unsigned char>(text[size]) - unsigned{'0'};
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  digits.value = value;
+  return {text.data(), size};
+}
+
 // What the front of a reply (after its sign) holds as a number, before it is read
 // as one: where its parts stand, and which of the kit's shapes it has.
 struct NumberShape {
@@ -244,6 +258,9 @@ struct UnitFactor {
   std::uint32_t denominator = 1;
 };
 
+// The factor from a length unit of size `from` to one of size `to`, both the table's.
+UnitFactor unit_factor(std::uint32_t from, std::uint32_t to);
+
 struct UnitReading {
   bool no_value = false;
   std::optional<UnitFactor> conversion;  // none: the number reads as it stands
@@ -294,5 +311,21 @@ Scanned scan_integer(std::string_view reply, ScanTarget target);
 // unit, if it has one.
 template <std::floating_point Real>
 Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint32_t> question);
+
+// The direct way of the commonest replies, read in one pass: an optional sign, then
+// digits with an optional point and digits ("0.1875", "12", ".5"), a fraction "N/D"
+// or a mixed number "W N/D", optionally followed by a length unit ("4.76 mm",
+// `3/16"`), with white space before and after. When the reply has that shape, is read
+// whole and its value is one exact multiplication or division, stores it into the
+// Real at `address`, fills `reading` and returns true; otherwise touches neither and
+// returns false, and the full reading decides. Both give the same value and verdict
+// for every reply the direct way takes. `question` is the question's unit text.
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, std::string_view question,
+                       Reading& reading);
+
+// read_reply() without the direct way: every reply by the full reading, for the
+// checks that hold the two ways to one another.
+Reading read_reply_fully(std::string_view reply, ScanTarget target, Question question) noexcept;
 
 }  // namespace numtext::scanning
