@@ -374,7 +374,7 @@ bool take_common_fraction(std::uint32_t whole, std::uint32_t numerator, bool mix
 }
 
 // A fraction after its first count `count`, which stands before `number.after`.
-[[gnu::noinline]] void take_fraction_after(std::uint32_t count, CommonNumber& number) {
+void take_fraction_after(std::uint32_t count, CommonNumber& number) {
   if (number.after.starts_with('/')) {
     number.found = take_common_fraction(0, count, false, number);
     return;
