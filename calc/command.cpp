@@ -414,7 +414,7 @@ int split_mixed_number(char* const* values, Unit unit) {
     double length = 0;
     const std::string_view mixed(together, spaced.size);
     const numtext::Reading reading = read_length(mixed, length, unit);
-    if (reading.whole() && reading.fraction) {
+    if (reading.whole() && reading.as_fraction) {
       return usage_error(terminal::quoted(whole), " ", terminal::quoted(fraction),
                          " is one mixed number: quote it as one value (", terminal::quoted(mixed),
                          ") or join it with a hyphen (", std::string_view(hyphened, joined.size),

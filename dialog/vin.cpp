@@ -313,7 +313,7 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
   Message line;
   line.add("  ");
   line.add(quoted_reply);
-  if (reading.unread == Unread::not_whole) {
+  if (reading.unread == Unread::not_an_integer) {
     line.add(": give a whole number");
   } else if (reading.unread == Unread::unknown_unit) {
     line.add(": ");
@@ -496,9 +496,9 @@ Asked asked_of(const Question& question, std::string_view shown, const Names& na
 // it returns nothing; from a pipe or a file it returns the value used, what the start of
 // the reply reads as (`read`), or else the default.
 template <class T>
-std::optional<T> tell_not_whole(std::string_view reply, const numtext::Reading& reading,
-                                const Asked& asked, const T& read,
-                                const T& converted_default) noexcept {
+std::optional<T> tell_not_read_whole(std::string_view reply, const numtext::Reading& reading,
+                                     const Asked& asked, const T& read,
+                                     const T& converted_default) noexcept {
   ShownValue in_inches;
   ShownValue as_given;
   FractionReadings fraction;
@@ -568,7 +568,7 @@ void ask_value(const Question& question, void* variable, T converted_default,
       ShownValue least_shown;
       tell_below_least(line, asked, show(question, *least, least_shown));
     } else if (const std::optional<T> used =
-                   tell_not_whole(line, reading, asked, read, converted_default)) {
+                   tell_not_read_whole(line, reading, asked, read, converted_default)) {
       return store(*used, kReplyNotWholeUsed);
     }
     refused = true;

@@ -336,7 +336,7 @@ void check_both_ways(std::string_view reply, Kind kind, const numtext::Reading& 
     return a.size() == b.size() && (a.empty() || a.data() == b.data());
   };
   require(same_piece(fully.part, reading.part) && same_piece(fully.unit, reading.unit));
-  require(fully.comma == reading.comma && fully.fraction == reading.fraction);
+  require(fully.comma == reading.comma && fully.as_fraction == reading.as_fraction);
   require(std::memcmp(full.get(), stored, width) == 0);
 }
 

@@ -9,60 +9,60 @@
 
 namespace numtext::scanning {
 
-// A length unit's size in ten-thousandths of a millimetre: an inch is 25.4 mm and a
-// thou 0.001 in exactly, a micrometre 0.001 mm.
-struct LengthUnit {
+// A length unit's name and measure: an inch is 25.4 mm and a thou 0.001 in exactly, a
+// micrometre 0.001 mm.
+struct UnitName {
   std::string_view name;  // lower case; the micro sign and mu in UTF-8
-  std::uint32_t size;
+  UnitMeasure measure;
 };
 
-constexpr std::uint32_t kInch = 254'000;
-constexpr std::uint32_t kFoot = 12 * kInch;
-constexpr std::uint32_t kThou = kInch / 1000;
-constexpr std::uint32_t kMillimetre = 10'000;
-constexpr std::uint32_t kMicrometre = kMillimetre / 1000;
+constexpr UnitMeasure kInchMeasure = 254'000;
+constexpr UnitMeasure kFootMeasure = 12 * kInchMeasure;
+constexpr UnitMeasure kThouMeasure = kInchMeasure / 1000;
+constexpr UnitMeasure kMillimetreMeasure = 10'000;
+constexpr UnitMeasure kMicrometreMeasure = kMillimetreMeasure / 1000;
 
-constexpr LengthUnit kLengthUnits[] = {
-    {"in", kInch},
-    {"inch", kInch},
-    {"inches", kInch},
-    {"\"", kInch},
-    {"''", kInch},
-    {"\xe2\x80\xb3", kInch},  // double prime
-    {"\xe2\x80\x9d", kInch},  // right double quotation mark, as a word processor types "
-    {"ft", kFoot},
-    {"foot", kFoot},
-    {"feet", kFoot},
-    {"'", kFoot},
-    {"\xe2\x80\xb2", kFoot},  // prime
-    {"\xe2\x80\x99", kFoot},  // right single quotation mark, as a word processor types '
-    {"thou", kThou},
-    {"mil", kThou},
-    {"mils", kThou},
-    {"mm", kMillimetre},
-    {"millimetre", kMillimetre},
-    {"millimetres", kMillimetre},
-    {"millimeter", kMillimetre},
-    {"millimeters", kMillimetre},
-    {"cm", 10 * kMillimetre},
-    {"centimetre", 10 * kMillimetre},
-    {"centimetres", 10 * kMillimetre},
-    {"centimeter", 10 * kMillimetre},
-    {"centimeters", 10 * kMillimetre},
-    {"m", 1000 * kMillimetre},
-    {"metre", 1000 * kMillimetre},
-    {"metres", 1000 * kMillimetre},
-    {"meter", 1000 * kMillimetre},
-    {"meters", 1000 * kMillimetre},
-    {"\xc2\xb5m", kMicrometre},  // micro sign
-    {"\xce\xbcm", kMicrometre},  // Greek mu
-    {"um", kMicrometre},
-    {"micron", kMicrometre},
-    {"microns", kMicrometre},
-    {"micrometre", kMicrometre},
-    {"micrometres", kMicrometre},
-    {"micrometer", kMicrometre},
-    {"micrometers", kMicrometre},
+constexpr UnitName kUnitNames[] = {
+    {"in", kInchMeasure},
+    {"inch", kInchMeasure},
+    {"inches", kInchMeasure},
+    {"\"", kInchMeasure},
+    {"''", kInchMeasure},
+    {"\xe2\x80\xb3", kInchMeasure},  // double prime
+    {"\xe2\x80\x9d", kInchMeasure},  // right double quotation mark, as a word processor types "
+    {"ft", kFootMeasure},
+    {"foot", kFootMeasure},
+    {"feet", kFootMeasure},
+    {"'", kFootMeasure},
+    {"\xe2\x80\xb2", kFootMeasure},  // prime
+    {"\xe2\x80\x99", kFootMeasure},  // right single quotation mark, as a word processor types '
+    {"thou", kThouMeasure},
+    {"mil", kThouMeasure},
+    {"mils", kThouMeasure},
+    {"mm", kMillimetreMeasure},
+    {"millimetre", kMillimetreMeasure},
+    {"millimetres", kMillimetreMeasure},
+    {"millimeter", kMillimetreMeasure},
+    {"millimeters", kMillimetreMeasure},
+    {"cm", 10 * kMillimetreMeasure},
+    {"centimetre", 10 * kMillimetreMeasure},
+    {"centimetres", 10 * kMillimetreMeasure},
+    {"centimeter", 10 * kMillimetreMeasure},
+    {"centimeters", 10 * kMillimetreMeasure},
+    {"m", 1000 * kMillimetreMeasure},
+    {"metre", 1000 * kMillimetreMeasure},
+    {"metres", 1000 * kMillimetreMeasure},
+    {"meter", 1000 * kMillimetreMeasure},
+    {"meters", 1000 * kMillimetreMeasure},
+    {"\xc2\xb5m", kMicrometreMeasure},  // micro sign
+    {"\xce\xbcm", kMicrometreMeasure},  // Greek mu
+    {"um", kMicrometreMeasure},
+    {"micron", kMicrometreMeasure},
+    {"microns", kMicrometreMeasure},
+    {"micrometre", kMicrometreMeasure},
+    {"micrometres", kMicrometreMeasure},
+    {"micrometer", kMicrometreMeasure},
+    {"micrometers", kMicrometreMeasure},
 };
 
 bool same_letters(std::string_view a, std::string_view b) {
@@ -107,24 +107,24 @@ constexpr std::size_t unit_slot(const PackedName& name, std::uint64_t multiplier
   return static_cast<std::size_t>(mixed >> 56);
 }
 
-// Each slot's entry in kLengthUnits, or kNoUnit; and the multiplier that leaves no
+// Each slot's entry in kUnitNames, or kNoUnit; and the multiplier that leaves no
 // two names in one slot, found when the program is built.
 constexpr std::uint8_t kNoUnit = 0xff;
 
 struct UnitSlots {
   std::uint64_t multiplier = 0;
   std::array<std::uint8_t, kUnitSlots> entry{};
-  std::array<PackedName, std::size(kLengthUnits)> names{};
+  std::array<PackedName, std::size(kUnitNames)> names{};
 };
 
 constexpr UnitSlots unit_slots() {
-  static_assert(std::size(kLengthUnits) < kNoUnit);
+  static_assert(std::size(kUnitNames) < kNoUnit);
   for (std::uint64_t candidate = 1; candidate < 4096; ++candidate) {
     UnitSlots slots{.multiplier = candidate * 0x9E37'79B9'7F4A'7C15 | 1, .entry = {}, .names = {}};
     slots.entry.fill(kNoUnit);
     bool clash = false;
-    for (std::size_t i = 0; i < std::size(kLengthUnits) && !clash; ++i) {
-      slots.names[i] = packed_name(kLengthUnits[i].name);
+    for (std::size_t i = 0; i < std::size(kUnitNames) && !clash; ++i) {
+      slots.names[i] = packed_name(kUnitNames[i].name);
       std::uint8_t& slot = slots.entry[unit_slot(slots.names[i], slots.multiplier)];
       clash = slot != kNoUnit;
       slot = static_cast<std::uint8_t>(i);
@@ -137,13 +137,12 @@ constexpr UnitSlots unit_slots() {
 constexpr UnitSlots kUnitSlotsFound = unit_slots();
 // Every name fits the two words, and a unit found after a number is handed on with
 // its length in one byte.
-static_assert(std::all_of(std::begin(kLengthUnits), std::end(kLengthUnits),
-                          [](const LengthUnit& unit) {
-                            return !unit.name.empty() && unit.name.size() <= kLongestUnitName;
-                          }));
+static_assert(std::all_of(std::begin(kUnitNames), std::end(kUnitNames), [](const UnitName& unit) {
+  return !unit.name.empty() && unit.name.size() <= kLongestUnitName;
+}));
 static_assert(kUnitSlotsFound.multiplier != 0, "no multiplier gives every unit name a slot");
 
-std::optional<std::uint32_t> length_unit(std::string_view name) {
+std::optional<UnitMeasure> unit_measure(std::string_view name) {
   const PackedName packed = packed_name(name);
   // A question with no unit, a number with none after it, or a word longer than any unit.
   if (packed.size == 0) return std::nullopt;
@@ -153,7 +152,7 @@ std::optional<std::uint32_t> length_unit(std::string_view name) {
   if (unit.head != packed.head || unit.tail != packed.tail || unit.size != packed.size) {
     return std::nullopt;
   }
-  return kLengthUnits[entry].size;
+  return kUnitNames[entry].measure;
 }
 
 // The word at the front of `text`: ASCII letters and characters beyond ASCII (the
@@ -180,25 +179,27 @@ constexpr bool may_start_a_mark(char c) {
 std::optional<UnitAt> unit_at(std::string_view text) {
   if (!text.empty() && may_start_a_mark(text.front())) {
     for (const std::string_view mark : kMarks) {
-      if (text.starts_with(mark)) return UnitAt{*length_unit(mark), mark.size()};
+      if (text.starts_with(mark))
+        return UnitAt{.measure = *unit_measure(mark), .size = mark.size()};
     }
   }
   const std::size_t name_size = word_size(text);
-  const std::optional<std::uint32_t> unit = length_unit(text.substr(0, name_size));
-  if (!unit) return std::nullopt;
+  const std::optional<UnitMeasure> measure = unit_measure(text.substr(0, name_size));
+  if (!measure) return std::nullopt;
   const bool point = name_size > 1 && name_size < text.size() && text[name_size] == '.';
-  return UnitAt{*unit, name_size + (point ? 1 : 0)};
+  return UnitAt{.measure = *measure, .size = name_size + (point ? 1 : 0)};
 }
 
-// The exact factor between every two of the table's sizes, reduced when the program
-// is built, so that a reply pays for no greatest common divisor. A size's row and
-// column are its remainder by the smallest modulus that tells every size apart.
-constexpr std::uint32_t kSizeModulus = [] {
+// The exact factor between every two of the table's measures, reduced when the
+// program is built, so that a reply pays for no greatest common divisor. A measure's
+// row and column are its remainder by the smallest modulus that tells every measure
+// apart.
+constexpr std::uint32_t kMeasureModulus = [] {
   for (std::uint32_t modulus = 1;; ++modulus) {
     bool apart = true;
-    for (const LengthUnit& a : kLengthUnits) {
-      for (const LengthUnit& b : kLengthUnits) {
-        apart = apart && (a.size == b.size || a.size % modulus != b.size % modulus);
+    for (const UnitName& a : kUnitNames) {
+      for (const UnitName& b : kUnitNames) {
+        apart = apart && (a.measure == b.measure || a.measure % modulus != b.measure % modulus);
       }
     }
     if (apart) return modulus;
@@ -206,50 +207,50 @@ constexpr std::uint32_t kSizeModulus = [] {
 }();
 
 constexpr auto kUnitFactors = [] {
-  std::array<std::array<UnitFactor, kSizeModulus>, kSizeModulus> factors{};
-  for (const LengthUnit& from : kLengthUnits) {
-    for (const LengthUnit& to : kLengthUnits) {
-      const std::uint32_t a = from.size;
-      const std::uint32_t b = to.size;
-      factors[a % kSizeModulus][b % kSizeModulus] = {a / std::gcd(a, b), b / std::gcd(a, b)};
+  std::array<std::array<UnitFactor, kMeasureModulus>, kMeasureModulus> factors{};
+  for (const UnitName& from : kUnitNames) {
+    for (const UnitName& to : kUnitNames) {
+      const std::uint32_t a = from.measure;
+      const std::uint32_t b = to.measure;
+      factors[a % kMeasureModulus][b % kMeasureModulus] = {a / std::gcd(a, b), b / std::gcd(a, b)};
     }
   }
   return factors;
 }();
 
-UnitFactor unit_factor(std::uint32_t from, std::uint32_t to) {
-  return kUnitFactors[from % kSizeModulus][to % kSizeModulus];
+UnitFactor unit_factor(UnitMeasure from, UnitMeasure to) {
+  return kUnitFactors[from % kMeasureModulus][to % kMeasureModulus];
 }
 
 // What the text after a number says about its unit, for a question in the length
 // unit `question`: a conversion when the text names another length unit and holds
 // nothing else, no value when something follows that unit, and no conversion for the
 // question's own unit or any other text.
-UnitReading unit_after(std::string_view after, std::uint32_t question) {
+UnitReading unit_after(std::string_view after, UnitMeasure question) {
   const std::string_view rest = skip_blanks(after);
   if (rest.empty()) return {};
   const std::optional<UnitAt> unit = unit_at(rest);
   UnitReading reading{
       .no_value = false, .conversion = std::nullopt, .lookup = UnitLookup::of(unit)};
-  if (!unit || unit->size == question) return reading;
-  if (!skip_space(rest.substr(unit->length)).empty()) {
+  if (!unit || unit->measure == question) return reading;
+  if (!skip_space(rest.substr(unit->size)).empty()) {
     reading.no_value = true;
     return reading;
   }
-  reading.conversion = unit_factor(unit->size, question);
+  reading.conversion = unit_factor(unit->measure, question);
   return reading;
 }
 
-// Whether a length unit of the table's `size` is metric: the micrometre, the
+// Whether a length unit of the table's `measure` is metric: the micrometre, the
 // millimetre, the centimetre or the metre.
-bool is_metric(std::uint32_t size) {
-  return size == kMicrometre || size == kMillimetre || size == 10 * kMillimetre ||
-         size == 1000 * kMillimetre;
+bool is_metric(UnitMeasure measure) {
+  return measure == kMicrometreMeasure || measure == kMillimetreMeasure ||
+         measure == 10 * kMillimetreMeasure || measure == 1000 * kMillimetreMeasure;
 }
 
 QuestionUnit question_unit(std::string_view unit) {
   const std::string_view text = trimmed(unit);
-  return {length_unit(text), text};
+  return {unit_measure(text), text};
 }
 
 }  // namespace numtext::scanning
@@ -258,8 +259,8 @@ namespace numtext {
 
 UnitKind unit_kind(std::string_view unit) noexcept {
   const scanning::QuestionUnit question = scanning::question_unit(unit);
-  if (!question.length) return UnitKind::not_a_length;
-  return scanning::is_metric(*question.length) ? UnitKind::metric_length : UnitKind::length;
+  if (!question.measure) return UnitKind::not_a_length;
+  return scanning::is_metric(*question.measure) ? UnitKind::metric_length : UnitKind::length;
 }
 
 }  // namespace numtext

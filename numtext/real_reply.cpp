@@ -18,7 +18,7 @@ namespace {
 // Where a number text's mantissa and exponent stand.
 struct NumberParts {
   std::string_view integer;   // digits before the point, leading zeros skipped
-  std::string_view fraction;  // digits after it
+  std::string_view decimals;  // digits after it
   std::int64_t exponent = 0;  // held at ±kFar
 };
 
@@ -29,7 +29,7 @@ NumberParts number_parts(std::string_view number) {
   NumberParts parts;
   parts.integer = leading_digits(mantissa);
   if (parts.integer.size() < mantissa.size())
-    parts.fraction = mantissa.substr(parts.integer.size() + 1);
+    parts.decimals = mantissa.substr(parts.integer.size() + 1);
   if (exponent_at < number.size())
     parts.exponent = far_limited_exponent(number.substr(exponent_at + 1));
   return parts;
@@ -41,8 +41,8 @@ std::optional<std::int64_t> decade(const NumberParts& parts) {
     return static_cast<std::int64_t>(std::min<std::uint64_t>(n, kFar));
   };
   if (!parts.integer.empty()) return far_limited(parts.integer.size()) + parts.exponent;
-  const std::size_t zeros = parts.fraction.find_first_not_of('0');
-  if (zeros == parts.fraction.npos) return std::nullopt;
+  const std::size_t zeros = parts.decimals.find_first_not_of('0');
+  if (zeros == parts.decimals.npos) return std::nullopt;
   return -far_limited(zeros) + parts.exponent;
 }
 
@@ -68,7 +68,7 @@ bool within(std::string_view number, const LargestShown& largest) {
   if (number_decade != largest.decade) return number_decade < largest.decade;
   // Same decade: the significant digits decide, the shorter run padded with zeros.
   std::string_view digits = parts.integer;
-  std::string_view more = parts.fraction;
+  std::string_view more = parts.decimals;
   if (digits.empty()) {
     digits = more.substr(std::min(more.find_first_not_of('0'), more.size()));
     more = {};
@@ -131,12 +131,13 @@ std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
     return true;
   };
   // The digits the shape gathered, where so few that they are surely exact.
-  if (shape.digits.gathered && shape.whole.size() + shape.fraction.size() <= kMostShortDigits) {
+  if (shape.digits.gathered &&
+      shape.integer_digits.size() + shape.decimals.size() <= kMostShortDigits) {
     number.digits = shape.digits.value;
-  } else if (!take(shape.whole) || !take(shape.fraction)) {
+  } else if (!take(shape.integer_digits) || !take(shape.decimals)) {
     return std::nullopt;
   }
-  number.exponent = -static_cast<std::int64_t>(std::min<std::size_t>(shape.fraction.size(), kFar));
+  number.exponent = -static_cast<std::int64_t>(std::min<std::size_t>(shape.decimals.size(), kFar));
   if (!shape.exponent.empty()) number.exponent += far_limited_exponent(shape.exponent);
   return number;
 }
@@ -227,13 +228,13 @@ Scanned failed(Scanned scanned, Unread why) {
 template <std::floating_point Real>
 Scanned scan_fraction(const RealNumber& real, const Fraction& fraction, Scanned scanned) {
   scanned.end = real.at + fraction.size;
-  scanned.fraction = true;
+  scanned.as_fraction = true;
   if (!fraction.has_value) {
     return failed(scanned, fraction.zero_divisor ? Unread::zero_divisor : Unread::out_of_range);
   }
   if (fraction.improper || fraction.signed_part) {
-    // Used where nobody can be asked again as its start reads: the whole number.
-    scanned.result = store_real(parse_real<Real>(real.text.substr(0, fraction.whole_size)),
+    // Used where nobody can be asked again as its start reads: the integer part.
+    scanned.result = store_real(parse_real<Real>(real.text.substr(0, fraction.integer_part_size)),
                                 real.negative, real.address);
     return failed(scanned, fraction.improper ? Unread::improper_fraction : Unread::signed_fraction);
   }
@@ -254,7 +255,8 @@ Scanned scan_fraction(const RealNumber& real, const Fraction& fraction, Scanned 
   take_digits(fraction, number);
   scale(number, unit.conversion->numerator,
         std::uint64_t{unit.conversion->denominator} * fraction.denominator);
-  scanned.result = store_real(parse_real<Real>(finish(number)), real.negative, real.address);
+  scanned.result =
+      store_real(parse_real<Real>(text_with_exponent(number)), real.negative, real.address);
   return scanned;
 }
 
@@ -266,7 +268,7 @@ Scanned scan_decimal(const RealNumber& real, Scanned scanned) {
   const NumberShape shape = number_shape(text);
   if (shape.no_value || shape.two_exponents) return failed(scanned, Unread::not_a_number);
   note_shape(shape, real.at, scanned);
-  // "1,234/2", "0,5 / 2": a fraction is written with plain whole numbers, and the
+  // "1,234/2", "0,5 / 2": a fraction is written with plain integers, and the
   // number before the slash alone would drop the divisor.
   if (!shape.plain() && starts_with_slash(skip_blanks(text.substr(shape.size)))) {
     return failed(scanned, Unread::not_a_number);
@@ -297,7 +299,8 @@ Scanned scan_decimal(const RealNumber& real, Scanned scanned) {
   DecimalText number;
   if (!take_digits(shape, number)) return failed(scanned, Unread::too_long);
   if (unit.conversion) scale(number, unit.conversion->numerator, unit.conversion->denominator);
-  scanned.result = store_real(parse_real<Real>(finish(number)), real.negative, real.address);
+  scanned.result =
+      store_real(parse_real<Real>(text_with_exponent(number)), real.negative, real.address);
   return scanned;
 }
 
@@ -359,16 +362,16 @@ std::optional<std::uint32_t> take_short_count(std::string_view& text) {
 }
 
 // "/D" at the front of `number.after` after a numerator, and the fraction it makes with
-// the whole number `whole`; a slash with blanks about it, a zero denominator or a mixed
+// the integer part `integer_part`; a slash with blanks about it, a zero denominator or a mixed
 // number whose fraction is not below 1 is left to the full reading.
-bool take_common_fraction(std::uint32_t whole, std::uint32_t numerator, bool mixed,
+bool take_common_fraction(std::uint32_t integer_part, std::uint32_t numerator, bool mixed,
                           CommonNumber& number) {
   if (!number.after.starts_with('/')) return false;
   number.after.remove_prefix(1);
   const std::optional<std::uint32_t> denominator = take_short_count(number.after);
   if (!denominator || *denominator == 0 || (mixed && numerator >= *denominator)) return false;
   number.fraction = true;
-  number.numerator = std::uint64_t{whole} * *denominator + numerator;
+  number.numerator = std::uint64_t{integer_part} * *denominator + numerator;
   number.denominator = *denominator;
   return true;
 }
@@ -385,7 +388,7 @@ void take_fraction_after(std::uint32_t count, CommonNumber& number) {
   number.found = numerator && take_common_fraction(count, *numerator, true, number);
 }
 
-// Whether what follows a whole number goes on as a fraction: a slash, or blanks and
+// Whether what follows an integer goes on as a fraction: a slash, or blanks and
 // a digit.
 bool goes_on_as_fraction(std::string_view after) {
   if (after.starts_with('/')) return true;
@@ -422,14 +425,14 @@ template <std::floating_point Real>
   const std::string_view rest = skip_blanks(number.after);
   std::optional<UnitFactor> conversion;
   std::string_view unit;
-  const std::optional<std::uint32_t> length = question_unit(question).length;
+  const std::optional<std::uint32_t> length = question_unit(question).measure;
   if (!skip_space(rest).empty()) {
     // A length unit and white space, to a length question: anything else is decided
     // by the full reading, to read or refuse.
     const std::optional<UnitAt> found = length ? unit_at(rest) : std::nullopt;
-    if (!found || !skip_space(rest.substr(found->length)).empty()) return false;
-    unit = rest.substr(0, found->length);
-    if (found->size != *length) conversion = unit_factor(found->size, *length);
+    if (!found || !skip_space(rest.substr(found->size)).empty()) return false;
+    unit = rest.substr(0, found->size);
+    if (found->measure != *length) conversion = unit_factor(found->measure, *length);
   } else if (length && is_metric(*length)) {
     return false;  // a fraction with no unit is an inch's: not read whole to a metric question
   }
@@ -450,7 +453,7 @@ template <std::floating_point Real>
              .unread = Unread::none,
              .part = {},
              .comma = 0,
-             .fraction = number.fraction,
+             .as_fraction = number.fraction,
              .unit = unit};
   return true;
 }
@@ -475,7 +478,7 @@ bool read_common_reply(std::string_view reply, void* address, std::string_view q
              .unread = Unread::none,
              .part = {},
              .comma = 0,
-             .fraction = false,
+             .as_fraction = false,
              .unit = {}};
   return true;
 }

@@ -136,7 +136,7 @@ enum class Unread : std::uint8_t {
   other_unit,         // a length an integer question would have to convert: "5 in" to "mm"
   out_of_range,       // "70000" to a 16-bit integer, "1e400"
   zero_divisor,       // "3/0"
-  not_whole,          // an integer target given a fraction or decimals: "6.5", "6,5", "3/16"
+  not_an_integer,     // an integer target given a fraction or decimals: "6.5", "6,5", "3/16"
   ambiguous_comma,    // "1,125": 1125 or 1.125
   too_long,           // longer than the reader takes (more than 768 significant digits)
   inch_fraction,      // a fraction with no unit to a metric question: "3/16" to "mm"
@@ -159,7 +159,7 @@ struct Reading {
   // What the number was written as, for a caller whose question gives a shape a
   // meaning of its own: a fraction or a mixed number, and the unit written after it
   // (empty for none; set for a reply read whole).
-  bool fraction = false;
+  bool as_fraction = false;
   std::string_view unit;
 
   bool whole() const noexcept { return result == kScanStored && unread == Unread::none; }
@@ -169,23 +169,28 @@ struct Reading {
 // read (too_long, with the reply as its part), or one taken as a name (kScanStored,
 // none).
 constexpr Reading given_reading(int result, Unread unread, std::string_view part = {}) noexcept {
-  return {
-      .result = result, .unread = unread, .part = part, .comma = 0, .fraction = false, .unit = {}};
+  return {.result = result,
+          .unread = unread,
+          .part = part,
+          .comma = 0,
+          .as_fraction = false,
+          .unit = {}};
 }
 
-// What a question reads its reply by: its unit, and the text its default is shown as.
-struct Question {
+// What a reply is read in the light of: its question's unit, and the text the question
+// shows its default as.
+struct ReplyContext {
   std::string_view unit;
   std::string_view shown;
 };
 
 // Reads `reply` into `target` as read_value does, and judges whether it is read whole.
 // A blank reply gives kScanEndOfText and `none`.
-Reading read_reply(std::string_view reply, ScanTarget target, Question question = {}) noexcept;
+Reading read_reply(std::string_view reply, ScanTarget target, ReplyContext context = {}) noexcept;
 
 // read_reply() behind a scan format, as scan() is read_value() behind one.
 Reading scan_reply(std::string_view reply, std::string_view scan_fmt, ScanTarget target,
-                   Question question = {}) noexcept;
+                   ReplyContext context = {}) noexcept;
 
 // Whether `reply`, white space before and after aside, is `name` in any letter case
 // (ASCII letters): a name a question takes for a value ("hex" for 6 sides).

@@ -66,7 +66,7 @@ Outcome outcome(const std::string& reply, const char* question, bool direct) {
   Real value;
   std::memset(&value, 0xff, sizeof value);
   const numtext::ScanTarget target = numtext::scan_target(&value);
-  const numtext::Question asked{.unit = question, .shown = {}};
+  const numtext::ReplyContext asked{.unit = question, .shown = {}};
   const Reading reading = direct ? numtext::read_reply(reply, target, asked)
                                  : numtext::scanning::read_reply_fully(reply, target, asked);
   const auto at = [&](std::string_view piece) {
@@ -75,7 +75,7 @@ Outcome outcome(const std::string& reply, const char* question, bool direct) {
   std::uint64_t stored = 0;
   std::memcpy(&stored, &value, sizeof value);
   return {reading.result,      reading.unread,      at(reading.part),
-          reading.part.size(), reading.comma,       reading.fraction,
+          reading.part.size(), reading.comma,       reading.as_fraction,
           at(reading.unit),    reading.unit.size(), stored};
 }
 
@@ -144,7 +144,7 @@ TEST(ReplyWays, TheCommonestShapesAreReadTheDirectWay) {
         << c.reply;
     EXPECT_TRUE(reading.whole()) << c.reply;
     EXPECT_EQ(value, c.value) << c.reply;
-    EXPECT_EQ(reading.fraction, c.fraction) << c.reply;
+    EXPECT_EQ(reading.as_fraction, c.fraction) << c.reply;
     EXPECT_EQ(reading.unit, c.unit) << c.reply;
   }
 }
