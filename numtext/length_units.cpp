@@ -243,9 +243,27 @@ UnitReading unit_after(std::string_view after, UnitMeasure question) {
 
 // Whether a length unit of the table's `measure` is metric: the micrometre, the
 // millimetre, the centimetre or the metre.
-bool is_metric(UnitMeasure measure) {
+constexpr bool metric_measure(UnitMeasure measure) {
   return measure == kMicrometreMeasure || measure == kMillimetreMeasure ||
          measure == 10 * kMillimetreMeasure || measure == 1000 * kMillimetreMeasure;
+}
+
+bool is_metric(UnitMeasure measure) {
+  return metric_measure(measure);
+}
+
+// The first bytes of the metric units' names, which are in lower case.
+constexpr auto kMetricFirstBytes = [] {
+  std::array<bool, 256> first{};
+  for (const UnitName& unit : kUnitNames) {
+    if (metric_measure(unit.measure)) first[static_cast<unsigned char>(unit.name.front())] = true;
+  }
+  return first;
+}();
+
+bool may_be_metric(std::string_view unit) {
+  const std::string_view text = skip_space(unit);
+  return !text.empty() && kMetricFirstBytes[static_cast<unsigned char>(lower(text.front()))];
 }
 
 QuestionUnit question_unit(std::string_view unit) {

@@ -419,22 +419,23 @@ CommonNumber common_number(std::string_view text) {
 // The direct way's reply whose number is a fraction or has a unit after it: the
 // question's unit decides whether it is read whole, and how it converts.
 template <std::floating_point Real>
-[[gnu::noinline]] bool read_common_reply_beyond_decimal(const CommonNumber& number, bool negative,
-                                                        void* address, std::string_view question,
-                                                        Reading& reading) {
+bool read_common_reply_beyond_decimal(const CommonNumber& number, bool negative, void* address,
+                                      std::string_view question, Reading& reading) {
   const std::string_view rest = skip_blanks(number.after);
   std::optional<UnitFactor> conversion;
   std::string_view unit;
-  const std::optional<std::uint32_t> length = question_unit(question).measure;
   if (!skip_space(rest).empty()) {
     // A length unit and white space, to a length question: anything else is decided
     // by the full reading, to read or refuse.
-    const std::optional<UnitAt> found = length ? unit_at(rest) : std::nullopt;
+    const std::optional<UnitMeasure> asked = question_unit(question).measure;
+    const std::optional<UnitAt> found = asked ? unit_at(rest) : std::nullopt;
     if (!found || !skip_space(rest.substr(found->size)).empty()) return false;
     unit = rest.substr(0, found->size);
-    if (found->measure != *length) conversion = unit_factor(found->measure, *length);
-  } else if (length && is_metric(*length)) {
-    return false;  // a fraction with no unit is an inch's: not read whole to a metric question
+    if (found->measure != *asked) conversion = unit_factor(found->measure, *asked);
+  } else if (may_be_metric(question)) {
+    // A fraction with no unit is an inch's: not read whole to a metric question.
+    const std::optional<UnitMeasure> asked = question_unit(question).measure;
+    if (asked && is_metric(*asked)) return false;
   }
 
   std::optional<Real> value;
