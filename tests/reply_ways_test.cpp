@@ -35,8 +35,7 @@ constexpr const char* kNumbers[] = {
     "1 0/2", "1 1/0", "123456789/987654321", "1234567890/3", "3/1234567890",
     "999999999 999999998/999999999", "6042421/1546859315", "1 -1/2", "1-1/2", "3 /16", "3/ 16",
     "1.5/2", "3/16/2", "1 1/2/3", "8 3/16 0.045", "1\xc2\xbe",
-    "3\xe2\x81\x84"
-    "16"};
+    "3\342\201\20416"};  // 3/16 with the fraction slash, in octal so that "16" stays digits
 constexpr const char* kGaps[] = {"", " \t"};
 constexpr const char* kUnits[] = {
     "",          "mm",   "MM",  "in", "In.",    "\"",          "''",   "'",     "ft",
