@@ -345,7 +345,7 @@ constexpr std::size_t kMostCountDigits = 9;
 // as the exact ratio numerator / denominator. `found` is false for any other shape.
 struct CommonNumber {
   bool found = false;
-  bool fraction = false;
+  bool as_fraction = false;
   ShortDecimal decimal;
   std::uint64_t numerator = 0;
   std::uint32_t denominator = 0;
@@ -361,16 +361,16 @@ std::optional<std::uint32_t> take_short_count(std::string_view& text) {
   return static_cast<std::uint32_t>(count.value);
 }
 
-// "/D" at the front of `number.after` after a numerator, and the fraction it makes with
-// the integer part `integer_part`; a slash with blanks about it, a zero denominator or a mixed
-// number whose fraction is not below 1 is left to the full reading.
+// "/D" right after a numerator at the front of `number.after`, and the fraction it
+// makes with `integer_part`; a zero denominator, or a mixed number whose fraction is
+// not below 1, is left to the full reading.
 bool take_common_fraction(std::uint32_t integer_part, std::uint32_t numerator, bool mixed,
                           CommonNumber& number) {
   if (!number.after.starts_with('/')) return false;
   number.after.remove_prefix(1);
   const std::optional<std::uint32_t> denominator = take_short_count(number.after);
   if (!denominator || *denominator == 0 || (mixed && numerator >= *denominator)) return false;
-  number.fraction = true;
+  number.as_fraction = true;
   number.numerator = std::uint64_t{integer_part} * *denominator + numerator;
   number.denominator = *denominator;
   return true;
@@ -416,11 +416,21 @@ CommonNumber common_number(std::string_view text) {
   return number;
 }
 
+// A reply read whole, as the direct way reads it.
+Reading common_reading(bool as_fraction, std::string_view unit) {
+  return {.result = kScanStored,
+          .unread = Unread::none,
+          .part = {},
+          .comma = 0,
+          .as_fraction = as_fraction,
+          .unit = unit};
+}
+
 // The direct way's reply whose number is a fraction or has a unit after it: the
 // question's unit decides whether it is read whole, and how it converts.
 template <std::floating_point Real>
-bool read_common_reply_beyond_decimal(const CommonNumber& number, bool negative, void* address,
-                                      std::string_view question, Reading& reading) {
+bool read_common_fraction_or_unit(const CommonNumber& number, bool negative, void* address,
+                                  std::string_view question, Reading& reading) {
   const std::string_view rest = skip_blanks(number.after);
   std::optional<UnitFactor> conversion;
   std::string_view unit;
@@ -439,7 +449,7 @@ bool read_common_reply_beyond_decimal(const CommonNumber& number, bool negative,
   }
 
   std::optional<Real> value;
-  if (number.fraction) {
+  if (number.as_fraction) {
     const Fraction fraction{
         .has_value = true, .numerator = number.numerator, .denominator = number.denominator};
     value = conversion ? converted_once<Real>(fraction, *conversion)
@@ -450,12 +460,7 @@ bool read_common_reply_beyond_decimal(const CommonNumber& number, bool negative,
   }
   if (!value) return false;
   store_real(value, negative, address);
-  reading = {.result = kScanStored,
-             .unread = Unread::none,
-             .part = {},
-             .comma = 0,
-             .as_fraction = number.fraction,
-             .unit = unit};
+  reading = common_reading(number.as_fraction, unit);
   return true;
 }
 
@@ -468,19 +473,14 @@ bool read_common_reply(std::string_view reply, void* address, std::string_view q
   const bool negative = take_sign(text);
   const CommonNumber number = common_number(text);
   if (!number.found) return false;
-  if (number.fraction || !skip_space(number.after).empty()) {
-    return read_common_reply_beyond_decimal<Real>(number, negative, address, question, reading);
+  if (number.as_fraction || !skip_space(number.after).empty()) {
+    return read_common_fraction_or_unit<Real>(number, negative, address, question, reading);
   }
   // A plain decimal and white space: read whole, whatever the question's unit.
   const std::optional<Real> value = scaled_once<Real>(number.decimal);
   if (!value) return false;
   store_real(value, negative, address);
-  reading = {.result = kScanStored,
-             .unread = Unread::none,
-             .part = {},
-             .comma = 0,
-             .as_fraction = false,
-             .unit = {}};
+  reading = common_reading(false, {});
   return true;
 }
 

@@ -68,11 +68,11 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 //     another one ("1e3 E3") is no value.
 //   - Reals only: a slash after a number with digit groups, a decimal comma or an
 //     engineering exponent ("1,234/2", "0,5/2") is no value: a fraction is written
-//     with plain whole numbers, and the number alone would drop its divisor.
-//   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole), and
+//     with plain integers, and the number alone would drop its divisor.
+//   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole value), and
 //     the vulgar fractions of "Read whole" below; the fraction slash U+2044 stands
 //     for "/" ("3⁄16"). A mixed number's fraction is below 1 and has no sign of its
-//     own: "1 3/2", "2 -1/2" and "1 - 1/2" read as their whole number alone, and
+//     own: "1 3/2", "2 -1/2" and "1 - 1/2" read as their integer part alone, and
 //     are not read whole.
 //   - Reals only, when `unit` is a length unit: a number (or fraction) followed,
 //     with or without blanks, by another length unit is converted exactly into
@@ -109,7 +109,7 @@ int read_value(std::string_view reply, ScanTarget target, std::string_view unit 
 // Greek mu before "m" (0.001 mm), the marks U+2033 (inch) and U+2032 (foot), and as a
 // word processor or a typewriter writes them U+201D and '' (inch), U+2019 (foot). A
 // fraction may also be a Unicode vulgar fraction (U+00BC to U+00BE, U+2150 to U+215E)
-// alone or after a whole number ("3/4" as "¾", "1¾", "1 ¾", "1-¾"). Replies are UTF-8.
+// alone or after an integer part ("3/4" as "¾", "1¾", "1 ¾", "1-¾"). Replies are UTF-8.
 //
 // One comma followed by exactly three digits, with no point or second group ("1,125",
 // "1,143 mm", "1,125e3"), is a thousands group or a decimal comma; the reply is read
