@@ -160,6 +160,9 @@ struct Asked {
   std::int64_t least = 0;  // an integer variable's range
   std::int64_t most = 0;
   const Names* names = nullptr;  // the names the question takes; none for a text
+  // The question's unit and shown default as every reply to it is read: the unit
+  // looked up once, however often the question is asked again.
+  numtext::ClassifiedContext replies{};
 };
 
 // What a fraction with no unit to a metric question could be: that fraction of an inch,
@@ -436,18 +439,19 @@ std::string_view ungrouped(std::string_view shown, ShownValue& out) noexcept {
 // The two readings of a fraction with no unit to a metric question: the fraction with
 // " in" after it, as the question reads that, and `as_given`, what the reply read as.
 template <class T>
-FractionReadings fraction_readings(const Question& question, const numtext::Reading& reading,
+FractionReadings fraction_readings(const Asked& asked, const numtext::Reading& reading,
                                    const T& as_given, ShownValue& in_inches_text,
                                    ShownValue& as_given_text) noexcept {
+  const Question& question = asked.question;
   FractionReadings readings{.in_inches = {}, .as_given = show(question, as_given, as_given_text)};
   constexpr std::string_view kInches = " in";
   char with_inches[kReplySize + kInches.size()];
   const numtext::FormatResult joined = numtext::join_texts(with_inches, {reading.part, kInches});
   T in_inches;
-  if (joined &&
-      numtext::read_reply(std::string_view(with_inches, joined.size),
-                          numtext::scan_target(&in_inches), {.unit = question.unit, .shown = {}})
-          .whole()) {
+  if (joined && numtext::read_reply(std::string_view(with_inches, joined.size),
+                                    numtext::scan_target(&in_inches),
+                                    {.asked = asked.replies.asked, .shown = {}})
+                    .whole()) {
     readings.in_inches = show(question, in_inches, in_inches_text);
   }
   return readings;
@@ -478,11 +482,11 @@ Asked asked_of(const Question& question, std::string_view shown, const Names& na
               .metric = false,
               .least = 0,
               .most = 0,
-              .names = &names};
+              .names = &names,
+              .replies = numtext::classified_context({.unit = question.unit, .shown = shown})};
   if constexpr (std::is_floating_point_v<T>) {
-    const numtext::UnitKind kind = numtext::unit_kind(question.unit);
-    asked.length = kind != numtext::UnitKind::not_a_length;
-    asked.metric = kind == numtext::UnitKind::metric_length;
+    asked.length = asked.replies.asked.measure != 0;
+    asked.metric = asked.replies.asked.metric;
   } else {
     asked.least = std::numeric_limits<T>::min();
     asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());
@@ -504,7 +508,7 @@ std::optional<T> tell_not_read_whole(std::string_view reply, const numtext::Read
   FractionReadings fraction;
   if constexpr (std::is_floating_point_v<T>) {
     if (reading.unread == numtext::Unread::inch_fraction) {
-      fraction = fraction_readings(asked.question, reading, read, in_inches, as_given);
+      fraction = fraction_readings(asked, reading, read, in_inches, as_given);
     }
   }
   if (terminal::input_is_terminal()) {
@@ -558,8 +562,7 @@ void ask_value(const Question& question, void* variable, T converted_default,
     T read;
     const numtext::Reading reading =
         reply.cut ? numtext::given_reading(numtext::kScanNoMatch, numtext::Unread::too_long, line)
-                  : numtext::read_reply(line, numtext::scan_target(&read),
-                                        {.unit = question.unit, .shown = asked.shown});
+                  : numtext::read_reply(line, numtext::scan_target(&read), asked.replies);
     if (reading.result == numtext::kScanEndOfText) return store(converted_default, kReplyDefault);
     if (reading.whole() && (!least || !(read < *least) || !terminal::input_is_terminal())) {
       return store(read, kReplyReadWhole);

@@ -323,21 +323,33 @@ void check_short_way(std::string_view reply, const std::string& format, Kind kin
   require(std::memcmp(long_way.get(), stored, width) == 0);
 }
 
+// The same reading and the same bytes stored.
+void require_same(const numtext::Reading& a, const std::uint8_t* a_stored,
+                  const numtext::Reading& b, const std::uint8_t* b_stored, std::size_t width) {
+  require(a.result == b.result && a.unread == b.unread);
+  const auto same_piece = [](std::string_view x, std::string_view y) {
+    return x.size() == y.size() && (x.empty() || x.data() == y.data());
+  };
+  require(same_piece(a.part, b.part) && same_piece(a.unit, b.unit));
+  require(a.comma == b.comma && a.as_fraction == b.as_fraction);
+  require(std::memcmp(a_stored, b_stored, width) == 0);
+}
+
 // The direct way of the commonest replies and the full reading give one reading and
-// store the same bytes.
+// store the same bytes, and so does the entry given the question classified beforehand.
 void check_both_ways(std::string_view reply, Kind kind, const numtext::Reading& reading,
                      const std::uint8_t* stored, std::size_t width, std::string_view unit) {
   const std::unique_ptr<std::uint8_t[]> full(new std::uint8_t[width]);
   std::memset(full.get(), 0xA5, width);
   const numtext::Reading fully =
       numtext::scanning::read_reply_fully(reply, {kind, full.get()}, {unit, {}});
-  require(fully.result == reading.result && fully.unread == reading.unread);
-  const auto same_piece = [](std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.empty() || a.data() == b.data());
-  };
-  require(same_piece(fully.part, reading.part) && same_piece(fully.unit, reading.unit));
-  require(fully.comma == reading.comma && fully.as_fraction == reading.as_fraction);
-  require(std::memcmp(full.get(), stored, width) == 0);
+  require_same(fully, full.get(), reading, stored, width);
+
+  const std::unique_ptr<std::uint8_t[]> classified(new std::uint8_t[width]);
+  std::memset(classified.get(), 0xA5, width);
+  const numtext::Reading by_classified =
+      numtext::read_reply(reply, {kind, classified.get()}, numtext::classified_context({unit, {}}));
+  require_same(by_classified, classified.get(), reading, stored, width);
 }
 
 }  // namespace

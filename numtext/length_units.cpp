@@ -266,9 +266,11 @@ bool may_be_metric(std::string_view unit) {
   return !text.empty() && kMetricFirstBytes[static_cast<unsigned char>(lower(text.front()))];
 }
 
-QuestionUnit question_unit(std::string_view unit) {
+ClassifiedUnit classified_unit(std::string_view unit) {
   const std::string_view text = trimmed(unit);
-  return {unit_measure(text), text};
+  const std::optional<UnitMeasure> measure = unit_measure(text);
+  return {
+      .measure = measure.value_or(0), .metric = measure && metric_measure(*measure), .text = text};
 }
 
 }  // namespace numtext::scanning
@@ -276,9 +278,13 @@ QuestionUnit question_unit(std::string_view unit) {
 namespace numtext {
 
 UnitKind unit_kind(std::string_view unit) noexcept {
-  const scanning::QuestionUnit question = scanning::question_unit(unit);
-  if (!question.measure) return UnitKind::not_a_length;
-  return scanning::is_metric(*question.measure) ? UnitKind::metric_length : UnitKind::length;
+  const ClassifiedUnit question = scanning::classified_unit(unit);
+  if (question.measure == 0) return UnitKind::not_a_length;
+  return question.metric ? UnitKind::metric_length : UnitKind::length;
+}
+
+ClassifiedContext classified_context(ReplyContext context) noexcept {
+  return {.asked = scanning::classified_unit(context.unit), .shown = context.shown};
 }
 
 }  // namespace numtext

@@ -40,18 +40,18 @@ Fault with_unit(Fault after, std::string_view unit) {
 // What follows the number of a reply, `tail`: nothing but white space, or one unit
 // of the question's kind and then white space, for the reply to be read whole.
 // `found` is the unit after the number's blanks when the reading looked for it.
-Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integer,
+Fault judge_tail(std::string_view tail, const ClassifiedUnit& question, bool integer,
                  const UnitLookup& found) {
   const std::string_view rest = skip_blanks(tail);
   if (skip_space(rest).empty()) return {};
   if (const std::optional<UnitAt> unit = found.done ? found.unit() : unit_at(rest)) {
     const std::string_view name = rest.substr(0, unit->size);
-    if (!question.measure) return {Unread::word, name};
-    if (integer && unit->measure != *question.measure) return {Unread::other_unit, name};
+    if (question.measure == 0) return {Unread::word, name};
+    if (integer && unit->measure != question.measure) return {Unread::other_unit, name};
     return with_unit(after_unit(rest.substr(unit->size)), name);
   }
   const std::string_view own = question.text;
-  if (!question.measure && !own.empty() && rest.size() >= own.size() &&
+  if (question.measure == 0 && !own.empty() && rest.size() >= own.size() &&
       same_letters(rest.substr(0, own.size()), own) &&
       (rest.size() == own.size() || !is_letter(rest[own.size()]))) {
     std::string_view after = rest.substr(own.size());
@@ -62,7 +62,7 @@ Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integ
     return {rest.size() < tail.size() ? Unread::second_number : Unread::left_over, rest};
   }
   if (const std::size_t word = word_size(rest)) {
-    const bool unit_expected = question.measure && !integer;
+    const bool unit_expected = question.measure != 0 && !integer;
     return {unit_expected ? Unread::unknown_unit : Unread::word, rest.substr(0, word)};
   }
   return {Unread::left_over, rest};
@@ -90,7 +90,8 @@ namespace numtext {
 
 namespace {
 
-Reading judged_reply(std::string_view reply, ScanTarget target, ReplyContext context) noexcept {
+Reading judged_reply(std::string_view reply, ScanTarget target,
+                     const ClassifiedContext& context) noexcept {
   using namespace scanning;
   Reading reading;
   if (target.address == nullptr) return reading;
@@ -104,14 +105,16 @@ Reading judged_reply(std::string_view reply, ScanTarget target, ReplyContext con
     reading.result = kScanStored;
     return reading;
   }
-  const QuestionUnit unit = question_unit(context.unit);
+  const ClassifiedUnit& unit = context.asked;
+  const std::optional<UnitMeasure> measure =
+      unit.measure != 0 ? std::optional(unit.measure) : std::nullopt;
   Scanned scanned;
   switch (target.kind) {
     case Kind::real32:
-      scanned = scan_real<float>(reply, target.address, unit.measure);
+      scanned = scan_real<float>(reply, target.address, measure);
       break;
     case Kind::real64:
-      scanned = scan_real<double>(reply, target.address, unit.measure);
+      scanned = scan_real<double>(reply, target.address, measure);
       break;
     default:
       scanned = scan_integer(reply, target);
@@ -133,7 +136,7 @@ Reading judged_reply(std::string_view reply, ScanTarget target, ReplyContext con
   if (tail.unread != Unread::none) return reading;
   reading.unit = tail.part;
   reading.part = {};
-  if (scanned.as_fraction && reading.unit.empty() && unit.measure && is_metric(*unit.measure)) {
+  if (scanned.as_fraction && reading.unit.empty() && unit.metric) {
     reading.unread = Unread::inch_fraction;
     reading.part = number;
   } else if (scanned.one_group && trimmed(reply) != trimmed(context.shown)) {
@@ -151,7 +154,7 @@ Reading judged_reply(std::string_view reply, ScanTarget target, ReplyContext con
 
 // Out of line, so that the direct way's frame saves none of the registers it needs.
 [[gnu::noinline]] Reading scanning::read_reply_fully(std::string_view reply, ScanTarget target,
-                                                     ReplyContext context) noexcept {
+                                                     const ClassifiedContext& context) noexcept {
   Reading reading = judged_reply(reply, target, context);
   // A reply that is not read whole may be several answers, whatever its first reads as.
   if (reading.unread != Unread::none && scanning::several_answers(reply)) {
@@ -161,17 +164,40 @@ Reading judged_reply(std::string_view reply, ScanTarget target, ReplyContext con
   return reading;
 }
 
-[[gnu::flatten]] Reading read_reply(std::string_view reply, ScanTarget target,
-                                    ReplyContext context) noexcept {
+[[gnu::noinline]] Reading scanning::read_reply_fully(std::string_view reply, ScanTarget target,
+                                                     ReplyContext context) noexcept {
+  return read_reply_fully(reply, target, classified_context(context));
+}
+
+namespace {
+
+// The direct way where it takes the reply, else the full reading; `asked` the
+// question's unit as the direct way takes it, text or classified.
+template <class AskedUnit, class Context>
+[[gnu::always_inline]] inline Reading read_either_way(std::string_view reply, ScanTarget target,
+                                                      const AskedUnit& asked,
+                                                      const Context& context) {
   using namespace scanning;
   Reading reading;  // the caller's: each way fills it in place
   const bool direct = target.address != nullptr &&
                       ((target.kind == Kind::real64 &&
-                        read_common_reply<double>(reply, target.address, context.unit, reading)) ||
+                        read_common_reply<double>(reply, target.address, asked, reading)) ||
                        (target.kind == Kind::real32 &&
-                        read_common_reply<float>(reply, target.address, context.unit, reading)));
+                        read_common_reply<float>(reply, target.address, asked, reading)));
   if (!direct) reading = read_reply_fully(reply, target, context);
   return reading;
+}
+
+}  // namespace
+
+[[gnu::flatten]] Reading read_reply(std::string_view reply, ScanTarget target,
+                                    ReplyContext context) noexcept {
+  return read_either_way(reply, target, context.unit, context);
+}
+
+[[gnu::flatten]] Reading read_reply(std::string_view reply, ScanTarget target,
+                                    const ClassifiedContext& context) noexcept {
+  return read_either_way(reply, target, context.asked, context);
 }
 
 bool is_name(std::string_view reply, std::string_view name) noexcept {

@@ -426,26 +426,40 @@ Reading common_reading(bool as_fraction, std::string_view unit) {
           .unit = unit};
 }
 
+// The question's unit as the direct way asks for it: from its text, classified only
+// when the reply needs it, or classified once for the question.
+struct UnitText {
+  std::string_view text;
+  ClassifiedUnit classified() const { return classified_unit(text); }
+  // A question whose unit starts no metric name ("in", "ft") is told without a lookup.
+  bool metric() const { return may_be_metric(text) && classified_unit(text).metric; }
+};
+
+struct UnitClassified {
+  const ClassifiedUnit& unit;
+  const ClassifiedUnit& classified() const { return unit; }
+  bool metric() const { return unit.metric; }
+};
+
 // The direct way's reply whose number is a fraction or has a unit after it: the
 // question's unit decides whether it is read whole, and how it converts.
-template <std::floating_point Real>
+template <std::floating_point Real, class AskedUnit>
 bool read_common_fraction_or_unit(const CommonNumber& number, bool negative, void* address,
-                                  std::string_view question, Reading& reading) {
+                                  const AskedUnit& question, Reading& reading) {
   const std::string_view rest = skip_blanks(number.after);
   std::optional<UnitFactor> conversion;
   std::string_view unit;
   if (!skip_space(rest).empty()) {
     // A length unit and white space, to a length question: anything else is decided
     // by the full reading, to read or refuse.
-    const std::optional<UnitMeasure> asked = question_unit(question).measure;
-    const std::optional<UnitAt> found = asked ? unit_at(rest) : std::nullopt;
+    const UnitMeasure asked = question.classified().measure;
+    const std::optional<UnitAt> found = asked != 0 ? unit_at(rest) : std::nullopt;
     if (!found || !skip_space(rest.substr(found->size)).empty()) return false;
     unit = rest.substr(0, found->size);
-    if (found->measure != *asked) conversion = unit_factor(found->measure, *asked);
-  } else if (may_be_metric(question)) {
+    if (found->measure != asked) conversion = unit_factor(found->measure, asked);
+  } else if (question.metric()) {
     // A fraction with no unit is an inch's: not read whole to a metric question.
-    const std::optional<UnitMeasure> asked = question_unit(question).measure;
-    if (asked && is_metric(*asked)) return false;
+    return false;
   }
 
   std::optional<Real> value;
@@ -464,17 +478,17 @@ bool read_common_fraction_or_unit(const CommonNumber& number, bool negative, voi
   return true;
 }
 
-}  // namespace
-
-template <std::floating_point Real>
-bool read_common_reply(std::string_view reply, void* address, std::string_view question,
-                       Reading& reading) {
+// The direct way, its question's unit asked for as `AskedUnit` gives it.
+template <std::floating_point Real, class AskedUnit>
+bool read_common_reply_by(std::string_view reply, void* address, const AskedUnit& question,
+                          Reading& reading) {
   std::string_view text = skip_space(reply);
   const bool negative = take_sign(text);
   const CommonNumber number = common_number(text);
   if (!number.found) return false;
   if (number.as_fraction || !skip_space(number.after).empty()) {
-    return read_common_fraction_or_unit<Real>(number, negative, address, question, reading);
+    return read_common_fraction_or_unit<Real, AskedUnit>(number, negative, address, question,
+                                                         reading);
   }
   // A plain decimal and white space: read whole, whatever the question's unit.
   const std::optional<Real> value = scaled_once<Real>(number.decimal);
@@ -484,7 +498,23 @@ bool read_common_reply(std::string_view reply, void* address, std::string_view q
   return true;
 }
 
+}  // namespace
+
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, std::string_view question,
+                       Reading& reading) {
+  return read_common_reply_by<Real>(reply, address, UnitText{question}, reading);
+}
+
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, const ClassifiedUnit& question,
+                       Reading& reading) {
+  return read_common_reply_by<Real>(reply, address, UnitClassified{question}, reading);
+}
+
 template bool read_common_reply<float>(std::string_view, void*, std::string_view, Reading&);
 template bool read_common_reply<double>(std::string_view, void*, std::string_view, Reading&);
+template bool read_common_reply<float>(std::string_view, void*, const ClassifiedUnit&, Reading&);
+template bool read_common_reply<double>(std::string_view, void*, const ClassifiedUnit&, Reading&);
 
 }  // namespace numtext::scanning

@@ -184,9 +184,29 @@ struct ReplyContext {
   std::string_view shown;
 };
 
+// A question's unit as its replies are read by it, looked up once for all of them:
+// a question may be asked again several times, and its unit does not change.
+struct ClassifiedUnit {
+  std::uint32_t measure = 0;  // its length in ten-thousandths of a millimetre; 0: no length
+  bool metric = false;        // mm, cm, m or µm, to which a bare fraction is not read whole
+  std::string_view text;      // the unit text without the white space about it
+};
+
+// A ReplyContext with its unit classified, made once per question by classified_context().
+struct ClassifiedContext {
+  ClassifiedUnit asked;
+  std::string_view shown;
+};
+
+ClassifiedContext classified_context(ReplyContext context) noexcept;
+
 // Reads `reply` into `target` as read_value does, and judges whether it is read whole.
-// A blank reply gives kScanEndOfText and `none`.
+// A blank reply gives kScanEndOfText and `none`. The unit text is classified only when
+// the reply needs it (a plain number needs no unit); a caller that reads several
+// replies to one question classifies it once and passes the ClassifiedContext.
 Reading read_reply(std::string_view reply, ScanTarget target, ReplyContext context = {}) noexcept;
+Reading read_reply(std::string_view reply, ScanTarget target,
+                   const ClassifiedContext& context) noexcept;
 
 // read_reply() behind a scan format, as scan() is read_value() behind one.
 Reading scan_reply(std::string_view reply, std::string_view scan_fmt, ScanTarget target,

@@ -279,13 +279,9 @@ bool is_metric(UnitMeasure measure);
 // a lookup.
 bool may_be_metric(std::string_view unit);
 
-// The question's unit: its measure when it is a length, and its text.
-struct QuestionUnit {
-  std::optional<UnitMeasure> measure;
-  std::string_view text;
-};
-
-QuestionUnit question_unit(std::string_view unit);
+// The question's unit as its replies are read by it: its measure when it is a length,
+// whether that is metric, and its text.
+ClassifiedUnit classified_unit(std::string_view unit);
 
 // ---- Exact scaling (exact_scaling.cpp)
 
@@ -327,13 +323,19 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
 // whole and its value is one exact multiplication or division, stores it into the
 // Real at `address`, fills `reading` and returns true; otherwise touches neither and
 // returns false, and the full reading decides. Both give the same value and verdict
-// for every reply the direct way takes. `question` is the question's unit text.
+// for every reply the direct way takes. `question` is the question's unit, as its text
+// (classified only when the reply needs it) or classified already.
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, std::string_view question,
+                       Reading& reading);
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, const ClassifiedUnit& question,
                        Reading& reading);
 
 // read_reply() without the direct way: every reply by the full reading, for the
 // checks that hold the two ways to one another.
 Reading read_reply_fully(std::string_view reply, ScanTarget target, ReplyContext context) noexcept;
+Reading read_reply_fully(std::string_view reply, ScanTarget target,
+                         const ClassifiedContext& context) noexcept;
 
 }  // namespace numtext::scanning

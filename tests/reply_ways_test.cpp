@@ -6,7 +6,8 @@
 // exact integers and powers of ten of each type, fraction counts of nine and ten
 // digits, blanks about a slash, improper and signed mixed numbers), and each is read
 // both ways into a double and a float for questions with and without a length unit:
-// the result, the verdict, every piece of the reading and the bits stored must agree.
+// the result, the verdict, every piece of the reading and the bits stored must agree,
+// with the question's unit given as its text and classified once beforehand.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,15 +60,29 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
+// How a reply is read: by the scanner's entry, from the unit's text or with the
+// question classified beforehand, or by the full reading alone.
+enum class Way { from_text, classified, full };
+
 template <class Real>
-Outcome outcome(const std::string& reply, const char* question, bool direct) {
+Outcome outcome(const std::string& reply, const char* question, Way way) {
   // Every bit set: a value left untouched shows as such.
   Real value;
   std::memset(&value, 0xff, sizeof value);
   const numtext::ScanTarget target = numtext::scan_target(&value);
   const numtext::ReplyContext asked{.unit = question, .shown = {}};
-  const Reading reading = direct ? numtext::read_reply(reply, target, asked)
-                                 : numtext::scanning::read_reply_fully(reply, target, asked);
+  Reading reading;
+  switch (way) {
+    case Way::from_text:
+      reading = numtext::read_reply(reply, target, asked);
+      break;
+    case Way::classified:
+      reading = numtext::read_reply(reply, target, numtext::classified_context(asked));
+      break;
+    case Way::full:
+      reading = numtext::scanning::read_reply_fully(reply, target, asked);
+      break;
+  }
   const auto at = [&](std::string_view piece) {
     return piece.empty() ? std::ptrdiff_t{-1} : piece.data() - reply.data();
   };
@@ -95,15 +110,18 @@ void expect_both_ways_agree() {
   int disagreements = 0;
   for (const std::string& reply : replies()) {
     for (const char* question : kQuestions) {
-      const Outcome direct = outcome<Real>(reply, question, true);
-      const Outcome full = outcome<Real>(reply, question, false);
-      if (direct == full) continue;
-      ADD_FAILURE() << "\"" << reply << "\" to \"" << question << "\": direct result "
-                    << direct.result << " unread " << static_cast<int>(direct.unread) << " stored "
-                    << std::hex << direct.stored << ", full result " << std::dec << full.result
-                    << " unread " << static_cast<int>(full.unread) << " stored " << std::hex
-                    << full.stored;
-      if (++disagreements == 20) return;
+      const Outcome full = outcome<Real>(reply, question, Way::full);
+      for (const Way way : {Way::from_text, Way::classified}) {
+        const Outcome direct = outcome<Real>(reply, question, way);
+        if (direct == full) continue;
+        ADD_FAILURE() << "\"" << reply << "\" to \"" << question << "\""
+                      << (way == Way::classified ? ", classified" : "") << ": direct result "
+                      << direct.result << " unread " << static_cast<int>(direct.unread)
+                      << " stored " << std::hex << direct.stored << ", full result " << std::dec
+                      << full.result << " unread " << static_cast<int>(full.unread) << " stored "
+                      << std::hex << full.stored;
+        if (++disagreements == 20) return;
+      }
     }
   }
 }
@@ -137,14 +155,43 @@ TEST(ReplyWays, TheCommonestShapesAreReadTheDirectWay) {
       {"0.5 in.", "in", 0.5, false, "in."},
   };
   for (const Case& c : cases) {
-    double value = 0;
-    Reading reading;
-    ASSERT_TRUE(numtext::scanning::read_common_reply<double>(c.reply, &value, c.question, reading))
-        << c.reply;
-    EXPECT_TRUE(reading.whole()) << c.reply;
-    EXPECT_EQ(value, c.value) << c.reply;
-    EXPECT_EQ(reading.as_fraction, c.fraction) << c.reply;
-    EXPECT_EQ(reading.unit, c.unit) << c.reply;
+    const numtext::ClassifiedUnit classified = numtext::classified_context({c.question, {}}).asked;
+    for (const bool from_text : {true, false}) {
+      double value = 0;
+      Reading reading;
+      ASSERT_TRUE(
+          from_text
+              ? numtext::scanning::read_common_reply<double>(c.reply, &value, c.question, reading)
+              : numtext::scanning::read_common_reply<double>(c.reply, &value, classified, reading))
+          << c.reply;
+      EXPECT_TRUE(reading.whole()) << c.reply;
+      EXPECT_EQ(value, c.value) << c.reply;
+      EXPECT_EQ(reading.as_fraction, c.fraction) << c.reply;
+      EXPECT_EQ(reading.unit, c.unit) << c.reply;
+    }
+  }
+}
+
+// A question's unit classified once: its length in ten-thousandths of a millimetre
+// (an inch is 25.4 mm, a foot 12 inches), whether it is metric, and its text trimmed.
+TEST(ReplyWays, AQuestionsUnitIsClassifiedByItsText) {
+  struct Case {
+    const char* unit;
+    std::uint32_t measure;
+    bool metric;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"in", 254'000, false, "in"}, {" FT\t", 3'048'000, false, "FT"},
+      {" mm ", 10'000, true, "mm"}, {"\xc2\xb5m", 10, true, "\xc2\xb5m"},
+      {"deg", 0, false, "deg"},     {"", 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    const numtext::ClassifiedContext context = numtext::classified_context({c.unit, "0.5"});
+    EXPECT_EQ(context.asked.measure, c.measure) << c.unit;
+    EXPECT_EQ(context.asked.metric, c.metric) << c.unit;
+    EXPECT_EQ(context.asked.text, c.text) << c.unit;
+    EXPECT_EQ(context.shown, "0.5") << c.unit;
   }
 }
 
