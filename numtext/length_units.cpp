@@ -142,8 +142,7 @@ static_assert(std::all_of(std::begin(kUnitNames), std::end(kUnitNames), [](const
 }));
 static_assert(kUnitSlotsFound.multiplier != 0, "no multiplier gives every unit name a slot");
 
-std::optional<UnitMeasure> unit_measure(std::string_view name) {
-  const PackedName packed = packed_name(name);
+std::optional<UnitMeasure> packed_unit_measure(const PackedName& packed) {
   // A question with no unit, a number with none after it, or a word longer than any unit.
   if (packed.size == 0) return std::nullopt;
   const std::uint8_t entry = kUnitSlotsFound.entry[unit_slot(packed, kUnitSlotsFound.multiplier)];
@@ -153,6 +152,10 @@ std::optional<UnitMeasure> unit_measure(std::string_view name) {
     return std::nullopt;
   }
   return kUnitNames[entry].measure;
+}
+
+std::optional<UnitMeasure> unit_measure(std::string_view name) {
+  return packed_unit_measure(packed_name(name));
 }
 
 // The word at the front of `text`: ASCII letters and characters beyond ASCII (the
@@ -172,9 +175,10 @@ constexpr std::string_view kMarks[] = {
     "\"", "''", "'", "\xe2\x80\xb3", "\xe2\x80\xb2", "\xe2\x80\x9d", "\xe2\x80\x99"};
 
 constexpr bool may_start_a_mark(char c) {
-  return std::any_of(std::begin(kMarks), std::end(kMarks),
-                     [c](std::string_view mark) { return mark.front() == c; });
+  return c == '"' || c == '\'' || c == '\xe2';
 }
+static_assert(std::all_of(std::begin(kMarks), std::end(kMarks),
+                          [](std::string_view mark) { return may_start_a_mark(mark.front()); }));
 
 std::optional<UnitAt> unit_at(std::string_view text) {
   if (!text.empty() && may_start_a_mark(text.front())) {
@@ -190,36 +194,81 @@ std::optional<UnitAt> unit_at(std::string_view text) {
   return UnitAt{.measure = *measure, .size = name_size + (point ? 1 : 0)};
 }
 
+std::optional<UnitAt> unit_alone_at(std::string_view text) {
+  if (!text.empty() && may_start_a_mark(text.front())) {
+    for (const std::string_view mark : kMarks) {
+      if (text.starts_with(mark)) {
+        if (!skip_space(text.substr(mark.size())).empty()) return std::nullopt;
+        return UnitAt{.measure = *unit_measure(mark), .size = mark.size()};
+      }
+    }
+  }
+  // The word, packed for its lookup as it is walked.
+  PackedName packed;
+  std::size_t name_size = 0;
+  for (; name_size < text.size(); ++name_size) {
+    const char c = text[name_size];
+    if (!is_letter(c) && static_cast<unsigned char>(c) < 0x80) break;
+    if (name_size < kLongestUnitName) {
+      const std::uint64_t byte = static_cast<unsigned char>(lower(c));
+      (name_size < 8 ? packed.head : packed.tail) |= byte << (8 * (name_size % 8));
+    }
+  }
+  if (name_size == 0) return std::nullopt;
+  std::string_view after = text.substr(name_size);
+  const bool point = name_size > 1 && after.starts_with('.');
+  if (point) after.remove_prefix(1);
+  if (!skip_space(after).empty()) return std::nullopt;
+  packed.size = name_size <= kLongestUnitName ? name_size : 0;
+  const std::optional<UnitMeasure> measure = packed_unit_measure(packed);
+  if (!measure) return std::nullopt;
+  return UnitAt{.measure = *measure, .size = name_size + (point ? 1 : 0)};
+}
+
 // The exact factor between every two of the table's measures, reduced when the
 // program is built, so that a reply pays for no greatest common divisor. A measure's
-// row and column are its remainder by the smallest modulus that tells every measure
-// apart.
-constexpr std::uint32_t kMeasureModulus = [] {
-  for (std::uint32_t modulus = 1;; ++modulus) {
+// row and column are the top bits of its product with a multiplier found when the
+// program is built, the first that tells every measure apart: one multiplication
+// and one shift, where a remainder costs several instructions.
+constexpr int kMeasureIndexBits = 4;
+constexpr std::size_t kMeasureIndices = std::size_t{1} << kMeasureIndexBits;
+
+constexpr std::size_t measure_index(UnitMeasure measure, std::uint32_t multiplier) {
+  return static_cast<std::size_t>((measure * multiplier) >> (32 - kMeasureIndexBits));
+}
+
+constexpr std::uint32_t kMeasureMultiplier = [] {
+  for (std::uint32_t candidate = 1; candidate < 100'000; ++candidate) {
+    const std::uint32_t multiplier = candidate * 0x9E37'79B9u;
     bool apart = true;
     for (const UnitName& a : kUnitNames) {
       for (const UnitName& b : kUnitNames) {
-        apart = apart && (a.measure == b.measure || a.measure % modulus != b.measure % modulus);
+        apart = apart && (a.measure == b.measure || measure_index(a.measure, multiplier) !=
+                                                        measure_index(b.measure, multiplier));
       }
     }
-    if (apart) return modulus;
+    if (apart) return multiplier;
   }
+  return 0u;
 }();
+static_assert(kMeasureMultiplier != 0, "no multiplier tells every measure apart");
 
 constexpr auto kUnitFactors = [] {
-  std::array<std::array<UnitFactor, kMeasureModulus>, kMeasureModulus> factors{};
+  std::array<std::array<UnitFactor, kMeasureIndices>, kMeasureIndices> factors{};
   for (const UnitName& from : kUnitNames) {
     for (const UnitName& to : kUnitNames) {
       const std::uint32_t a = from.measure;
       const std::uint32_t b = to.measure;
-      factors[a % kMeasureModulus][b % kMeasureModulus] = {a / std::gcd(a, b), b / std::gcd(a, b)};
+      factors[measure_index(a, kMeasureMultiplier)][measure_index(b, kMeasureMultiplier)] = {
+          a / std::gcd(a, b), b / std::gcd(a, b)};
     }
   }
   return factors;
 }();
 
 UnitFactor unit_factor(UnitMeasure from, UnitMeasure to) {
-  return kUnitFactors[from % kMeasureModulus][to % kMeasureModulus];
+  return kUnitFactors[measure_index(from, kMeasureMultiplier)]
+                     [measure_index(to, kMeasureMultiplier)];
 }
 
 // What the text after a number says about its unit, for a question in the length

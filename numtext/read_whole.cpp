@@ -169,35 +169,33 @@ Reading judged_reply(std::string_view reply, ScanTarget target,
   return read_reply_fully(reply, target, classified_context(context));
 }
 
-namespace {
-
-// The direct way where it takes the reply, else the full reading; `asked` the
-// question's unit as the direct way takes it, text or classified.
-template <class AskedUnit, class Context>
-[[gnu::always_inline]] inline Reading read_either_way(std::string_view reply, ScanTarget target,
-                                                      const AskedUnit& asked,
-                                                      const Context& context) {
-  using namespace scanning;
-  Reading reading;  // the caller's: each way fills it in place
-  const bool direct = target.address != nullptr &&
-                      ((target.kind == Kind::real64 &&
-                        read_common_reply<double>(reply, target.address, asked, reading)) ||
-                       (target.kind == Kind::real32 &&
-                        read_common_reply<float>(reply, target.address, asked, reading)));
-  if (!direct) reading = read_reply_fully(reply, target, context);
-  return reading;
-}
-
-}  // namespace
-
 [[gnu::flatten]] Reading read_reply(std::string_view reply, ScanTarget target,
                                     ReplyContext context) noexcept {
-  return read_either_way(reply, target, context.unit, context);
+  using namespace scanning;
+  Reading reading;                           // the caller's: each way fills it in place
+  std::optional<ClassifiedUnit> classified;  // the unit, if the direct way needed it
+  const bool direct =
+      target.address != nullptr &&
+      ((target.kind == Kind::real64 &&
+        read_common_reply<double>(reply, target.address, context.unit, reading, classified)) ||
+       (target.kind == Kind::real32 &&
+        read_common_reply<float>(reply, target.address, context.unit, reading, classified)));
+  if (direct) return reading;
+  if (classified) return read_reply_fully(reply, target, {*classified, context.shown});
+  return read_reply_fully(reply, target, context);
 }
 
 [[gnu::flatten]] Reading read_reply(std::string_view reply, ScanTarget target,
                                     const ClassifiedContext& context) noexcept {
-  return read_either_way(reply, target, context.asked, context);
+  using namespace scanning;
+  Reading reading;
+  const bool direct = target.address != nullptr &&
+                      ((target.kind == Kind::real64 &&
+                        read_common_reply<double>(reply, target.address, context.asked, reading)) ||
+                       (target.kind == Kind::real32 &&
+                        read_common_reply<float>(reply, target.address, context.asked, reading)));
+  if (!direct) reading = read_reply_fully(reply, target, context);
+  return reading;
 }
 
 bool is_name(std::string_view reply, std::string_view name) noexcept {

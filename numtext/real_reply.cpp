@@ -158,14 +158,12 @@ std::optional<Real> scaled_once(ShortDecimal number) {
   return number.exponent < 0 ? digits / power : digits * power;
 }
 
-// divided_once() of parts held in 128 bits, which may be too large for it.
-template <std::floating_point Real>
-std::optional<Real> wide_divided_once(detail::Uint128 numerator, detail::Uint128 denominator) {
-  if (numerator > kLargestExactInteger<Real> || denominator > kLargestExactInteger<Real>) {
-    return std::nullopt;
-  }
-  return divided_once<Real>(static_cast<std::uint64_t>(numerator),
-                            static_cast<std::uint64_t>(denominator));
+// The product of two parts of a ratio, where it fits 64 bits: a product beyond that
+// is beyond every integer exact in a Real, so one division cannot give the ratio.
+inline std::optional<std::uint64_t> part_product(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) return std::nullopt;
+  return product;
 }
 
 // A short decimal converted by an exact unit factor, as the one ratio
@@ -173,27 +171,29 @@ std::optional<Real> wide_divided_once(detail::Uint128 numerator, detail::Uint128
 // line), by one division when both parts are exact in Real.
 template <std::floating_point Real>
 std::optional<Real> converted_once(ShortDecimal number, UnitFactor factor) {
-  // Each part below 2^53 times a factor below 2^32 and a power below 2^64 fits 128 bits.
   constexpr auto kLargestPower = static_cast<std::int64_t>(kPowersOfTenBelow2To64.size() - 1);
-  if (number.digits > kLargestExactInteger<Real> || number.exponent > kLargestPower ||
-      number.exponent < -kLargestPower) {
-    return std::nullopt;
-  }
-  detail::Uint128 numerator = detail::Uint128{number.digits} * factor.numerator;
-  detail::Uint128 denominator = factor.denominator;
-  if (numerator > kLargestExactInteger<Real>) return std::nullopt;
+  if (number.exponent > kLargestPower || number.exponent < -kLargestPower) return std::nullopt;
   const std::uint64_t power = kPowersOfTenBelow2To64[static_cast<std::size_t>(
       number.exponent < 0 ? -number.exponent : number.exponent)];
-  (number.exponent < 0 ? denominator : numerator) *= power;
-  return wide_divided_once<Real>(numerator, denominator);
+  std::optional<std::uint64_t> numerator = part_product(number.digits, factor.numerator);
+  std::optional<std::uint64_t> denominator = factor.denominator;
+  if (!numerator) return std::nullopt;
+  if (number.exponent < 0) {
+    denominator = part_product(*denominator, power);
+  } else {
+    numerator = part_product(*numerator, power);
+  }
+  if (!numerator || !denominator) return std::nullopt;
+  return divided_once<Real>(*numerator, *denominator);
 }
 
 // A fraction converted by an exact unit factor, by one division when both parts of
 // the ratio are exact in Real.
 template <std::floating_point Real>
 std::optional<Real> converted_once(const Fraction& fraction, UnitFactor factor) {
-  return wide_divided_once<Real>(detail::Uint128{fraction.numerator} * factor.numerator,
-                                 detail::Uint128{fraction.denominator} * factor.denominator);
+  const std::optional<std::uint64_t> numerator = part_product(fraction.numerator, factor.numerator);
+  if (!numerator) return std::nullopt;
+  return divided_once<Real>(*numerator, std::uint64_t{fraction.denominator} * factor.denominator);
 }
 
 template <std::floating_point Real>
@@ -430,9 +430,15 @@ Reading common_reading(bool as_fraction, std::string_view unit) {
 // when the reply needs it, or classified once for the question.
 struct UnitText {
   std::string_view text;
-  ClassifiedUnit classified() const { return classified_unit(text); }
+  // Kept for the full reading when the direct way declines a reply it classified for.
+  mutable std::optional<ClassifiedUnit> kept;
+
+  const ClassifiedUnit& classified() const {
+    if (!kept) kept = classified_unit(text);
+    return *kept;
+  }
   // A question whose unit starts no metric name ("in", "ft") is told without a lookup.
-  bool metric() const { return may_be_metric(text) && classified_unit(text).metric; }
+  bool metric() const { return may_be_metric(text) && classified().metric; }
 };
 
 struct UnitClassified {
@@ -443,18 +449,21 @@ struct UnitClassified {
 
 // The direct way's reply whose number is a fraction or has a unit after it: the
 // question's unit decides whether it is read whole, and how it converts.
+// `rest` is what follows the number after its blanks, `blank` whether that is white
+// space only.
 template <std::floating_point Real, class AskedUnit>
-bool read_common_fraction_or_unit(const CommonNumber& number, bool negative, void* address,
-                                  const AskedUnit& question, Reading& reading) {
-  const std::string_view rest = skip_blanks(number.after);
+bool read_common_fraction_or_unit(const CommonNumber& number, std::string_view rest, bool blank,
+                                  bool negative, void* address, const AskedUnit& question,
+                                  Reading& reading) {
   std::optional<UnitFactor> conversion;
   std::string_view unit;
-  if (!skip_space(rest).empty()) {
+  if (!blank) {
     // A length unit and white space, to a length question: anything else is decided
     // by the full reading, to read or refuse.
     const UnitMeasure asked = question.classified().measure;
-    const std::optional<UnitAt> found = asked != 0 ? unit_at(rest) : std::nullopt;
-    if (!found || !skip_space(rest.substr(found->size)).empty()) return false;
+    if (asked == 0) return false;
+    const std::optional<UnitAt> found = unit_alone_at(rest);
+    if (!found) return false;
     unit = rest.substr(0, found->size);
     if (found->measure != asked) conversion = unit_factor(found->measure, asked);
   } else if (question.metric()) {
@@ -486,9 +495,11 @@ bool read_common_reply_by(std::string_view reply, void* address, const AskedUnit
   const bool negative = take_sign(text);
   const CommonNumber number = common_number(text);
   if (!number.found) return false;
-  if (number.as_fraction || !skip_space(number.after).empty()) {
-    return read_common_fraction_or_unit<Real, AskedUnit>(number, negative, address, question,
-                                                         reading);
+  const std::string_view rest = skip_blanks(number.after);
+  const bool blank = skip_space(rest).empty();
+  if (number.as_fraction || !blank) {
+    return read_common_fraction_or_unit<Real, AskedUnit>(number, rest, blank, negative, address,
+                                                         question, reading);
   }
   // A plain decimal and white space: read whole, whatever the question's unit.
   const std::optional<Real> value = scaled_once<Real>(number.decimal);
@@ -503,7 +514,16 @@ bool read_common_reply_by(std::string_view reply, void* address, const AskedUnit
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, std::string_view question,
                        Reading& reading) {
-  return read_common_reply_by<Real>(reply, address, UnitText{question}, reading);
+  return read_common_reply_by<Real>(reply, address, UnitText{question, {}}, reading);
+}
+
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, std::string_view question,
+                       Reading& reading, std::optional<ClassifiedUnit>& classified) {
+  const UnitText asked{question, {}};
+  const bool read = read_common_reply_by<Real>(reply, address, asked, reading);
+  classified = asked.kept;
+  return read;
 }
 
 template <std::floating_point Real>
@@ -514,6 +534,10 @@ bool read_common_reply(std::string_view reply, void* address, const ClassifiedUn
 
 template bool read_common_reply<float>(std::string_view, void*, std::string_view, Reading&);
 template bool read_common_reply<double>(std::string_view, void*, std::string_view, Reading&);
+template bool read_common_reply<float>(std::string_view, void*, std::string_view, Reading&,
+                                       std::optional<ClassifiedUnit>&);
+template bool read_common_reply<double>(std::string_view, void*, std::string_view, Reading&,
+                                        std::optional<ClassifiedUnit>&);
 template bool read_common_reply<float>(std::string_view, void*, const ClassifiedUnit&, Reading&);
 template bool read_common_reply<double>(std::string_view, void*, const ClassifiedUnit&, Reading&);
 

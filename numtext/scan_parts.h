@@ -255,6 +255,10 @@ std::optional<UnitMeasure> unit_measure(std::string_view name);
 std::size_t word_size(std::string_view text);
 
 std::optional<UnitAt> unit_at(std::string_view text);
+// The unit unit_at() finds at the front of `text` where nothing but white space
+// follows it; nothing for a text that holds anything else. The word is walked once,
+// and looked up only when its shape (one "." after it or none, then white space) fits.
+std::optional<UnitAt> unit_alone_at(std::string_view text);
 
 // The exact factor from the unit of a reply to the unit of its question.
 struct UnitFactor {
@@ -331,6 +335,11 @@ bool read_common_reply(std::string_view reply, void* address, std::string_view q
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, const ClassifiedUnit& question,
                        Reading& reading);
+// The same from the unit's text, handing back the unit as classified if the reply
+// needed it, so that the full reading of a reply declined need not classify it again.
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, std::string_view question,
+                       Reading& reading, std::optional<ClassifiedUnit>& classified);
 
 // read_reply() without the direct way: every reply by the full reading, for the
 // checks that hold the two ways to one another.
