@@ -72,7 +72,9 @@ const bool registered = [] {
 // fast_float on the same text: a plain decimal (to an inch question, and to one
 // with no unit), a fraction, a mixed number and a length with a unit (to an inch question). The
 // peers read only the number's front of "3/16" and "4.76 mm" ("3" and "4.76"): for those two they
-// are a floor, not the same work. scripts/bench.sh counts the instructions of each call.
+// are a floor, not the same work. Ours is counted per call, the question's unit given as
+// its text (read_value), and as the kit reads it, classified once for the question.
+// scripts/bench.sh counts the instructions of each call.
 struct Reply {
   const char* name;
   const char* text;
@@ -87,6 +89,15 @@ constexpr std::array<Reply, 5> kOneReply = {{
     {"unit", "4.76 mm", "in"},
 }};
 
+// Replies the direct way leaves to the full reading, to an inch question: what the
+// direct way costs a reply it does not take.
+constexpr std::array<Reply, 4> kDeclinedReplies = {{
+    {"exponent", "12.5e3", "in"},
+    {"comma", "1,5", "in"},
+    {"spaced_fraction", "3 / 16", "in"},
+    {"other_word", "5 furlongs", "in"},
+}};
+
 // One reply read into a double (ours) or a float, each rounded once to its type.
 template <class Real>
 void reply_read(benchmark::State& state, Reply reply) {
@@ -97,6 +108,22 @@ void reply_read(benchmark::State& state, Reply reply) {
     benchmark::DoNotOptimize(text);
     const int n = numtext::read_value(text, numtext::scan_target(&value), unit);
     benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(value);
+  }
+}
+
+// One reply read as the kit reads a question's replies: the question's unit classified
+// once, before the replies, however often the question is asked again.
+void reply_asked(benchmark::State& state, Reply reply) {
+  double value = 0;
+  const std::string_view text = reply.text;
+  const numtext::ClassifiedContext context =
+      numtext::classified_context({.unit = reply.unit, .shown = {}});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text);
+    const numtext::Reading reading =
+        numtext::read_reply(text, numtext::scan_target(&value), context);
+    benchmark::DoNotOptimize(reading.result);
     benchmark::DoNotOptimize(value);
   }
 }
@@ -134,8 +161,13 @@ const bool one_reply_registered = [] {
     const std::string name = reply.name;
     benchmark::RegisterBenchmark(("reply/ours/" + name).c_str(), reply_read<double>, reply);
     benchmark::RegisterBenchmark(("reply/float/" + name).c_str(), reply_read<float>, reply);
+    benchmark::RegisterBenchmark(("reply/asked/" + name).c_str(), reply_asked, reply);
     benchmark::RegisterBenchmark(("reply/strtod/" + name).c_str(), reply_strtod, reply);
     benchmark::RegisterBenchmark(("reply/fast_float/" + name).c_str(), reply_fast_float, reply);
+  }
+  for (const Reply& reply : kDeclinedReplies) {
+    benchmark::RegisterBenchmark(("reply/ours/" + std::string(reply.name)).c_str(),
+                                 reply_read<double>, reply);
   }
   return true;
 }();

@@ -399,21 +399,23 @@ bool looks_like_option(std::string_view arg) noexcept {
 // shell split what the person wrote as one length.
 int split_mixed_number(char* const* values, Unit unit) {
   for (int i = 1; i <= 2; ++i) {
-    const std::string_view whole = values[i];
+    const std::string_view integer_part = values[i];
     const std::string_view fraction = values[i + 1];
     char together[256];
     char hyphened[256];
-    const numtext::FormatResult spaced = numtext::join_texts(together, {whole, " ", fraction});
-    const numtext::FormatResult joined = numtext::join_texts(hyphened, {whole, "-", fraction});
-    if (!spaced || !joined || whole.empty() ||
-        whole.find_first_not_of("0123456789") != std::string_view::npos) {
+    const numtext::FormatResult spaced =
+        numtext::join_texts(together, {integer_part, " ", fraction});
+    const numtext::FormatResult joined =
+        numtext::join_texts(hyphened, {integer_part, "-", fraction});
+    if (!spaced || !joined || integer_part.empty() ||
+        integer_part.find_first_not_of("0123456789") != std::string_view::npos) {
       continue;
     }
     double length = 0;
     const std::string_view mixed(together, spaced.size);
     const numtext::Reading reading = read_length(mixed, length, unit);
-    if (reading.whole() && reading.fraction) {
-      return usage_error(terminal::quoted(whole), " ", terminal::quoted(fraction),
+    if (reading.whole() && reading.as_fraction) {
+      return usage_error(terminal::quoted(integer_part), " ", terminal::quoted(fraction),
                          " is one mixed number: quote it as one value (", terminal::quoted(mixed),
                          ") or join it with a hyphen (", std::string_view(hyphened, joined.size),
                          ")");

@@ -171,6 +171,9 @@ struct Asked {
   std::int64_t least = 0;  // an integer variable's range
   std::int64_t most = 0;
   const Names* names = nullptr;  // the names the question takes; none for a text
+  // The question's unit and shown default as every reply to it is read: the unit
+  // looked up once, however often the question is asked again.
+  numtext::ClassifiedContext replies{};
 };
 
 // What a fraction with no unit to a metric question could be: that fraction of an inch,
@@ -324,7 +327,7 @@ void tell_at_terminal(std::string_view reply, const numtext::Reading& reading, c
   Message line(terminal::write_text);
   line.add("  ");
   line.add(quoted_reply);
-  if (reading.unread == Unread::not_whole) {
+  if (reading.unread == Unread::not_an_integer) {
     line.add(": give a whole number");
   } else if (reading.unread == Unread::unknown_unit) {
     line.add(": ");
@@ -447,18 +450,19 @@ std::string_view ungrouped(std::string_view shown, ShownValue& out) noexcept {
 // The two readings of a fraction with no unit to a metric question: the fraction with
 // " in" after it, as the question reads that, and `as_given`, what the reply read as.
 template <class T>
-FractionReadings fraction_readings(const Question& question, const numtext::Reading& reading,
+FractionReadings fraction_readings(const Asked& asked, const numtext::Reading& reading,
                                    const T& as_given, ShownValue& in_inches_text,
                                    ShownValue& as_given_text) noexcept {
+  const Question& question = asked.question;
   FractionReadings readings{.in_inches = {}, .as_given = show(question, as_given, as_given_text)};
   constexpr std::string_view kInches = " in";
   char with_inches[kReplySize + kInches.size()];
   const numtext::FormatResult joined = numtext::join_texts(with_inches, {reading.part, kInches});
   T in_inches;
-  if (joined &&
-      numtext::read_reply(std::string_view(with_inches, joined.size),
-                          numtext::scan_target(&in_inches), {.unit = question.unit, .shown = {}})
-          .whole()) {
+  if (joined && numtext::read_reply(std::string_view(with_inches, joined.size),
+                                    numtext::scan_target(&in_inches),
+                                    {.asked = asked.replies.asked, .shown = {}})
+                    .whole()) {
     readings.in_inches = show(question, in_inches, in_inches_text);
   }
   return readings;
@@ -489,11 +493,11 @@ Asked asked_of(const Question& question, std::string_view shown, const Names& na
               .metric = false,
               .least = 0,
               .most = 0,
-              .names = &names};
+              .names = &names,
+              .replies = numtext::classified_context({.unit = question.unit, .shown = shown})};
   if constexpr (std::is_floating_point_v<T>) {
-    const numtext::UnitKind kind = numtext::unit_kind(question.unit);
-    asked.length = kind != numtext::UnitKind::not_a_length;
-    asked.metric = kind == numtext::UnitKind::metric_length;
+    asked.length = asked.replies.asked.measure != 0;
+    asked.metric = asked.replies.asked.metric;
   } else {
     asked.least = std::numeric_limits<T>::min();
     asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());
@@ -507,15 +511,15 @@ Asked asked_of(const Question& question, std::string_view shown, const Names& na
 // it returns nothing; from a pipe or a file it returns the value used, what the start of
 // the reply reads as (`read`), or else the default.
 template <class T>
-std::optional<T> tell_not_whole(std::string_view reply, const numtext::Reading& reading,
-                                const Asked& asked, const T& read,
-                                const T& converted_default) noexcept {
+std::optional<T> tell_not_read_whole(std::string_view reply, const numtext::Reading& reading,
+                                     const Asked& asked, const T& read,
+                                     const T& converted_default) noexcept {
   ShownValue in_inches;
   ShownValue as_given;
   FractionReadings fraction;
   if constexpr (std::is_floating_point_v<T>) {
     if (reading.unread == numtext::Unread::inch_fraction) {
-      fraction = fraction_readings(asked.question, reading, read, in_inches, as_given);
+      fraction = fraction_readings(asked, reading, read, in_inches, as_given);
     }
   }
   if (terminal::input_is_terminal()) {
@@ -569,8 +573,7 @@ void ask_value(const Question& question, void* variable, T converted_default,
     T read;
     const numtext::Reading reading =
         reply.cut ? numtext::given_reading(numtext::kScanNoMatch, numtext::Unread::too_long, line)
-                  : numtext::read_reply(line, numtext::scan_target(&read),
-                                        {.unit = question.unit, .shown = asked.shown});
+                  : numtext::read_reply(line, numtext::scan_target(&read), asked.replies);
     if (reading.result == numtext::kScanEndOfText) return store(converted_default, kReplyDefault);
     if (reading.whole() && (!least || !(read < *least) || !terminal::input_is_terminal())) {
       return store(read, kReplyReadWhole);
@@ -579,7 +582,7 @@ void ask_value(const Question& question, void* variable, T converted_default,
       ShownValue least_shown;
       tell_below_least(line, asked, show(question, *least, least_shown));
     } else if (const std::optional<T> used =
-                   tell_not_whole(line, reading, asked, read, converted_default)) {
+                   tell_not_read_whole(line, reading, asked, read, converted_default)) {
       return store(*used, kReplyNotWholeUsed);
     }
     refused = true;

@@ -10,7 +10,9 @@
 // dropped, or with its comma as the point, the blanks before an exponent dropped,
 // and for a length question multiplied by the factor of a unit. A short decimal
 // reply read whole stores what the same reply with 30 more zeros after its digits
-// stores (the one rounding against the exact long way).
+// stores (the one rounding against the exact long way). Every reply is read again by
+// the full reading alone, which must give what the direct way of the commonest replies
+// gave.
 //
 // Input: scan format index (1 byte), target kind and question unit (1 byte: the
 // kind is the byte modulo 7, the unit the rest), then the reply.
@@ -31,6 +33,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "numtext/scan.h"
+#include "numtext/scan_parts.h"
 
 namespace {
 
@@ -320,6 +323,35 @@ void check_short_way(std::string_view reply, const std::string& format, Kind kin
   require(std::memcmp(long_way.get(), stored, width) == 0);
 }
 
+// The same reading and the same bytes stored.
+void require_same(const numtext::Reading& a, const std::uint8_t* a_stored,
+                  const numtext::Reading& b, const std::uint8_t* b_stored, std::size_t width) {
+  require(a.result == b.result && a.unread == b.unread);
+  const auto same_piece = [](std::string_view x, std::string_view y) {
+    return x.size() == y.size() && (x.empty() || x.data() == y.data());
+  };
+  require(same_piece(a.part, b.part) && same_piece(a.unit, b.unit));
+  require(a.comma == b.comma && a.as_fraction == b.as_fraction);
+  require(std::memcmp(a_stored, b_stored, width) == 0);
+}
+
+// The direct way of the commonest replies and the full reading give one reading and
+// store the same bytes, and so does the entry given the question classified beforehand.
+void check_both_ways(std::string_view reply, Kind kind, const numtext::Reading& reading,
+                     const std::uint8_t* stored, std::size_t width, std::string_view unit) {
+  const std::unique_ptr<std::uint8_t[]> full(new std::uint8_t[width]);
+  std::memset(full.get(), 0xA5, width);
+  const numtext::Reading fully =
+      numtext::scanning::read_reply_fully(reply, {kind, full.get()}, {unit, {}});
+  require_same(fully, full.get(), reading, stored, width);
+
+  const std::unique_ptr<std::uint8_t[]> classified(new std::uint8_t[width]);
+  std::memset(classified.get(), 0xA5, width);
+  const numtext::Reading by_classified =
+      numtext::read_reply(reply, {kind, classified.get()}, numtext::classified_context({unit, {}}));
+  require_same(by_classified, classified.get(), reading, stored, width);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -360,6 +392,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(reading.part.empty() ||
           (reading.part.data() >= reply.view().data() &&
            reading.part.data() + reading.part.size() <= reply.view().data() + reply.view().size()));
+
+  check_both_ways(reply.view(), kind, reading, judged.get(), width, unit.name);
 
   const std::string_view text = reply.view();
   if (text.find('\0') != std::string_view::npos) return 0;  // no C text to compare with

@@ -9,8 +9,8 @@
 
 namespace numtext::scanning {
 
-// Writes "e" and the exponent after the digits, and returns the whole text.
-std::string_view finish(DecimalText& number) {
+// Writes "e" and the exponent after the digits, and returns the text.
+std::string_view text_with_exponent(DecimalText& number) {
   char* const begin = number.text.data();
   char* at = begin + number.digits;
   if (number.digits == 0) *at++ = '0';
@@ -65,7 +65,7 @@ void scale(DecimalText& number, std::uint64_t numerator, std::uint64_t denominat
 // digits.
 bool take_digits(const NumberShape& shape, DecimalText& number) {
   number.exponent = far_limited_exponent(shape.exponent) -
-                    static_cast<std::int64_t>(std::min<std::size_t>(shape.fraction.size(), kFar));
+                    static_cast<std::int64_t>(std::min<std::size_t>(shape.decimals.size(), kFar));
   std::size_t zeros = 0;  // zeros after the last other digit, not yet written
   const auto take = [&](std::string_view part) {
     for (const char c : part) {
@@ -82,7 +82,7 @@ bool take_digits(const NumberShape& shape, DecimalText& number) {
     }
     return true;
   };
-  if (!take(shape.whole) || !take(shape.fraction)) return false;
+  if (!take(shape.integer_digits) || !take(shape.decimals)) return false;
   number.exponent += static_cast<std::int64_t>(std::min<std::size_t>(zeros, kFar));
   return true;
 }

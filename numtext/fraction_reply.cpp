@@ -47,14 +47,14 @@ std::optional<Count> take_denominator(std::string_view& text) {
   return denominator;
 }
 
-// A whole number and a fraction as one exact ratio. Each part is below 2^32, so
-// whole * denominator + numerator stays below 2^64.
-Fraction make_fraction(Count whole, Count numerator, Count denominator) {
-  if (!whole.fits || !numerator.fits || !denominator.fits) return {};
+// An integer part and a fraction as one exact ratio. Each part is below 2^32, so
+// integer_part * denominator + numerator stays below 2^64.
+Fraction make_fraction(Count integer_part, Count numerator, Count denominator) {
+  if (!integer_part.fits || !numerator.fits || !denominator.fits) return {};
   if (denominator.value == 0) return {.has_value = false, .zero_divisor = true};
   return {.has_value = true,
           .zero_divisor = false,
-          .numerator = std::uint64_t{whole.value} * denominator.value + numerator.value,
+          .numerator = std::uint64_t{integer_part.value} * denominator.value + numerator.value,
           .denominator = denominator.value};
 }
 
@@ -86,13 +86,13 @@ std::optional<VulgarFraction> take_vulgar(std::string_view& text) {
   return std::nullopt;
 }
 
-Fraction make_fraction(Count whole, const VulgarFraction& v) {
-  return make_fraction(whole, Count{v.numerator, true}, Count{v.denominator, true});
+Fraction make_fraction(Count integer_part, const VulgarFraction& v) {
+  return make_fraction(integer_part, Count{v.numerator, true}, Count{v.denominator, true});
 }
 
 }  // namespace
 
-// Reads a fraction from the start of an unsigned reply: "N/D", or a whole number
+// Reads a fraction from the start of an unsigned reply: "N/D", or an integer part
 // W and then N/D, separated by blanks ("1 1/2") or by one hyphen right after W,
 // blanks allowed after it ("1-1/2", "1- 1/2"). The fraction ends with the last digit
 // of D. A mixed number whose N/D is 1 or more ("1 3/2"), or whose N/D has a hyphen
@@ -118,10 +118,10 @@ std::optional<Fraction> read_fraction_at(std::string_view text) {
     return ending(make_fraction(*first, *attached), text);
   }
 
-  const std::size_t whole_size = size - text.size();
+  const std::size_t integer_part_size = size - text.size();
   std::string_view rest = skip_blanks(text);
   const bool blanks = rest.size() < text.size();
-  // A hyphen right after the whole number joins it to its fraction ("1-1/2"); after a
+  // A hyphen right after the integer part joins it to its fraction ("1-1/2"); after a
   // blank it is the fraction's own sign ("2 -1/2", "1 - 1/2"): 2.5, or 1.5?
   bool signed_part = false;
   if (!rest.empty() && rest.front() == '-') {
@@ -132,7 +132,7 @@ std::optional<Fraction> read_fraction_at(std::string_view text) {
   }
   const auto mixed = [&](Fraction fraction, bool proper) {
     fraction = ending(fraction, rest);
-    fraction.whole_size = whole_size;
+    fraction.integer_part_size = integer_part_size;
     fraction.improper = !proper;
     fraction.signed_part = signed_part;
     return fraction;

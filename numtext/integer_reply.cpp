@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Integer replies: the whole number at the front of a reply, in the range of its
-// target, and whether the reply holds a whole number at all.
+// Integer replies: the integer at the front of a reply, in the range of its
+// target, and whether the reply holds an integer at all.
 #include "numtext/scan_parts.h"
 
 #include <concepts>
@@ -37,9 +37,9 @@ int store_integer(bool negative, std::uint64_t magnitude, void* address) {
 }
 
 // The integer digits of a number, its group commas skipped; nothing beyond 64 bits.
-std::optional<std::uint64_t> whole_magnitude(std::string_view whole) {
+std::optional<std::uint64_t> integer_magnitude(std::string_view digits) {
   std::uint64_t magnitude = 0;
-  for (const char c : whole) {
+  for (const char c : digits) {
     if (c == ',') continue;
     const auto digit = static_cast<std::uint64_t>(c - '0');
     if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
@@ -63,20 +63,20 @@ Scanned scan_integer(std::string_view reply, ScanTarget target) {
   const bool negative = start.negative;
   const NumberShape shape = number_shape(text);
   note_shape(shape, text_at, scanned);
-  scanned.unread = Unread::not_whole;
+  scanned.unread = Unread::not_an_integer;
   if (const std::optional<Fraction> fraction = read_fraction(text)) {
-    scanned.end = text_at + fraction->size;  // a fraction is no whole number
-    scanned.fraction = true;
+    scanned.end = text_at + fraction->size;  // a fraction is no integer
+    scanned.as_fraction = true;
   } else if (shape.no_value || shape.two_exponents || !shape.found) {
     scanned.unread = Unread::not_a_number;
-  } else if (!shape.whole.empty() && shape.exponent.empty() &&
-             (shape.fraction.find_first_not_of('0') == std::string_view::npos)) {
-    scanned.unread = Unread::none;  // "6", "6.", "6.0": a whole number
+  } else if (!shape.integer_digits.empty() && shape.exponent.empty() &&
+             (shape.decimals.find_first_not_of('0') == std::string_view::npos)) {
+    scanned.unread = Unread::none;  // "6", "6.", "6.0": an integer
   }
-  if (shape.no_value || shape.whole.empty()) return scanned;
+  if (shape.no_value || shape.integer_digits.empty()) return scanned;
 
   // A digit run too long for 64 bits is out of range for every target.
-  const std::optional<std::uint64_t> magnitude = whole_magnitude(shape.whole);
+  const std::optional<std::uint64_t> magnitude = integer_magnitude(shape.integer_digits);
   if (!magnitude) return scanned;
   switch (target.kind) {
     case Kind::int16:

@@ -9,60 +9,60 @@
 
 namespace numtext::scanning {
 
-// A length unit's size in ten-thousandths of a millimetre: an inch is 25.4 mm and a
-// thou 0.001 in exactly, a micrometre 0.001 mm.
-struct LengthUnit {
+// A length unit's name and measure: an inch is 25.4 mm and a thou 0.001 in exactly, a
+// micrometre 0.001 mm.
+struct UnitName {
   std::string_view name;  // lower case; the micro sign and mu in UTF-8
-  std::uint32_t size;
+  UnitMeasure measure;
 };
 
-constexpr std::uint32_t kInch = 254'000;
-constexpr std::uint32_t kFoot = 12 * kInch;
-constexpr std::uint32_t kThou = kInch / 1000;
-constexpr std::uint32_t kMillimetre = 10'000;
-constexpr std::uint32_t kMicrometre = kMillimetre / 1000;
+constexpr UnitMeasure kInchMeasure = 254'000;
+constexpr UnitMeasure kFootMeasure = 12 * kInchMeasure;
+constexpr UnitMeasure kThouMeasure = kInchMeasure / 1000;
+constexpr UnitMeasure kMillimetreMeasure = 10'000;
+constexpr UnitMeasure kMicrometreMeasure = kMillimetreMeasure / 1000;
 
-constexpr LengthUnit kLengthUnits[] = {
-    {"in", kInch},
-    {"inch", kInch},
-    {"inches", kInch},
-    {"\"", kInch},
-    {"''", kInch},
-    {"\xe2\x80\xb3", kInch},  // double prime
-    {"\xe2\x80\x9d", kInch},  // right double quotation mark, as a word processor types "
-    {"ft", kFoot},
-    {"foot", kFoot},
-    {"feet", kFoot},
-    {"'", kFoot},
-    {"\xe2\x80\xb2", kFoot},  // prime
-    {"\xe2\x80\x99", kFoot},  // right single quotation mark, as a word processor types '
-    {"thou", kThou},
-    {"mil", kThou},
-    {"mils", kThou},
-    {"mm", kMillimetre},
-    {"millimetre", kMillimetre},
-    {"millimetres", kMillimetre},
-    {"millimeter", kMillimetre},
-    {"millimeters", kMillimetre},
-    {"cm", 10 * kMillimetre},
-    {"centimetre", 10 * kMillimetre},
-    {"centimetres", 10 * kMillimetre},
-    {"centimeter", 10 * kMillimetre},
-    {"centimeters", 10 * kMillimetre},
-    {"m", 1000 * kMillimetre},
-    {"metre", 1000 * kMillimetre},
-    {"metres", 1000 * kMillimetre},
-    {"meter", 1000 * kMillimetre},
-    {"meters", 1000 * kMillimetre},
-    {"\xc2\xb5m", kMicrometre},  // micro sign
-    {"\xce\xbcm", kMicrometre},  // Greek mu
-    {"um", kMicrometre},
-    {"micron", kMicrometre},
-    {"microns", kMicrometre},
-    {"micrometre", kMicrometre},
-    {"micrometres", kMicrometre},
-    {"micrometer", kMicrometre},
-    {"micrometers", kMicrometre},
+constexpr UnitName kUnitNames[] = {
+    {"in", kInchMeasure},
+    {"inch", kInchMeasure},
+    {"inches", kInchMeasure},
+    {"\"", kInchMeasure},
+    {"''", kInchMeasure},
+    {"\xe2\x80\xb3", kInchMeasure},  // double prime
+    {"\xe2\x80\x9d", kInchMeasure},  // right double quotation mark, as a word processor types "
+    {"ft", kFootMeasure},
+    {"foot", kFootMeasure},
+    {"feet", kFootMeasure},
+    {"'", kFootMeasure},
+    {"\xe2\x80\xb2", kFootMeasure},  // prime
+    {"\xe2\x80\x99", kFootMeasure},  // right single quotation mark, as a word processor types '
+    {"thou", kThouMeasure},
+    {"mil", kThouMeasure},
+    {"mils", kThouMeasure},
+    {"mm", kMillimetreMeasure},
+    {"millimetre", kMillimetreMeasure},
+    {"millimetres", kMillimetreMeasure},
+    {"millimeter", kMillimetreMeasure},
+    {"millimeters", kMillimetreMeasure},
+    {"cm", 10 * kMillimetreMeasure},
+    {"centimetre", 10 * kMillimetreMeasure},
+    {"centimetres", 10 * kMillimetreMeasure},
+    {"centimeter", 10 * kMillimetreMeasure},
+    {"centimeters", 10 * kMillimetreMeasure},
+    {"m", 1000 * kMillimetreMeasure},
+    {"metre", 1000 * kMillimetreMeasure},
+    {"metres", 1000 * kMillimetreMeasure},
+    {"meter", 1000 * kMillimetreMeasure},
+    {"meters", 1000 * kMillimetreMeasure},
+    {"\xc2\xb5m", kMicrometreMeasure},  // micro sign
+    {"\xce\xbcm", kMicrometreMeasure},  // Greek mu
+    {"um", kMicrometreMeasure},
+    {"micron", kMicrometreMeasure},
+    {"microns", kMicrometreMeasure},
+    {"micrometre", kMicrometreMeasure},
+    {"micrometres", kMicrometreMeasure},
+    {"micrometer", kMicrometreMeasure},
+    {"micrometers", kMicrometreMeasure},
 };
 
 bool same_letters(std::string_view a, std::string_view b) {
@@ -70,42 +70,62 @@ bool same_letters(std::string_view a, std::string_view b) {
                     [](char x, char y) { return lower(x) == lower(y); });
 }
 
-// The unit names are found by a perfect hash made when the program is built: a
-// name's slot is worked out from its length and three of its characters, with the
-// case bit set so that any letter case gives the same slot, and only the one name in
-// that slot is compared with it. The three characters tell apart every pair of names
-// of one length ("metre" and "meter" by the next to last, "millimetre" and
-// "micrometre" by the third).
-constexpr std::size_t kUnitSlots = 256;
+// The unit names are found by a perfect hash made when the program is built. A name
+// in lower case is packed into two 64-bit words, its first eight bytes and the rest,
+// so that it is compared with a name of the table in three comparisons; its slot is
+// the top byte of the words and its length mixed and multiplied by a constant found
+// when the program is built, the first that leaves no two names in one slot.
+constexpr std::size_t kLongestUnitName = 16;
 
-constexpr std::size_t unit_hash(std::string_view name, std::size_t multiplier) {
+struct PackedName {
+  std::uint64_t head = 0;  // bytes 0 to 7, the first in the lowest bits
+  std::uint64_t tail = 0;  // bytes 8 to 15
+  std::size_t size = 0;    // 0 for an empty name and for one longer than any unit's
+};
+
+constexpr PackedName packed_name(std::string_view name) {
+  PackedName packed;
+  if (name.size() > kLongestUnitName) return packed;
+  packed.size = name.size();
   const auto byte = [&](std::size_t i) {
-    return static_cast<std::size_t>(static_cast<unsigned char>(name[i]) | 0x20U);
+    return std::uint64_t{static_cast<unsigned char>(lower(name[i]))};
   };
-  const std::size_t last_but_one = name.size() > 1 ? name.size() - 2 : 0;
-  const std::size_t third = name.size() > 2 ? 2 : name.size() - 1;
-  return (name.size() + byte(0) + byte(last_but_one) * multiplier +
-          byte(third) * multiplier * multiplier) %
-         kUnitSlots;
+  const std::size_t in_head = std::min<std::size_t>(name.size(), 8);
+  for (std::size_t i = 0; i < in_head; ++i) {
+    packed.head |= byte(i) << (8 * i);
+  }
+  for (std::size_t i = 8; i < name.size(); ++i) {
+    packed.tail |= byte(i) << (8 * (i - 8));
+  }
+  return packed;
 }
 
-// Each slot's entry in kLengthUnits, or kNoUnit; and the multiplier that leaves no
+constexpr std::size_t kUnitSlots = 256;
+
+constexpr std::size_t unit_slot(const PackedName& name, std::uint64_t multiplier) {
+  const std::uint64_t mixed = (name.head ^ (name.tail * 0x9E37'79B9) ^ name.size) * multiplier;
+  return static_cast<std::size_t>(mixed >> 56);
+}
+
+// Each slot's entry in kUnitNames, or kNoUnit; and the multiplier that leaves no
 // two names in one slot, found when the program is built.
 constexpr std::uint8_t kNoUnit = 0xff;
 
 struct UnitSlots {
-  std::size_t multiplier = 0;
+  std::uint64_t multiplier = 0;
   std::array<std::uint8_t, kUnitSlots> entry{};
+  std::array<PackedName, std::size(kUnitNames)> names{};
 };
 
 constexpr UnitSlots unit_slots() {
-  static_assert(std::size(kLengthUnits) < kNoUnit);
-  for (std::size_t multiplier = 1; multiplier < 256; ++multiplier) {
-    UnitSlots slots{.multiplier = multiplier, .entry = {}};
+  static_assert(std::size(kUnitNames) < kNoUnit);
+  for (std::uint64_t candidate = 1; candidate < 4096; ++candidate) {
+    UnitSlots slots{.multiplier = candidate * 0x9E37'79B9'7F4A'7C15 | 1, .entry = {}, .names = {}};
     slots.entry.fill(kNoUnit);
     bool clash = false;
-    for (std::size_t i = 0; i < std::size(kLengthUnits) && !clash; ++i) {
-      std::uint8_t& slot = slots.entry[unit_hash(kLengthUnits[i].name, multiplier)];
+    for (std::size_t i = 0; i < std::size(kUnitNames) && !clash; ++i) {
+      slots.names[i] = packed_name(kUnitNames[i].name);
+      std::uint8_t& slot = slots.entry[unit_slot(slots.names[i], slots.multiplier)];
       clash = slot != kNoUnit;
       slot = static_cast<std::uint8_t>(i);
     }
@@ -115,22 +135,27 @@ constexpr UnitSlots unit_slots() {
 }
 
 constexpr UnitSlots kUnitSlotsFound = unit_slots();
-// A unit found after a number is handed on with its length in one byte.
-static_assert(std::all_of(std::begin(kLengthUnits), std::end(kLengthUnits),
-                          [](const LengthUnit& unit) { return unit.name.size() < 0xff; }));
+// Every name fits the two words, and a unit found after a number is handed on with
+// its length in one byte.
+static_assert(std::all_of(std::begin(kUnitNames), std::end(kUnitNames), [](const UnitName& unit) {
+  return !unit.name.empty() && unit.name.size() <= kLongestUnitName;
+}));
 static_assert(kUnitSlotsFound.multiplier != 0, "no multiplier gives every unit name a slot");
 
-std::optional<std::uint32_t> length_unit(std::string_view name) {
-  if (name.empty()) return std::nullopt;  // a question with no unit, a number with none after it
-  const std::uint8_t entry = kUnitSlotsFound.entry[unit_hash(name, kUnitSlotsFound.multiplier)];
+std::optional<UnitMeasure> packed_unit_measure(const PackedName& packed) {
+  // A question with no unit, a number with none after it, or a word longer than any unit.
+  if (packed.size == 0) return std::nullopt;
+  const std::uint8_t entry = kUnitSlotsFound.entry[unit_slot(packed, kUnitSlotsFound.multiplier)];
   if (entry == kNoUnit) return std::nullopt;
-  const LengthUnit& unit = kLengthUnits[entry];
-  // The table's names are in lower case.
-  if (!std::equal(name.begin(), name.end(), unit.name.begin(), unit.name.end(),
-                  [](char x, char y) { return lower(x) == y; })) {
+  const PackedName& unit = kUnitSlotsFound.names[entry];
+  if (unit.head != packed.head || unit.tail != packed.tail || unit.size != packed.size) {
     return std::nullopt;
   }
-  return unit.size;
+  return kUnitNames[entry].measure;
+}
+
+std::optional<UnitMeasure> unit_measure(std::string_view name) {
+  return packed_unit_measure(packed_name(name));
 }
 
 // The word at the front of `text`: ASCII letters and characters beyond ASCII (the
@@ -150,88 +175,151 @@ constexpr std::string_view kMarks[] = {
     "\"", "''", "'", "\xe2\x80\xb3", "\xe2\x80\xb2", "\xe2\x80\x9d", "\xe2\x80\x99"};
 
 constexpr bool may_start_a_mark(char c) {
-  return std::any_of(std::begin(kMarks), std::end(kMarks),
-                     [c](std::string_view mark) { return mark.front() == c; });
+  return c == '"' || c == '\'' || c == '\xe2';
 }
+static_assert(std::all_of(std::begin(kMarks), std::end(kMarks),
+                          [](std::string_view mark) { return may_start_a_mark(mark.front()); }));
 
 std::optional<UnitAt> unit_at(std::string_view text) {
   if (!text.empty() && may_start_a_mark(text.front())) {
     for (const std::string_view mark : kMarks) {
-      if (text.starts_with(mark)) return UnitAt{*length_unit(mark), mark.size()};
+      if (text.starts_with(mark))
+        return UnitAt{.measure = *unit_measure(mark), .size = mark.size()};
     }
   }
   const std::size_t name_size = word_size(text);
-  const std::optional<std::uint32_t> unit = length_unit(text.substr(0, name_size));
-  if (!unit) return std::nullopt;
+  const std::optional<UnitMeasure> measure = unit_measure(text.substr(0, name_size));
+  if (!measure) return std::nullopt;
   const bool point = name_size > 1 && name_size < text.size() && text[name_size] == '.';
-  return UnitAt{*unit, name_size + (point ? 1 : 0)};
+  return UnitAt{.measure = *measure, .size = name_size + (point ? 1 : 0)};
 }
 
-// The table's sizes, each once, and the exact factor between every two of them
-// reduced when the program is built: a reply pays for no greatest common divisor.
-constexpr auto kUnitSizes = [] {
-  std::array<std::uint32_t, std::size(kLengthUnits)> sizes{};
-  std::size_t count = 0;
-  for (const LengthUnit& unit : kLengthUnits) {
-    if (std::find(sizes.begin(), sizes.begin() + count, unit.size) == sizes.begin() + count) {
-      sizes[count++] = unit.size;
+std::optional<UnitAt> unit_alone_at(std::string_view text) {
+  if (!text.empty() && may_start_a_mark(text.front())) {
+    for (const std::string_view mark : kMarks) {
+      if (text.starts_with(mark)) {
+        if (!skip_space(text.substr(mark.size())).empty()) return std::nullopt;
+        return UnitAt{.measure = *unit_measure(mark), .size = mark.size()};
+      }
     }
   }
-  return std::pair{sizes, count};
-}();
-constexpr std::size_t kUnitSizeCount = kUnitSizes.second;
-
-constexpr std::size_t size_index(std::uint32_t size) {
-  std::size_t i = 0;
-  while (i + 1 < kUnitSizeCount && kUnitSizes.first[i] != size) {
-    ++i;
+  // The word, packed for its lookup as it is walked.
+  PackedName packed;
+  std::size_t name_size = 0;
+  for (; name_size < text.size(); ++name_size) {
+    const char c = text[name_size];
+    if (!is_letter(c) && static_cast<unsigned char>(c) < 0x80) break;
+    if (name_size < kLongestUnitName) {
+      const std::uint64_t byte = static_cast<unsigned char>(lower(c));
+      (name_size < 8 ? packed.head : packed.tail) |= byte << (8 * (name_size % 8));
+    }
   }
-  return i;
+  if (name_size == 0) return std::nullopt;
+  std::string_view after = text.substr(name_size);
+  const bool point = name_size > 1 && after.starts_with('.');
+  if (point) after.remove_prefix(1);
+  if (!skip_space(after).empty()) return std::nullopt;
+  packed.size = name_size <= kLongestUnitName ? name_size : 0;
+  const std::optional<UnitMeasure> measure = packed_unit_measure(packed);
+  if (!measure) return std::nullopt;
+  return UnitAt{.measure = *measure, .size = name_size + (point ? 1 : 0)};
 }
 
+// The exact factor between every two of the table's measures, reduced when the
+// program is built, so that a reply pays for no greatest common divisor. A measure's
+// row and column are the top bits of its product with a multiplier found when the
+// program is built, the first that tells every measure apart: one multiplication
+// and one shift, where a remainder costs several instructions.
+constexpr int kMeasureIndexBits = 4;
+constexpr std::size_t kMeasureIndices = std::size_t{1} << kMeasureIndexBits;
+
+constexpr std::size_t measure_index(UnitMeasure measure, std::uint32_t multiplier) {
+  return static_cast<std::size_t>((measure * multiplier) >> (32 - kMeasureIndexBits));
+}
+
+constexpr std::uint32_t kMeasureMultiplier = [] {
+  for (std::uint32_t candidate = 1; candidate < 100'000; ++candidate) {
+    const std::uint32_t multiplier = candidate * 0x9E37'79B9u;
+    bool apart = true;
+    for (const UnitName& a : kUnitNames) {
+      for (const UnitName& b : kUnitNames) {
+        apart = apart && (a.measure == b.measure || measure_index(a.measure, multiplier) !=
+                                                        measure_index(b.measure, multiplier));
+      }
+    }
+    if (apart) return multiplier;
+  }
+  return 0u;
+}();
+static_assert(kMeasureMultiplier != 0, "no multiplier tells every measure apart");
+
 constexpr auto kUnitFactors = [] {
-  std::array<std::array<UnitFactor, kUnitSizeCount>, kUnitSizeCount> factors{};
-  for (std::size_t from = 0; from < kUnitSizeCount; ++from) {
-    for (std::size_t to = 0; to < kUnitSizeCount; ++to) {
-      const std::uint32_t a = kUnitSizes.first[from];
-      const std::uint32_t b = kUnitSizes.first[to];
-      factors[from][to] = {a / std::gcd(a, b), b / std::gcd(a, b)};
+  std::array<std::array<UnitFactor, kMeasureIndices>, kMeasureIndices> factors{};
+  for (const UnitName& from : kUnitNames) {
+    for (const UnitName& to : kUnitNames) {
+      const std::uint32_t a = from.measure;
+      const std::uint32_t b = to.measure;
+      factors[measure_index(a, kMeasureMultiplier)][measure_index(b, kMeasureMultiplier)] = {
+          a / std::gcd(a, b), b / std::gcd(a, b)};
     }
   }
   return factors;
 }();
 
+UnitFactor unit_factor(UnitMeasure from, UnitMeasure to) {
+  return kUnitFactors[measure_index(from, kMeasureMultiplier)]
+                     [measure_index(to, kMeasureMultiplier)];
+}
+
 // What the text after a number says about its unit, for a question in the length
 // unit `question`: a conversion when the text names another length unit and holds
 // nothing else, no value when something follows that unit, and no conversion for the
 // question's own unit or any other text.
-UnitReading unit_after(std::string_view after, std::uint32_t question) {
+UnitReading unit_after(std::string_view after, UnitMeasure question) {
   const std::string_view rest = skip_blanks(after);
   if (rest.empty()) return {};
   const std::optional<UnitAt> unit = unit_at(rest);
   UnitReading reading{
       .no_value = false, .conversion = std::nullopt, .lookup = UnitLookup::of(unit)};
-  if (!unit || unit->size == question) return reading;
-  if (!skip_space(rest.substr(unit->length)).empty()) {
+  if (!unit || unit->measure == question) return reading;
+  if (!skip_space(rest.substr(unit->size)).empty()) {
     reading.no_value = true;
     return reading;
   }
-  reading.conversion = kUnitFactors[size_index(unit->size)][size_index(question)];
+  reading.conversion = unit_factor(unit->measure, question);
   return reading;
 }
 
-// Whether a length unit of `size` is metric: a power of ten of a millimetre, from the
-// micrometre to the metre.
-bool is_metric(std::uint32_t size) {
-  for (std::uint32_t metric = kMicrometre; metric <= 1000 * kMillimetre; metric *= 10) {
-    if (size == metric) return true;
-  }
-  return false;
+// Whether a length unit of the table's `measure` is metric: the micrometre, the
+// millimetre, the centimetre or the metre.
+constexpr bool metric_measure(UnitMeasure measure) {
+  return measure == kMicrometreMeasure || measure == kMillimetreMeasure ||
+         measure == 10 * kMillimetreMeasure || measure == 1000 * kMillimetreMeasure;
 }
 
-QuestionUnit question_unit(std::string_view unit) {
+bool is_metric(UnitMeasure measure) {
+  return metric_measure(measure);
+}
+
+// The first bytes of the metric units' names, which are in lower case.
+constexpr auto kMetricFirstBytes = [] {
+  std::array<bool, 256> first{};
+  for (const UnitName& unit : kUnitNames) {
+    if (metric_measure(unit.measure)) first[static_cast<unsigned char>(unit.name.front())] = true;
+  }
+  return first;
+}();
+
+bool may_be_metric(std::string_view unit) {
+  const std::string_view text = skip_space(unit);
+  return !text.empty() && kMetricFirstBytes[static_cast<unsigned char>(lower(text.front()))];
+}
+
+ClassifiedUnit classified_unit(std::string_view unit) {
   const std::string_view text = trimmed(unit);
-  return {length_unit(text), text};
+  const std::optional<UnitMeasure> measure = unit_measure(text);
+  return {
+      .measure = measure.value_or(0), .metric = measure && metric_measure(*measure), .text = text};
 }
 
 }  // namespace numtext::scanning
@@ -239,9 +327,13 @@ QuestionUnit question_unit(std::string_view unit) {
 namespace numtext {
 
 UnitKind unit_kind(std::string_view unit) noexcept {
-  const scanning::QuestionUnit question = scanning::question_unit(unit);
-  if (!question.length) return UnitKind::not_a_length;
-  return scanning::is_metric(*question.length) ? UnitKind::metric_length : UnitKind::length;
+  const ClassifiedUnit question = scanning::classified_unit(unit);
+  if (question.measure == 0) return UnitKind::not_a_length;
+  return question.metric ? UnitKind::metric_length : UnitKind::length;
+}
+
+ClassifiedContext classified_context(ReplyContext context) noexcept {
+  return {.asked = scanning::classified_unit(context.unit), .shown = context.shown};
 }
 
 }  // namespace numtext

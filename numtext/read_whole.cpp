@@ -40,18 +40,18 @@ Fault with_unit(Fault after, std::string_view unit) {
 // What follows the number of a reply, `tail`: nothing but white space, or one unit
 // of the question's kind and then white space, for the reply to be read whole.
 // `found` is the unit after the number's blanks when the reading looked for it.
-Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integer,
+Fault judge_tail(std::string_view tail, const ClassifiedUnit& question, bool integer,
                  const UnitLookup& found) {
   const std::string_view rest = skip_blanks(tail);
   if (skip_space(rest).empty()) return {};
   if (const std::optional<UnitAt> unit = found.done ? found.unit() : unit_at(rest)) {
-    const std::string_view name = rest.substr(0, unit->length);
-    if (!question.length) return {Unread::word, name};
-    if (integer && unit->size != *question.length) return {Unread::other_unit, name};
-    return with_unit(after_unit(rest.substr(unit->length)), name);
+    const std::string_view name = rest.substr(0, unit->size);
+    if (question.measure == 0) return {Unread::word, name};
+    if (integer && unit->measure != question.measure) return {Unread::other_unit, name};
+    return with_unit(after_unit(rest.substr(unit->size)), name);
   }
   const std::string_view own = question.text;
-  if (!question.length && !own.empty() && rest.size() >= own.size() &&
+  if (question.measure == 0 && !own.empty() && rest.size() >= own.size() &&
       same_letters(rest.substr(0, own.size()), own) &&
       (rest.size() == own.size() || !is_letter(rest[own.size()]))) {
     std::string_view after = rest.substr(own.size());
@@ -62,7 +62,7 @@ Fault judge_tail(std::string_view tail, const QuestionUnit& question, bool integ
     return {rest.size() < tail.size() ? Unread::second_number : Unread::left_over, rest};
   }
   if (const std::size_t word = word_size(rest)) {
-    const bool unit_expected = question.length && !integer;
+    const bool unit_expected = question.measure != 0 && !integer;
     return {unit_expected ? Unread::unknown_unit : Unread::word, rest.substr(0, word)};
   }
   return {Unread::left_over, rest};
@@ -90,7 +90,8 @@ namespace numtext {
 
 namespace {
 
-Reading judged_reply(std::string_view reply, ScanTarget target, Question question) noexcept {
+Reading judged_reply(std::string_view reply, ScanTarget target,
+                     const ClassifiedContext& context) noexcept {
   using namespace scanning;
   Reading reading;
   if (target.address == nullptr) return reading;
@@ -104,14 +105,16 @@ Reading judged_reply(std::string_view reply, ScanTarget target, Question questio
     reading.result = kScanStored;
     return reading;
   }
-  const QuestionUnit unit = question_unit(question.unit);
+  const ClassifiedUnit& unit = context.asked;
+  const std::optional<UnitMeasure> measure =
+      unit.measure != 0 ? std::optional(unit.measure) : std::nullopt;
   Scanned scanned;
   switch (target.kind) {
     case Kind::real32:
-      scanned = scan_real<float>(reply, target.address, unit.length);
+      scanned = scan_real<float>(reply, target.address, measure);
       break;
     case Kind::real64:
-      scanned = scan_real<double>(reply, target.address, unit.length);
+      scanned = scan_real<double>(reply, target.address, measure);
       break;
     default:
       scanned = scan_integer(reply, target);
@@ -119,7 +122,7 @@ Reading judged_reply(std::string_view reply, ScanTarget target, Question questio
   }
   reading.result = scanned.result;
   reading.unread = scanned.unread;
-  reading.fraction = scanned.fraction;
+  reading.as_fraction = scanned.as_fraction;
   if (scanned.result == kScanEndOfText) return reading;
   const std::string_view number = reply.substr(scanned.begin, scanned.end - scanned.begin);
   if (reading.unread != Unread::none) {
@@ -133,10 +136,10 @@ Reading judged_reply(std::string_view reply, ScanTarget target, Question questio
   if (tail.unread != Unread::none) return reading;
   reading.unit = tail.part;
   reading.part = {};
-  if (scanned.fraction && reading.unit.empty() && unit.length && is_metric(*unit.length)) {
+  if (scanned.as_fraction && reading.unit.empty() && unit.metric) {
     reading.unread = Unread::inch_fraction;
     reading.part = number;
-  } else if (scanned.one_group && trimmed(reply) != trimmed(question.shown)) {
+  } else if (scanned.one_group && trimmed(reply) != trimmed(context.shown)) {
     reading.unread = Unread::ambiguous_comma;
     reading.part = number;
     reading.comma = number.find(',');
@@ -149,12 +152,49 @@ Reading judged_reply(std::string_view reply, ScanTarget target, Question questio
 
 }  // namespace
 
-Reading read_reply(std::string_view reply, ScanTarget target, Question question) noexcept {
-  Reading reading = judged_reply(reply, target, question);
+// Out of line, so that the direct way's frame saves none of the registers it needs.
+[[gnu::noinline]] Reading scanning::read_reply_fully(std::string_view reply, ScanTarget target,
+                                                     const ClassifiedContext& context) noexcept {
+  Reading reading = judged_reply(reply, target, context);
+  // A reply that is not read whole may be several answers, whatever its first reads as.
   if (reading.unread != Unread::none && scanning::several_answers(reply)) {
     reading.unread = Unread::several_answers;
     reading.part = scanning::trimmed(reply);
   }
+  return reading;
+}
+
+[[gnu::noinline]] Reading scanning::read_reply_fully(std::string_view reply, ScanTarget target,
+                                                     ReplyContext context) noexcept {
+  return read_reply_fully(reply, target, classified_context(context));
+}
+
+[[gnu::flatten]] Reading read_reply(std::string_view reply, ScanTarget target,
+                                    ReplyContext context) noexcept {
+  using namespace scanning;
+  Reading reading;                           // the caller's: each way fills it in place
+  std::optional<ClassifiedUnit> classified;  // the unit, if the direct way needed it
+  const bool direct =
+      target.address != nullptr &&
+      ((target.kind == Kind::real64 &&
+        read_common_reply<double>(reply, target.address, context.unit, reading, classified)) ||
+       (target.kind == Kind::real32 &&
+        read_common_reply<float>(reply, target.address, context.unit, reading, classified)));
+  if (direct) return reading;
+  if (classified) return read_reply_fully(reply, target, {*classified, context.shown});
+  return read_reply_fully(reply, target, context);
+}
+
+[[gnu::flatten]] Reading read_reply(std::string_view reply, ScanTarget target,
+                                    const ClassifiedContext& context) noexcept {
+  using namespace scanning;
+  Reading reading;
+  const bool direct = target.address != nullptr &&
+                      ((target.kind == Kind::real64 &&
+                        read_common_reply<double>(reply, target.address, context.asked, reading)) ||
+                       (target.kind == Kind::real32 &&
+                        read_common_reply<float>(reply, target.address, context.asked, reading)));
+  if (!direct) reading = read_reply_fully(reply, target, context);
   return reading;
 }
 
@@ -182,7 +222,7 @@ std::string_view unread_phrase(Unread unread) noexcept {
       return "is out of range";
     case Unread::zero_divisor:
       return "divides by zero";
-    case Unread::not_whole:
+    case Unread::not_an_integer:
       return "is not a whole number";
     case Unread::ambiguous_comma:
       return "could be a thousands group or a decimal comma";
@@ -210,7 +250,8 @@ UnreadReason unread_reason(const Reading& reading) noexcept {
   return {.pieces = {" ", unread_phrase(reading.unread)}, .count = 2};
 }
 
-int read_value(std::string_view reply, ScanTarget target, std::string_view unit) noexcept {
+[[gnu::flatten]] int read_value(std::string_view reply, ScanTarget target,
+                                std::string_view unit) noexcept {
   return read_reply(reply, target, {.unit = unit, .shown = {}}).result;
 }
 

@@ -18,7 +18,7 @@ namespace {
 // Where a number text's mantissa and exponent stand.
 struct NumberParts {
   std::string_view integer;   // digits before the point, leading zeros skipped
-  std::string_view fraction;  // digits after it
+  std::string_view decimals;  // digits after it
   std::int64_t exponent = 0;  // held at ±kFar
 };
 
@@ -29,7 +29,7 @@ NumberParts number_parts(std::string_view number) {
   NumberParts parts;
   parts.integer = leading_digits(mantissa);
   if (parts.integer.size() < mantissa.size())
-    parts.fraction = mantissa.substr(parts.integer.size() + 1);
+    parts.decimals = mantissa.substr(parts.integer.size() + 1);
   if (exponent_at < number.size())
     parts.exponent = far_limited_exponent(number.substr(exponent_at + 1));
   return parts;
@@ -41,8 +41,8 @@ std::optional<std::int64_t> decade(const NumberParts& parts) {
     return static_cast<std::int64_t>(std::min<std::uint64_t>(n, kFar));
   };
   if (!parts.integer.empty()) return far_limited(parts.integer.size()) + parts.exponent;
-  const std::size_t zeros = parts.fraction.find_first_not_of('0');
-  if (zeros == parts.fraction.npos) return std::nullopt;
+  const std::size_t zeros = parts.decimals.find_first_not_of('0');
+  if (zeros == parts.decimals.npos) return std::nullopt;
   return -far_limited(zeros) + parts.exponent;
 }
 
@@ -68,7 +68,7 @@ bool within(std::string_view number, const LargestShown& largest) {
   if (number_decade != largest.decade) return number_decade < largest.decade;
   // Same decade: the significant digits decide, the shorter run padded with zeros.
   std::string_view digits = parts.integer;
-  std::string_view more = parts.fraction;
+  std::string_view more = parts.decimals;
   if (digits.empty()) {
     digits = more.substr(std::min(more.find_first_not_of('0'), more.size()));
     more = {};
@@ -107,6 +107,9 @@ std::optional<Real> parse_real(std::string_view text) {
 
 // ---- The short way: one rounding where the parts are small
 
+// The most significant digits of a short decimal: every 19-digit integer is below 2^64.
+constexpr std::size_t kMostShortDigits = 19;
+
 // A decimal number whose significant digits fit one 64-bit integer: the common reply.
 struct ShortDecimal {
   std::uint64_t digits = 0;
@@ -116,9 +119,8 @@ struct ShortDecimal {
 // The digits of a number in one of the kit's shapes as one integer, its commas
 // dropped; nothing when it has more than 19 significant digits.
 std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
-  constexpr int kMostShortDigits = 19;  // every 19-digit integer is below 2^64
   ShortDecimal number;
-  int significant = 0;  // digits taken since the first that is not 0
+  std::size_t significant = 0;  // digits taken since the first that is not 0
   const auto take = [&](std::string_view part) {
     for (const char c : part) {
       if (c == ',') continue;
@@ -129,12 +131,13 @@ std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
     return true;
   };
   // The digits the shape gathered, where so few that they are surely exact.
-  if (shape.digits.gathered && shape.whole.size() + shape.fraction.size() <= kMostShortDigits) {
+  if (shape.digits.gathered &&
+      shape.integer_digits.size() + shape.decimals.size() <= kMostShortDigits) {
     number.digits = shape.digits.value;
-  } else if (!take(shape.whole) || !take(shape.fraction)) {
+  } else if (!take(shape.integer_digits) || !take(shape.decimals)) {
     return std::nullopt;
   }
-  number.exponent = -static_cast<std::int64_t>(std::min<std::size_t>(shape.fraction.size(), kFar));
+  number.exponent = -static_cast<std::int64_t>(std::min<std::size_t>(shape.decimals.size(), kFar));
   if (!shape.exponent.empty()) number.exponent += far_limited_exponent(shape.exponent);
   return number;
 }
@@ -155,14 +158,12 @@ std::optional<Real> scaled_once(ShortDecimal number) {
   return number.exponent < 0 ? digits / power : digits * power;
 }
 
-// divided_once() of parts held in 128 bits, which may be too large for it.
-template <std::floating_point Real>
-std::optional<Real> wide_divided_once(detail::Uint128 numerator, detail::Uint128 denominator) {
-  if (numerator > kLargestExactInteger<Real> || denominator > kLargestExactInteger<Real>) {
-    return std::nullopt;
-  }
-  return divided_once<Real>(static_cast<std::uint64_t>(numerator),
-                            static_cast<std::uint64_t>(denominator));
+// The product of two parts of a ratio, where it fits 64 bits: a product beyond that
+// is beyond every integer exact in a Real, so one division cannot give the ratio.
+inline std::optional<std::uint64_t> part_product(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) return std::nullopt;
+  return product;
 }
 
 // A short decimal converted by an exact unit factor, as the one ratio
@@ -170,27 +171,29 @@ std::optional<Real> wide_divided_once(detail::Uint128 numerator, detail::Uint128
 // line), by one division when both parts are exact in Real.
 template <std::floating_point Real>
 std::optional<Real> converted_once(ShortDecimal number, UnitFactor factor) {
-  // Each part below 2^53 times a factor below 2^32 and a power below 2^64 fits 128 bits.
   constexpr auto kLargestPower = static_cast<std::int64_t>(kPowersOfTenBelow2To64.size() - 1);
-  if (number.digits > kLargestExactInteger<Real> || number.exponent > kLargestPower ||
-      number.exponent < -kLargestPower) {
-    return std::nullopt;
-  }
-  detail::Uint128 numerator = detail::Uint128{number.digits} * factor.numerator;
-  detail::Uint128 denominator = factor.denominator;
-  if (numerator > kLargestExactInteger<Real>) return std::nullopt;
+  if (number.exponent > kLargestPower || number.exponent < -kLargestPower) return std::nullopt;
   const std::uint64_t power = kPowersOfTenBelow2To64[static_cast<std::size_t>(
       number.exponent < 0 ? -number.exponent : number.exponent)];
-  (number.exponent < 0 ? denominator : numerator) *= power;
-  return wide_divided_once<Real>(numerator, denominator);
+  std::optional<std::uint64_t> numerator = part_product(number.digits, factor.numerator);
+  std::optional<std::uint64_t> denominator = factor.denominator;
+  if (!numerator) return std::nullopt;
+  if (number.exponent < 0) {
+    denominator = part_product(*denominator, power);
+  } else {
+    numerator = part_product(*numerator, power);
+  }
+  if (!numerator || !denominator) return std::nullopt;
+  return divided_once<Real>(*numerator, *denominator);
 }
 
 // A fraction converted by an exact unit factor, by one division when both parts of
 // the ratio are exact in Real.
 template <std::floating_point Real>
 std::optional<Real> converted_once(const Fraction& fraction, UnitFactor factor) {
-  return wide_divided_once<Real>(detail::Uint128{fraction.numerator} * factor.numerator,
-                                 detail::Uint128{fraction.denominator} * factor.denominator);
+  const std::optional<std::uint64_t> numerator = part_product(fraction.numerator, factor.numerator);
+  if (!numerator) return std::nullopt;
+  return divided_once<Real>(*numerator, std::uint64_t{fraction.denominator} * factor.denominator);
 }
 
 template <std::floating_point Real>
@@ -225,13 +228,13 @@ Scanned failed(Scanned scanned, Unread why) {
 template <std::floating_point Real>
 Scanned scan_fraction(const RealNumber& real, const Fraction& fraction, Scanned scanned) {
   scanned.end = real.at + fraction.size;
-  scanned.fraction = true;
+  scanned.as_fraction = true;
   if (!fraction.has_value) {
     return failed(scanned, fraction.zero_divisor ? Unread::zero_divisor : Unread::out_of_range);
   }
   if (fraction.improper || fraction.signed_part) {
-    // Used where nobody can be asked again as its start reads: the whole number.
-    scanned.result = store_real(parse_real<Real>(real.text.substr(0, fraction.whole_size)),
+    // Used where nobody can be asked again as its start reads: the integer part.
+    scanned.result = store_real(parse_real<Real>(real.text.substr(0, fraction.integer_part_size)),
                                 real.negative, real.address);
     return failed(scanned, fraction.improper ? Unread::improper_fraction : Unread::signed_fraction);
   }
@@ -252,7 +255,8 @@ Scanned scan_fraction(const RealNumber& real, const Fraction& fraction, Scanned 
   take_digits(fraction, number);
   scale(number, unit.conversion->numerator,
         std::uint64_t{unit.conversion->denominator} * fraction.denominator);
-  scanned.result = store_real(parse_real<Real>(finish(number)), real.negative, real.address);
+  scanned.result =
+      store_real(parse_real<Real>(text_with_exponent(number)), real.negative, real.address);
   return scanned;
 }
 
@@ -264,7 +268,7 @@ Scanned scan_decimal(const RealNumber& real, Scanned scanned) {
   const NumberShape shape = number_shape(text);
   if (shape.no_value || shape.two_exponents) return failed(scanned, Unread::not_a_number);
   note_shape(shape, real.at, scanned);
-  // "1,234/2", "0,5 / 2": a fraction is written with plain whole numbers, and the
+  // "1,234/2", "0,5 / 2": a fraction is written with plain integers, and the
   // number before the slash alone would drop the divisor.
   if (!shape.plain() && starts_with_slash(skip_blanks(text.substr(shape.size)))) {
     return failed(scanned, Unread::not_a_number);
@@ -295,7 +299,8 @@ Scanned scan_decimal(const RealNumber& real, Scanned scanned) {
   DecimalText number;
   if (!take_digits(shape, number)) return failed(scanned, Unread::too_long);
   if (unit.conversion) scale(number, unit.conversion->numerator, unit.conversion->denominator);
-  scanned.result = store_real(parse_real<Real>(finish(number)), real.negative, real.address);
+  scanned.result =
+      store_real(parse_real<Real>(text_with_exponent(number)), real.negative, real.address);
   return scanned;
 }
 
@@ -327,5 +332,213 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
 
 template Scanned scan_real<float>(std::string_view, void*, std::optional<std::uint32_t>);
 template Scanned scan_real<double>(std::string_view, void*, std::optional<std::uint32_t>);
+
+// ---- The direct way: the commonest replies in one pass
+
+namespace {
+
+// A count of a fraction the direct way takes: at most nine digits, so below 2^32
+// (more, and the full reading decides whether it is in range).
+constexpr std::size_t kMostCountDigits = 9;
+
+// The number at the front of a reply, after its sign: a short decimal, or a fraction
+// as the exact ratio numerator / denominator. `found` is false for any other shape.
+struct CommonNumber {
+  bool found = false;
+  bool as_fraction = false;
+  ShortDecimal decimal;
+  std::uint64_t numerator = 0;
+  std::uint32_t denominator = 0;
+  std::string_view after;  // what follows the number
+};
+
+// A count of a fraction at the front of `text`, taken off it: one to nine digits.
+std::optional<std::uint32_t> take_short_count(std::string_view& text) {
+  GatheredDigits count;
+  const std::size_t size = gathered_digits(text, count).size();
+  if (size == 0 || size > kMostCountDigits) return std::nullopt;
+  text.remove_prefix(size);
+  return static_cast<std::uint32_t>(count.value);
+}
+
+// "/D" right after a numerator at the front of `number.after`, and the fraction it
+// makes with `integer_part`; a zero denominator, or a mixed number whose fraction is
+// not below 1, is left to the full reading.
+bool take_common_fraction(std::uint32_t integer_part, std::uint32_t numerator, bool mixed,
+                          CommonNumber& number) {
+  if (!number.after.starts_with('/')) return false;
+  number.after.remove_prefix(1);
+  const std::optional<std::uint32_t> denominator = take_short_count(number.after);
+  if (!denominator || *denominator == 0 || (mixed && numerator >= *denominator)) return false;
+  number.as_fraction = true;
+  number.numerator = std::uint64_t{integer_part} * *denominator + numerator;
+  number.denominator = *denominator;
+  return true;
+}
+
+// A fraction after its first count `count`, which stands before `number.after`.
+void take_fraction_after(std::uint32_t count, CommonNumber& number) {
+  if (number.after.starts_with('/')) {
+    number.found = take_common_fraction(0, count, false, number);
+    return;
+  }
+  // "1 1/2": digits after the blanks make a mixed number or nothing the direct way reads.
+  number.after = skip_blanks(number.after);
+  const std::optional<std::uint32_t> numerator = take_short_count(number.after);
+  number.found = numerator && take_common_fraction(count, *numerator, true, number);
+}
+
+// Whether what follows an integer goes on as a fraction: a slash, or blanks and
+// a digit.
+bool goes_on_as_fraction(std::string_view after) {
+  if (after.starts_with('/')) return true;
+  const std::string_view rest = skip_blanks(after);
+  return rest.size() < after.size() && !rest.empty() && is_digit(rest.front());
+}
+
+CommonNumber common_number(std::string_view text) {
+  CommonNumber number;
+  GatheredDigits digits;
+  const std::size_t integer_digits = gathered_digits(text, digits).size();
+  number.after = text.substr(integer_digits);
+  std::size_t decimals = 0;
+  if (number.after.starts_with('.')) {
+    decimals = gathered_digits(number.after.substr(1), digits).size();
+    number.after.remove_prefix(1 + decimals);
+  } else if (integer_digits > 0 && integer_digits <= kMostCountDigits &&
+             goes_on_as_fraction(number.after)) {
+    take_fraction_after(static_cast<std::uint32_t>(digits.value), number);
+    return number;
+  }
+  const std::size_t count = integer_digits + decimals;
+  number.found = count > 0 && count <= kMostShortDigits;
+  number.decimal = {.digits = digits.value, .exponent = -static_cast<std::int64_t>(decimals)};
+  return number;
+}
+
+// A reply read whole, as the direct way reads it.
+Reading common_reading(bool as_fraction, std::string_view unit) {
+  return {.result = kScanStored,
+          .unread = Unread::none,
+          .part = {},
+          .comma = 0,
+          .as_fraction = as_fraction,
+          .unit = unit};
+}
+
+// The question's unit as the direct way asks for it: from its text, classified only
+// when the reply needs it, or classified once for the question.
+struct UnitText {
+  std::string_view text;
+  // Kept for the full reading when the direct way declines a reply it classified for.
+  mutable std::optional<ClassifiedUnit> kept;
+
+  const ClassifiedUnit& classified() const {
+    if (!kept) kept = classified_unit(text);
+    return *kept;
+  }
+  // A question whose unit starts no metric name ("in", "ft") is told without a lookup.
+  bool metric() const { return may_be_metric(text) && classified().metric; }
+};
+
+struct UnitClassified {
+  const ClassifiedUnit& unit;
+  const ClassifiedUnit& classified() const { return unit; }
+  bool metric() const { return unit.metric; }
+};
+
+// The direct way's reply whose number is a fraction or has a unit after it: the
+// question's unit decides whether it is read whole, and how it converts.
+// `rest` is what follows the number after its blanks, `blank` whether that is white
+// space only.
+template <std::floating_point Real, class AskedUnit>
+bool read_common_fraction_or_unit(const CommonNumber& number, std::string_view rest, bool blank,
+                                  bool negative, void* address, const AskedUnit& question,
+                                  Reading& reading) {
+  std::optional<UnitFactor> conversion;
+  std::string_view unit;
+  if (!blank) {
+    // A length unit and white space, to a length question: anything else is decided
+    // by the full reading, to read or refuse.
+    const UnitMeasure asked = question.classified().measure;
+    if (asked == 0) return false;
+    const std::optional<UnitAt> found = unit_alone_at(rest);
+    if (!found) return false;
+    unit = rest.substr(0, found->size);
+    if (found->measure != asked) conversion = unit_factor(found->measure, asked);
+  } else if (question.metric()) {
+    // A fraction with no unit is an inch's: not read whole to a metric question.
+    return false;
+  }
+
+  std::optional<Real> value;
+  if (number.as_fraction) {
+    const Fraction fraction{
+        .has_value = true, .numerator = number.numerator, .denominator = number.denominator};
+    value = conversion ? converted_once<Real>(fraction, *conversion)
+                       : nearest_ratio<Real>(number.numerator, number.denominator);
+  } else {
+    value = conversion ? converted_once<Real>(number.decimal, *conversion)
+                       : scaled_once<Real>(number.decimal);
+  }
+  if (!value) return false;
+  store_real(value, negative, address);
+  reading = common_reading(number.as_fraction, unit);
+  return true;
+}
+
+// The direct way, its question's unit asked for as `AskedUnit` gives it.
+template <std::floating_point Real, class AskedUnit>
+bool read_common_reply_by(std::string_view reply, void* address, const AskedUnit& question,
+                          Reading& reading) {
+  std::string_view text = skip_space(reply);
+  const bool negative = take_sign(text);
+  const CommonNumber number = common_number(text);
+  if (!number.found) return false;
+  const std::string_view rest = skip_blanks(number.after);
+  const bool blank = skip_space(rest).empty();
+  if (number.as_fraction || !blank) {
+    return read_common_fraction_or_unit<Real, AskedUnit>(number, rest, blank, negative, address,
+                                                         question, reading);
+  }
+  // A plain decimal and white space: read whole, whatever the question's unit.
+  const std::optional<Real> value = scaled_once<Real>(number.decimal);
+  if (!value) return false;
+  store_real(value, negative, address);
+  reading = common_reading(false, {});
+  return true;
+}
+
+}  // namespace
+
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, std::string_view question,
+                       Reading& reading) {
+  return read_common_reply_by<Real>(reply, address, UnitText{question, {}}, reading);
+}
+
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, std::string_view question,
+                       Reading& reading, std::optional<ClassifiedUnit>& classified) {
+  const UnitText asked{question, {}};
+  const bool read = read_common_reply_by<Real>(reply, address, asked, reading);
+  classified = asked.kept;
+  return read;
+}
+
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, const ClassifiedUnit& question,
+                       Reading& reading) {
+  return read_common_reply_by<Real>(reply, address, UnitClassified{question}, reading);
+}
+
+template bool read_common_reply<float>(std::string_view, void*, std::string_view, Reading&);
+template bool read_common_reply<double>(std::string_view, void*, std::string_view, Reading&);
+template bool read_common_reply<float>(std::string_view, void*, std::string_view, Reading&,
+                                       std::optional<ClassifiedUnit>&);
+template bool read_common_reply<double>(std::string_view, void*, std::string_view, Reading&,
+                                        std::optional<ClassifiedUnit>&);
+template bool read_common_reply<float>(std::string_view, void*, const ClassifiedUnit&, Reading&);
+template bool read_common_reply<double>(std::string_view, void*, const ClassifiedUnit&, Reading&);
 
 }  // namespace numtext::scanning

@@ -7,14 +7,14 @@ namespace numtext::scanning {
 
 namespace {
 
-// The commas after the integer digits `whole`, at the front of `text`, which holds a
+// The commas after the integer digits, at the front of `text`, which holds a
 // comma and then a digit or a second comma right after them. A grouping is a first
 // group of 1 to 3 digits that does not start with 0 and then groups of exactly three
 // digits, each after one comma, with no comma after the last; a decimal comma is one
 // comma that does not make a grouping, with no point after its digits. Any other
 // run of commas is no value.
 void read_commas(std::string_view text, NumberShape& shape) {
-  std::size_t at = shape.whole.size();
+  std::size_t at = shape.integer_digits.size();
   std::size_t groups = 0;
   bool groups_of_three = true;
   std::string_view last_group;
@@ -24,14 +24,15 @@ void read_commas(std::string_view text, NumberShape& shape) {
     ++groups;
     at += 1 + last_group.size();
   }
-  const bool grouping = shape.whole.size() <= 3 && shape.whole.front() != '0' && groups_of_three;
+  const bool grouping =
+      shape.integer_digits.size() <= 3 && shape.integer_digits.front() != '0' && groups_of_three;
   if (grouping) {
     shape.grouped = true;
     shape.groups = groups;
-    shape.whole = text.substr(0, at);
+    shape.integer_digits = text.substr(0, at);
   } else if (groups == 1 && (at == text.size() || text[at] != '.')) {
     shape.decimal_comma = true;
-    shape.fraction = last_group;
+    shape.decimals = last_group;
   } else {
     shape.no_value = true;
   }
@@ -49,26 +50,17 @@ std::size_t exponent_size(std::string_view text) {
   return text.size() - rest.size() + digits;
 }
 
-// The digits at the front of `text`, each added to `digits` as it is passed.
-std::string_view gathered_digits(std::string_view text, GatheredDigits& digits) {
-  std::size_t size = 0;
-  for (; size < text.size() && is_digit(text[size]); ++size) {
-    digits.value = digits.value * 10 + static_cast<std::uint64_t>(text[size] - '0');
-  }
-  return text.substr(0, size);
-}
-
 }  // namespace
 
 NumberShape number_shape(std::string_view text) {
   NumberShape shape;
   shape.digits.gathered = true;
-  shape.whole = gathered_digits(text, shape.digits);
-  shape.size = shape.whole.size();
+  shape.integer_digits = gathered_digits(text, shape.digits);
+  shape.size = shape.integer_digits.size();
   const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
 
   const char after_comma = at(shape.size + 1);
-  if (!shape.whole.empty() && at(shape.size) == ',' &&
+  if (!shape.integer_digits.empty() && at(shape.size) == ',' &&
       (is_digit(after_comma) || after_comma == ',')) {
     read_commas(text, shape);
     shape.digits.gathered = false;
@@ -76,11 +68,11 @@ NumberShape number_shape(std::string_view text) {
   }
   if (!shape.decimal_comma && at(shape.size) == '.') {
     shape.point = true;
-    shape.fraction = gathered_digits(text.substr(shape.size + 1), shape.digits);
-    if (shape.whole.empty() && shape.fraction.empty()) return shape;  // "." alone
-    shape.size += 1 + shape.fraction.size();
+    shape.decimals = gathered_digits(text.substr(shape.size + 1), shape.digits);
+    if (shape.integer_digits.empty() && shape.decimals.empty()) return shape;  // "." alone
+    shape.size += 1 + shape.decimals.size();
   }
-  if (shape.whole.empty() && shape.fraction.empty()) return shape;
+  if (shape.integer_digits.empty() && shape.decimals.empty()) return shape;
   shape.found = true;
 
   if (const std::size_t compact = exponent_size(text.substr(shape.size))) {

@@ -68,11 +68,11 @@ inline constexpr int kScanEndOfText = -1;  // the text ended before the value (E
 //     another one ("1e3 E3") is no value.
 //   - Reals only: a slash after a number with digit groups, a decimal comma or an
 //     engineering exponent ("1,234/2", "0,5/2") is no value: a fraction is written
-//     with plain whole numbers, and the number alone would drop its divisor.
-//   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole), and
+//     with plain integers, and the number alone would drop its divisor.
+//   - Reals only: fractions "3/16", "1 1/2", "1-1/2", "-3/8" (sign for the whole value), and
 //     the vulgar fractions of "Read whole" below; the fraction slash U+2044 stands
 //     for "/" ("3⁄16"). A mixed number's fraction is below 1 and has no sign of its
-//     own: "1 3/2", "2 -1/2" and "1 - 1/2" read as their whole number alone, and
+//     own: "1 3/2", "2 -1/2" and "1 - 1/2" read as their integer part alone, and
 //     are not read whole.
 //   - Reals only, when `unit` is a length unit: a number (or fraction) followed,
 //     with or without blanks, by another length unit is converted exactly into
@@ -109,7 +109,7 @@ int read_value(std::string_view reply, ScanTarget target, std::string_view unit 
 // Greek mu before "m" (0.001 mm), the marks U+2033 (inch) and U+2032 (foot), and as a
 // word processor or a typewriter writes them U+201D and '' (inch), U+2019 (foot). A
 // fraction may also be a Unicode vulgar fraction (U+00BC to U+00BE, U+2150 to U+215E)
-// alone or after a whole number ("3/4" as "¾", "1¾", "1 ¾", "1-¾"). Replies are UTF-8.
+// alone or after an integer part ("3/4" as "¾", "1¾", "1 ¾", "1-¾"). Replies are UTF-8.
 //
 // One comma followed by exactly three digits, with no point or second group ("1,125",
 // "1,143 mm", "1,125e3"), is a thousands group or a decimal comma; the reply is read
@@ -136,7 +136,7 @@ enum class Unread : std::uint8_t {
   other_unit,         // a length an integer question would have to convert: "5 in" to "mm"
   out_of_range,       // "70000" to a 16-bit integer, "1e400"
   zero_divisor,       // "3/0"
-  not_whole,          // an integer target given a fraction or decimals: "6.5", "6,5", "3/16"
+  not_an_integer,     // an integer target given a fraction or decimals: "6.5", "6,5", "3/16"
   ambiguous_comma,    // "1,125": 1125 or 1.125
   too_long,           // longer than the reader takes (more than 768 significant digits)
   inch_fraction,      // a fraction with no unit to a metric question: "3/16" to "mm"
@@ -159,7 +159,7 @@ struct Reading {
   // What the number was written as, for a caller whose question gives a shape a
   // meaning of its own: a fraction or a mixed number, and the unit written after it
   // (empty for none; set for a reply read whole).
-  bool fraction = false;
+  bool as_fraction = false;
   std::string_view unit;
 
   bool whole() const noexcept { return result == kScanStored && unread == Unread::none; }
@@ -169,23 +169,48 @@ struct Reading {
 // read (too_long, with the reply as its part), or one taken as a name (kScanStored,
 // none).
 constexpr Reading given_reading(int result, Unread unread, std::string_view part = {}) noexcept {
-  return {
-      .result = result, .unread = unread, .part = part, .comma = 0, .fraction = false, .unit = {}};
+  return {.result = result,
+          .unread = unread,
+          .part = part,
+          .comma = 0,
+          .as_fraction = false,
+          .unit = {}};
 }
 
-// What a question reads its reply by: its unit, and the text its default is shown as.
-struct Question {
+// What a reply is read in the light of: its question's unit, and the text the question
+// shows its default as.
+struct ReplyContext {
   std::string_view unit;
   std::string_view shown;
 };
 
+// A question's unit as its replies are read by it, looked up once for all of them:
+// a question may be asked again several times, and its unit does not change.
+struct ClassifiedUnit {
+  std::uint32_t measure = 0;  // its length in ten-thousandths of a millimetre; 0: no length
+  bool metric = false;        // mm, cm, m or µm, to which a bare fraction is not read whole
+  std::string_view text;      // the unit text without the white space about it
+};
+
+// A ReplyContext with its unit classified, made once per question by classified_context().
+struct ClassifiedContext {
+  ClassifiedUnit asked;
+  std::string_view shown;
+};
+
+ClassifiedContext classified_context(ReplyContext context) noexcept;
+
 // Reads `reply` into `target` as read_value does, and judges whether it is read whole.
-// A blank reply gives kScanEndOfText and `none`.
-Reading read_reply(std::string_view reply, ScanTarget target, Question question = {}) noexcept;
+// A blank reply gives kScanEndOfText and `none`. The unit text is classified only when
+// the reply needs it (a plain number needs no unit); a caller that reads several
+// replies to one question classifies it once and passes the ClassifiedContext.
+Reading read_reply(std::string_view reply, ScanTarget target, ReplyContext context = {}) noexcept;
+Reading read_reply(std::string_view reply, ScanTarget target,
+                   const ClassifiedContext& context) noexcept;
 
 // read_reply() behind a scan format, as scan() is read_value() behind one.
 Reading scan_reply(std::string_view reply, std::string_view scan_fmt, ScanTarget target,
-                   Question question = {}) noexcept;
+                   ReplyContext context = {}) noexcept;
 
 // Whether `reply`, white space before and after aside, is `name` in any letter case
 // (ASCII letters): a name a question takes for a value ("hex" for 6 sides).

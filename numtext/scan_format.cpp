@@ -56,10 +56,10 @@ std::optional<Kind> conversion_kind(std::string_view scan_fmt) noexcept {
 }  // namespace
 
 Reading scan_reply(std::string_view reply, std::string_view scan_fmt, ScanTarget target,
-                   Question question) noexcept {
+                   ReplyContext context) noexcept {
   const std::optional<Kind> kind = conversion_kind(scan_fmt);
   if (!kind || *kind != target.kind) return {};
-  return read_reply(reply, target, question);
+  return read_reply(reply, target, context);
 }
 
 int scan(std::string_view reply, std::string_view scan_fmt, ScanTarget target,

@@ -99,22 +99,36 @@ struct GatheredDigits {
   std::uint64_t value = 0;
 };
 
+// The digits at the front of `text`, each added to `digits` as it is passed.
+inline std::string_view gathered_digits(std::string_view text, GatheredDigits& digits) {
+  std::uint64_t value = digits.value;
+  std::size_t size = 0;
+  for (; size < text.size(); ++size) {
+    // Unsigned, so that one comparison tells a digit: any other byte is above 9.
+    const unsigned digit = static_cast<unsigned char>(text[size]) - unsigned{'0'};
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  digits.value = value;
+  return {text.data(), size};
+}
+
 // What the front of a reply (after its sign) holds as a number, before it is read
 // as one: where its parts stand, and which of the kit's shapes it has.
 struct NumberShape {
-  bool found = false;          // digits, with an optional point or decimal comma and exponent
-  bool no_value = false;       // commas that could mean numbers of different size
-  bool two_exponents = false;  // "1e3 E3": a thousand, or a million? No value for a real
-  std::string_view whole;      // the integer digits; with their commas when grouped
-  std::string_view fraction;   // the digits after the point or the decimal comma
-  std::string_view exponent;   // the exponent's sign and digits; empty for none
+  bool found = false;               // digits, with an optional point or decimal comma and exponent
+  bool no_value = false;            // commas that could mean numbers of different size
+  bool two_exponents = false;       // "1e3 E3": a thousand, or a million? No value for a real
+  std::string_view integer_digits;  // with their commas when grouped
+  std::string_view decimals;        // the digits after the point or the decimal comma
+  std::string_view exponent;        // the exponent's sign and digits; empty for none
   bool grouped = false;
   std::size_t groups = 0;  // the commas of a grouping
   bool point = false;      // a decimal point stands after the integer digits
   bool decimal_comma = false;
   bool engineering = false;  // the exponent stands after blanks, as " E3"
   std::size_t size = 0;      // the characters of the reply the number takes
-  GatheredDigits digits;     // of `whole` and `fraction`, for a plain number
+  GatheredDigits digits;     // of `integer_digits` and `decimals`, for a plain number
 
   // A number the C library's reading takes as it stands.
   bool plain() const { return !grouped && !decimal_comma && !engineering; }
@@ -122,11 +136,15 @@ struct NumberShape {
 
 NumberShape number_shape(std::string_view text);
 
-// A length unit at the front of `text`: its size, and the characters it takes with
-// the one "." a name may have after it ("in.").
+// A length unit's measure: its length in ten-thousandths of a millimetre, in which
+// every unit a reply may name is a whole count (an inch is 254,000).
+using UnitMeasure = std::uint32_t;
+
+// A length unit at the front of `text`: its measure, and the characters it takes
+// with the one "." a name may have after it ("in.").
 struct UnitAt {
-  std::uint32_t size;
-  std::size_t length;
+  UnitMeasure measure;
+  std::size_t size;
 };
 
 // A unit looked for after a number, kept so that the judgement of what follows the
@@ -134,16 +152,16 @@ struct UnitAt {
 // every reading carries it: a unit takes at most a dozen characters.
 struct UnitLookup {
   bool done = false;
-  std::uint8_t length = 0;  // 0: no unit there
-  std::uint32_t size = 0;
+  std::uint8_t size = 0;  // the unit's characters; 0: no unit there
+  UnitMeasure measure = 0;
 
   static UnitLookup of(std::optional<UnitAt> unit) {
-    if (!unit) return {.done = true, .length = 0, .size = 0};
-    return {.done = true, .length = static_cast<std::uint8_t>(unit->length), .size = unit->size};
+    if (!unit) return {.done = true, .size = 0, .measure = 0};
+    return {.done = true, .size = static_cast<std::uint8_t>(unit->size), .measure = unit->measure};
   }
   std::optional<UnitAt> unit() const {
-    if (length == 0) return std::nullopt;
-    return UnitAt{size, length};
+    if (size == 0) return std::nullopt;
+    return UnitAt{.measure = measure, .size = size};
   }
 };
 
@@ -154,7 +172,7 @@ struct Scanned {
   std::size_t begin = 0;         // where the number starts in the reply, its sign included
   std::size_t end = 0;           // where it ends; the unit and the rest follow
   bool one_group = false;        // a single thousands group and no point: "1,125"
-  bool fraction = false;         // a fraction or a mixed number
+  bool as_fraction = false;      // a fraction or a mixed number
   UnitLookup unit;               // the unit after the number, when it was looked for
 };
 
@@ -185,13 +203,13 @@ struct Fraction {
   std::size_t size = 0;  // the characters of the reply it takes
   // A mixed number that is none a person writes: its fraction is 1 or more ("1 3/2",
   // a slip for 1 3/32?), or has a sign of its own ("2 -1/2": 2.5, or 1.5?). Such a
-  // reply is not read whole; its start, the whole number, takes `whole_size`.
+  // reply is not read whole; its start, the integer part, takes `integer_part_size`.
   bool improper = false;
   bool signed_part = false;
-  std::size_t whole_size = 0;
+  std::size_t integer_part_size = 0;
 };
 
-// Reads a fraction from the start of an unsigned reply: "N/D", or a whole number W
+// Reads a fraction from the start of an unsigned reply: "N/D", or an integer part W
 // and then N/D, separated by blanks ("1 1/2") or by one hyphen right after W ("1-1/2",
 // "1- 1/2"), or a vulgar fraction for N/D. Nothing when the reply does not have one
 // of these shapes.
@@ -231,12 +249,16 @@ bool starts_with_vulgar_fraction(std::string_view text);
 // ---- Length units (length_units.cpp)
 
 bool same_letters(std::string_view a, std::string_view b);
-// A length unit's size in ten-thousandths of a millimetre, by its name in any letter case.
-std::optional<std::uint32_t> length_unit(std::string_view name);
+// A length unit's measure by its name in any letter case.
+std::optional<UnitMeasure> unit_measure(std::string_view name);
 // The word at the front of `text`: ASCII letters and characters beyond ASCII.
 std::size_t word_size(std::string_view text);
 
 std::optional<UnitAt> unit_at(std::string_view text);
+// The unit unit_at() finds at the front of `text` where nothing but white space
+// follows it; nothing for a text that holds anything else. The word is walked once,
+// and looked up only when its shape (one "." after it or none, then white space) fits.
+std::optional<UnitAt> unit_alone_at(std::string_view text);
 
 // The exact factor from the unit of a reply to the unit of its question.
 struct UnitFactor {
@@ -244,23 +266,26 @@ struct UnitFactor {
   std::uint32_t denominator = 1;
 };
 
+// The factor from a length unit of measure `from` to one of measure `to`, both the table's.
+UnitFactor unit_factor(UnitMeasure from, UnitMeasure to);
+
 struct UnitReading {
   bool no_value = false;
   std::optional<UnitFactor> conversion;  // none: the number reads as it stands
   UnitLookup lookup;                     // the unit after the number's blanks
 };
 
-UnitReading unit_after(std::string_view after, std::uint32_t question);
+UnitReading unit_after(std::string_view after, UnitMeasure question);
 
-bool is_metric(std::uint32_t size);
+bool is_metric(UnitMeasure measure);
+// Whether a question's unit text may name a metric length: false when its first
+// letter starts no metric unit's name, as "in" and "ft" do, which tells it without
+// a lookup.
+bool may_be_metric(std::string_view unit);
 
-// The question's unit: its size when it is a length, and its text.
-struct QuestionUnit {
-  std::optional<std::uint32_t> length;
-  std::string_view text;
-};
-
-QuestionUnit question_unit(std::string_view unit);
+// The question's unit as its replies are read by it: its measure when it is a length,
+// whether that is metric, and its text.
+ClassifiedUnit classified_unit(std::string_view unit);
 
 // ---- Exact scaling (exact_scaling.cpp)
 
@@ -281,7 +306,7 @@ struct DecimalText {
   std::int64_t exponent = 0;
 };
 
-std::string_view finish(DecimalText& number);
+std::string_view text_with_exponent(DecimalText& number);
 void scale(DecimalText& number, std::uint64_t numerator, std::uint64_t denominator);
 bool take_digits(const NumberShape& shape, DecimalText& number);
 void take_digits(const Fraction& fraction, DecimalText& number);
@@ -294,5 +319,32 @@ Scanned scan_integer(std::string_view reply, ScanTarget target);
 // unit, if it has one.
 template <std::floating_point Real>
 Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint32_t> question);
+
+// The direct way of the commonest replies, read in one pass: an optional sign, then
+// digits with an optional point and digits ("0.1875", "12", ".5"), a fraction "N/D"
+// or a mixed number "W N/D", optionally followed by a length unit ("4.76 mm",
+// `3/16"`), with white space before and after. When the reply has that shape, is read
+// whole and its value is one exact multiplication or division, stores it into the
+// Real at `address`, fills `reading` and returns true; otherwise touches neither and
+// returns false, and the full reading decides. Both give the same value and verdict
+// for every reply the direct way takes. `question` is the question's unit, as its text
+// (classified only when the reply needs it) or classified already.
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, std::string_view question,
+                       Reading& reading);
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, const ClassifiedUnit& question,
+                       Reading& reading);
+// The same from the unit's text, handing back the unit as classified if the reply
+// needed it, so that the full reading of a reply declined need not classify it again.
+template <std::floating_point Real>
+bool read_common_reply(std::string_view reply, void* address, std::string_view question,
+                       Reading& reading, std::optional<ClassifiedUnit>& classified);
+
+// read_reply() without the direct way: every reply by the full reading, for the
+// checks that hold the two ways to one another.
+Reading read_reply_fully(std::string_view reply, ScanTarget target, ReplyContext context) noexcept;
+Reading read_reply_fully(std::string_view reply, ScanTarget target,
+                         const ClassifiedContext& context) noexcept;
 
 }  // namespace numtext::scanning

@@ -190,19 +190,30 @@ done
 # strtod and fast_float on the same text; they read only "3" of "3/16" and "4.76" of
 # "4.76 mm", so for those two they are a floor, not the same work.
 echo
-echo "== one reply, instructions per call (callgrind): ours into a double and a float, strtod, fast_float"
-printf '%-16s %8s %8s %8s %10s %12s\n' "reply" "ours" "float" "strtod" "fast_float" "strtod/ours"
+# "ours" is one call given the question's unit as its text (read_value), "as asked"
+# one as the kit reads a question's replies, the unit classified once beforehand.
+echo "== one reply, instructions per call (callgrind): ours into a double and a float, as asked, strtod, fast_float"
+printf '%-16s %8s %8s %8s %8s %10s %12s\n' "reply" "ours" "float" "as asked" "strtod" "fast_float" \
+  "strtod/ours"
+read_classified=':numtext::read_reply(std::basic_string_view<char, std::char_traits<char> >, numtext::ScanTarget, numtext::ClassifiedContext const&)'
 for c in decimal:0.1875 decimal_no_unit:'0.1875, no unit' fraction:3/16 mixed:'1 1/2' unit:'4.76 mm'; do
   name=${c%%:*}
   ours=$(per_call "^reply/ours/$name\$" ':numtext::read_value(')
-  [[ $name == decimal ]] && decimal=$ours
   float=$(per_call "^reply/float/$name\$" ':numtext::read_value(')
+  asked=$(per_call "^reply/asked/$name\$" "$read_classified")
+  [[ $name == decimal ]] && decimal=$ours decimal_asked=$asked
   strtod=$(per_call "^reply/strtod/$name\$" ':strtod')
   fast=$(per_call "^reply/fast_float/$name\$" 'fast_float_read(')
-  awk -v c="${c#*:}" -v o="$ours" -v f="$float" -v s="$strtod" -v t="$fast" \
-    'BEGIN { printf "%-16s %8d %8d %8d %10d %11.2fx\n", c, o, f, s, t, s / o }'
+  awk -v c="${c#*:}" -v o="$ours" -v f="$float" -v a="$asked" -v s="$strtod" -v t="$fast" \
+    'BEGIN { printf "%-16s %8d %8d %8d %8d %10d %11.2fx\n", c, o, f, a, s, t, s / o }'
 done
-awk -v u="$ours" -v d="$decimal" 'BEGIN { printf "a reply with a unit over a plain one: %.2fx\n", u / d }'
+awk -v u="$ours" -v d="$decimal" -v a="$asked" -v e="$decimal_asked" 'BEGIN {
+  printf "a reply with a unit over a plain one: %.2fx per call, %.2fx as asked\n", u / d, a / e }'
+# Replies the direct way leaves to the full reading, per call.
+printf '%-16s %8s\n' "declined reply" "ours"
+for c in exponent:12.5e3 comma:1,5 spaced_fraction:'3 / 16' other_word:'5 furlongs'; do
+  printf '%-16s %8d\n' "${c#*:}" "$(per_call "^reply/ours/${c%%:*}\$" ':numtext::read_value(')"
+done
 
 answers=$'6\n0.1875\n0.045\n'
 # With an empty environment, so that both programs start alike.

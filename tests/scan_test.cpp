@@ -905,27 +905,27 @@ TEST_P(ReadWhole, JudgesTheReplyAndKeepsTheReadingOfItsStart) {
     EXPECT_TRUE(reading.whole());
   }
 
-  std::int32_t whole = kUntouched;
-  EXPECT_EQ(
-      numtext::read_reply(c.reply, numtext::scan_target(&whole), {.unit = c.unit, .shown = c.shown})
-          .unread,
-      c.unread_as_integer);
+  std::int32_t integer = kUntouched;
+  EXPECT_EQ(numtext::read_reply(c.reply, numtext::scan_target(&integer),
+                                {.unit = c.unit, .shown = c.shown})
+                .unread,
+            c.unread_as_integer);
 }
 
 // Values: 25.4 mm and 1000 thou to the inch, 1000 µm to the millimetre, all exact.
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ReadWhole,
-    testing::Values(WholeCase{"0.1875", "in", kWhole, 0.1875, Unread::not_whole},
-                    WholeCase{"  3/16  ", "in", kWhole, 0.1875, Unread::not_whole},
-                    WholeCase{"1 1/2", "in", kWhole, 1.5, Unread::not_whole},
-                    WholeCase{"1-1/2 in", "in", kWhole, 1.5, Unread::not_whole},
-                    WholeCase{"-3/8", "in", kWhole, -0.375, Unread::not_whole},
-                    WholeCase{"12,345.678", "", kWhole, 12345.678, Unread::not_whole},
+    testing::Values(WholeCase{"0.1875", "in", kWhole, 0.1875, Unread::not_an_integer},
+                    WholeCase{"  3/16  ", "in", kWhole, 0.1875, Unread::not_an_integer},
+                    WholeCase{"1 1/2", "in", kWhole, 1.5, Unread::not_an_integer},
+                    WholeCase{"1-1/2 in", "in", kWhole, 1.5, Unread::not_an_integer},
+                    WholeCase{"-3/8", "in", kWhole, -0.375, Unread::not_an_integer},
+                    WholeCase{"12,345.678", "", kWhole, 12345.678, Unread::not_an_integer},
                     WholeCase{"1,234,567", "", kWhole, 1234567.0, kWhole},
-                    WholeCase{"0,045", "in", kWhole, 0.045, Unread::not_whole},
-                    WholeCase{"12.345678 E3", "", kWhole, 12345.678, Unread::not_whole},
-                    WholeCase{"1e-3\r", "in", kWhole, 0.001, Unread::not_whole},
-                    WholeCase{"4.76 mm", "in", kWhole, 476.0 / 2540.0, Unread::not_whole},
+                    WholeCase{"0,045", "in", kWhole, 0.045, Unread::not_an_integer},
+                    WholeCase{"12.345678 E3", "", kWhole, 12345.678, Unread::not_an_integer},
+                    WholeCase{"1e-3\r", "in", kWhole, 0.001, Unread::not_an_integer},
+                    WholeCase{"4.76 mm", "in", kWhole, 476.0 / 2540.0, Unread::not_an_integer},
                     WholeCase{"5 mm.", "in", kWhole, 50.0 / 254.0, Unread::other_unit},
                     WholeCase{"6", "", kWhole, 6.0, kWhole},
                     WholeCase{"6.0", "", kWhole, 6.0, kWhole},
@@ -951,66 +951,68 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"4760 Micrometer", "mm", kWhole, 4.76, Unread::other_unit},
         WholeCase{"25400 \xc2\xb5m", "in", kWhole, 1.0, Unread::other_unit},
         WholeCase{"1000 thou", "mm", kWhole, 25.4, Unread::other_unit},
-        WholeCase{"3/16\xe2\x80\xb3", "in", kWhole, 0.1875, Unread::not_whole},  // double prime
-        WholeCase{"1\xe2\x80\xb2", "in", kWhole, 12.0, Unread::other_unit},      // prime
-        WholeCase{"\xc2\xbe", "in", kWhole, 0.75, Unread::not_whole},            // ¾
-        WholeCase{"1\xc2\xbe", "in", kWhole, 1.75, Unread::not_whole},
-        WholeCase{"1 \xc2\xbe", "in", kWhole, 1.75, Unread::not_whole},
-        WholeCase{"1-\xc2\xbe in", "in", kWhole, 1.75, Unread::not_whole},
-        WholeCase{"-\xc2\xbd", "in", kWhole, -0.5, Unread::not_whole},
-        WholeCase{"\xe2\x85\x9b", "in", kWhole, 0.125, Unread::not_whole},           // ⅛
-        WholeCase{"\xe2\x85\x9e mm", "in", kWhole, 7.0 / 203.2, Unread::not_whole},  // ⅞ mm
-        WholeCase{"2\xe2\x85\x93", "", kWhole, 7.0 / 3.0, Unread::not_whole},        // 2⅓
+        WholeCase{"3/16\xe2\x80\xb3", "in", kWhole, 0.1875,
+                  Unread::not_an_integer},                                   // double prime
+        WholeCase{"1\xe2\x80\xb2", "in", kWhole, 12.0, Unread::other_unit},  // prime
+        WholeCase{"\xc2\xbe", "in", kWhole, 0.75, Unread::not_an_integer},   // ¾
+        WholeCase{"1\xc2\xbe", "in", kWhole, 1.75, Unread::not_an_integer},
+        WholeCase{"1 \xc2\xbe", "in", kWhole, 1.75, Unread::not_an_integer},
+        WholeCase{"1-\xc2\xbe in", "in", kWhole, 1.75, Unread::not_an_integer},
+        WholeCase{"-\xc2\xbd", "in", kWhole, -0.5, Unread::not_an_integer},
+        WholeCase{"\xe2\x85\x9b", "in", kWhole, 0.125, Unread::not_an_integer},           // ⅛
+        WholeCase{"\xe2\x85\x9e mm", "in", kWhole, 7.0 / 203.2, Unread::not_an_integer},  // ⅞ mm
+        WholeCase{"2\xe2\x85\x93", "", kWhole, 7.0 / 3.0, Unread::not_an_integer},        // 2⅓
         // As a word processor or a typewriter writes the marks and the slash.
         WholeCase{"1''", "in", kWhole, 1.0, kWhole},
-        WholeCase{".1875\xe2\x80\x9d", "in", kWhole, 0.1875, Unread::not_whole},  // ”
-        WholeCase{"1\xe2\x80\x99", "in", kWhole, 12.0, Unread::other_unit},       // ’
+        WholeCase{".1875\xe2\x80\x9d", "in", kWhole, 0.1875, Unread::not_an_integer},  // ”
+        WholeCase{"1\xe2\x80\x99", "in", kWhole, 12.0, Unread::other_unit},            // ’
         WholeCase{"3\xe2\x81\x84"
                   "16",
-                  "in", kWhole, 0.1875, Unread::not_whole}));  // 3⁄16
+                  "in", kWhole, 0.1875, Unread::not_an_integer}));  // 3⁄16
 
 INSTANTIATE_TEST_SUITE_P(
     NotReadWhole, ReadWhole,
-    testing::Values(WholeCase{"o.5", "in", Unread::not_a_number, kNone, Unread::not_a_number},
-                    WholeCase{"abc", "in", Unread::not_a_number, kNone, Unread::not_a_number},
-                    WholeCase{"1,,5", "in", Unread::not_a_number, kNone, Unread::not_a_number},
-                    WholeCase{"1,23,456", "", Unread::not_a_number, kNone, Unread::not_a_number},
-                    WholeCase{"1,234/2", "", Unread::not_a_number, kNone, Unread::left_over},
-                    WholeCase{"1e3 E3", "", Unread::not_a_number, kNone, Unread::not_a_number},
-                    WholeCase{"3/0", "in", Unread::zero_divisor, kNone, Unread::not_whole},
-                    WholeCase{"1//2", "in", Unread::left_over, 1.0, Unread::left_over},
-                    WholeCase{"0..5", "in", Unread::left_over, 0.0, Unread::left_over},
-                    WholeCase{"1.2.3", "in", Unread::left_over, 1.2, Unread::not_whole},
-                    WholeCase{".1875.", "in", Unread::left_over, 0.1875, Unread::not_whole},
-                    WholeCase{"1 1/2/3", "in", Unread::left_over, 1.5, Unread::not_whole},
-                    WholeCase{"0x1p-2", "in", Unread::unknown_unit, 0.0, Unread::word},
-                    WholeCase{"12abc", "in", Unread::unknown_unit, 12.0, Unread::word},
-                    WholeCase{"4.76 mmm", "in", Unread::unknown_unit, 4.76, Unread::not_whole},
-                    // As long as a unit's name and like it but in one letter.
-                    WholeCase{"5 mytre", "in", Unread::unknown_unit, 5.0, Unread::word},
-                    WholeCase{"5 MILLIMATRE", "in", Unread::unknown_unit, 5.0, Unread::word},
-                    WholeCase{"5 fzet", "in", Unread::unknown_unit, 5.0, Unread::word},
-                    WholeCase{"3/16 hex", "in", Unread::unknown_unit, 0.1875, Unread::not_whole},
-                    WholeCase{"8 sides", "", Unread::word, 8.0, Unread::word},
-                    WholeCase{"8mm hex", "in", Unread::word, kNone, Unread::other_unit},
-                    WholeCase{"5 mm thick", "in", Unread::word, kNone, Unread::other_unit},
-                    WholeCase{"5 mm", "", Unread::word, 5.0, Unread::word},
-                    WholeCase{"5 mm", "deg", Unread::word, 5.0, Unread::word},
-                    WholeCase{"3/16 0.03", "in", Unread::second_number, 0.1875, Unread::not_whole},
-                    WholeCase{"5 ft 3 in", "in", Unread::second_number, kNone, Unread::other_unit},
-                    WholeCase{"5'6\"", "in", Unread::second_number, kNone, Unread::other_unit},
-                    WholeCase{"6 8", "", Unread::second_number, 6.0, Unread::second_number},
-                    // A mixed number's fraction is below 1, with no sign of its own.
-                    WholeCase{"1 3/2", "in", Unread::improper_fraction, 1.0, Unread::not_whole},
-                    WholeCase{"2 -1/2", "in", Unread::signed_fraction, 2.0, Unread::not_whole},
-                    WholeCase{"1 - 1/2", "in", Unread::signed_fraction, 1.0, Unread::not_whole},
-                    WholeCase{"-1 -1/2", "in", Unread::signed_fraction, -1.0, Unread::not_whole},
-                    WholeCase{"1e400", "in", Unread::out_of_range, kNone, Unread::not_whole},
-                    WholeCase{"4294967296/2", "in", Unread::out_of_range, kNone, Unread::not_whole},
-                    WholeCase{"6.5", "", kWhole, 6.5, Unread::not_whole},
-                    WholeCase{"6,5", "", kWhole, 6.5, Unread::not_whole},
-                    WholeCase{".5", "", kWhole, 0.5, Unread::not_whole},
-                    WholeCase{"5e3", "", kWhole, 5000.0, Unread::not_whole}));
+    testing::Values(
+        WholeCase{"o.5", "in", Unread::not_a_number, kNone, Unread::not_a_number},
+        WholeCase{"abc", "in", Unread::not_a_number, kNone, Unread::not_a_number},
+        WholeCase{"1,,5", "in", Unread::not_a_number, kNone, Unread::not_a_number},
+        WholeCase{"1,23,456", "", Unread::not_a_number, kNone, Unread::not_a_number},
+        WholeCase{"1,234/2", "", Unread::not_a_number, kNone, Unread::left_over},
+        WholeCase{"1e3 E3", "", Unread::not_a_number, kNone, Unread::not_a_number},
+        WholeCase{"3/0", "in", Unread::zero_divisor, kNone, Unread::not_an_integer},
+        WholeCase{"1//2", "in", Unread::left_over, 1.0, Unread::left_over},
+        WholeCase{"0..5", "in", Unread::left_over, 0.0, Unread::left_over},
+        WholeCase{"1.2.3", "in", Unread::left_over, 1.2, Unread::not_an_integer},
+        WholeCase{".1875.", "in", Unread::left_over, 0.1875, Unread::not_an_integer},
+        WholeCase{"1 1/2/3", "in", Unread::left_over, 1.5, Unread::not_an_integer},
+        WholeCase{"0x1p-2", "in", Unread::unknown_unit, 0.0, Unread::word},
+        WholeCase{"12abc", "in", Unread::unknown_unit, 12.0, Unread::word},
+        WholeCase{"4.76 mmm", "in", Unread::unknown_unit, 4.76, Unread::not_an_integer},
+        // As long as a unit's name and like it but in one letter.
+        WholeCase{"5 mytre", "in", Unread::unknown_unit, 5.0, Unread::word},
+        WholeCase{"5 MILLIMATRE", "in", Unread::unknown_unit, 5.0, Unread::word},
+        WholeCase{"5 fzet", "in", Unread::unknown_unit, 5.0, Unread::word},
+        WholeCase{"3/16 hex", "in", Unread::unknown_unit, 0.1875, Unread::not_an_integer},
+        WholeCase{"8 sides", "", Unread::word, 8.0, Unread::word},
+        WholeCase{"8mm hex", "in", Unread::word, kNone, Unread::other_unit},
+        WholeCase{"5 mm thick", "in", Unread::word, kNone, Unread::other_unit},
+        WholeCase{"5 mm", "", Unread::word, 5.0, Unread::word},
+        WholeCase{"5 mm", "deg", Unread::word, 5.0, Unread::word},
+        WholeCase{"3/16 0.03", "in", Unread::second_number, 0.1875, Unread::not_an_integer},
+        WholeCase{"5 ft 3 in", "in", Unread::second_number, kNone, Unread::other_unit},
+        WholeCase{"5'6\"", "in", Unread::second_number, kNone, Unread::other_unit},
+        WholeCase{"6 8", "", Unread::second_number, 6.0, Unread::second_number},
+        // A mixed number's fraction is below 1, with no sign of its own.
+        WholeCase{"1 3/2", "in", Unread::improper_fraction, 1.0, Unread::not_an_integer},
+        WholeCase{"2 -1/2", "in", Unread::signed_fraction, 2.0, Unread::not_an_integer},
+        WholeCase{"1 - 1/2", "in", Unread::signed_fraction, 1.0, Unread::not_an_integer},
+        WholeCase{"-1 -1/2", "in", Unread::signed_fraction, -1.0, Unread::not_an_integer},
+        WholeCase{"1e400", "in", Unread::out_of_range, kNone, Unread::not_an_integer},
+        WholeCase{"4294967296/2", "in", Unread::out_of_range, kNone, Unread::not_an_integer},
+        WholeCase{"6.5", "", kWhole, 6.5, Unread::not_an_integer},
+        WholeCase{"6,5", "", kWhole, 6.5, Unread::not_an_integer},
+        WholeCase{".5", "", kWhole, 0.5, Unread::not_an_integer},
+        WholeCase{"5e3", "", kWhole, 5000.0, Unread::not_an_integer}));
 
 // One comma and three digits, with no point or second group: a thousands group or a
 // decimal comma. Read as a group, and whole, only when it is the default as shown.
@@ -1021,38 +1023,39 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"1,143 mm", "in", Unread::ambiguous_comma, 45.0, Unread::other_unit},
         WholeCase{"12,700", "mm", Unread::ambiguous_comma, 12700.0, Unread::ambiguous_comma},
         WholeCase{"-1,125", "", Unread::ambiguous_comma, -1125.0, Unread::ambiguous_comma},
-        WholeCase{"1,125e3", "", Unread::ambiguous_comma, 1125000.0, Unread::not_whole},
+        WholeCase{"1,125e3", "", Unread::ambiguous_comma, 1125000.0, Unread::not_an_integer},
         WholeCase{"1,125", "in", kWhole, 1125.0, kWhole, "1,125"},
         WholeCase{" 65,535 ", "", kWhole, 65535.0, kWhole, "65,535"},
         WholeCase{"1,125", "in", Unread::ambiguous_comma, 1125.0, Unread::ambiguous_comma, "1,126"},
         // Not ambiguous: a point, a second group, four digits, a first group with a 0.
         WholeCase{"1,125.0", "in", kWhole, 1125.0, kWhole},
         WholeCase{"1,125,000", "in", kWhole, 1125000.0, kWhole},
-        WholeCase{"1,1250", "in", kWhole, 1.125, Unread::not_whole},
-        WholeCase{"0,125", "in", kWhole, 0.125, Unread::not_whole}));
+        WholeCase{"1,1250", "in", kWhole, 1.125, Unread::not_an_integer},
+        WholeCase{"0,125", "in", kWhole, 0.125, Unread::not_an_integer}));
 
 // A fraction is how a length in inches is written: with no unit, to a question in a
 // metric unit, it is not read whole (from its start it reads in the question's unit).
 // With a unit it is that length, converted exactly: 3/16 in is 4.7625 mm.
 INSTANTIATE_TEST_SUITE_P(
     FractionsToMetricQuestions, ReadWhole,
-    testing::Values(WholeCase{"3/16", "mm", Unread::inch_fraction, 0.1875, Unread::not_whole},
-                    WholeCase{" 1 1/2 ", "cm", Unread::inch_fraction, 1.5, Unread::not_whole},
-                    WholeCase{"-3/8", "m", Unread::inch_fraction, -0.375, Unread::not_whole},
-                    WholeCase{"1-1/2", " mm ", Unread::inch_fraction, 1.5, Unread::not_whole},
-                    WholeCase{"\xc2\xbe", "mm", Unread::inch_fraction, 0.75, Unread::not_whole},
-                    WholeCase{"1/2", "\xc2\xb5m", Unread::inch_fraction, 0.5, Unread::not_whole},
-                    WholeCase{"3/16 in", "mm", kWhole, 4.7625, Unread::not_whole},
-                    WholeCase{"3/16\"", "mm", kWhole, 4.7625, Unread::not_whole},
-                    WholeCase{"1 1/2 in", "cm", kWhole, 3.81, Unread::not_whole},
-                    // Said in the question's own unit, or in another metric one: as written.
-                    WholeCase{"3/16 mm", "mm", kWhole, 0.1875, Unread::not_whole},
-                    WholeCase{"1/2 cm", "mm", kWhole, 5.0, Unread::not_whole},
-                    // Decimals, and fractions to a question in inches or feet, as ever.
-                    WholeCase{"0.1875", "mm", kWhole, 0.1875, Unread::not_whole},
-                    WholeCase{"4,7625", "mm", kWhole, 4.7625, Unread::not_whole},
-                    WholeCase{"3/16", "ft", kWhole, 0.1875, Unread::not_whole},
-                    WholeCase{"3/16", "thou", kWhole, 0.1875, Unread::not_whole}));
+    testing::Values(
+        WholeCase{"3/16", "mm", Unread::inch_fraction, 0.1875, Unread::not_an_integer},
+        WholeCase{" 1 1/2 ", "cm", Unread::inch_fraction, 1.5, Unread::not_an_integer},
+        WholeCase{"-3/8", "m", Unread::inch_fraction, -0.375, Unread::not_an_integer},
+        WholeCase{"1-1/2", " mm ", Unread::inch_fraction, 1.5, Unread::not_an_integer},
+        WholeCase{"\xc2\xbe", "mm", Unread::inch_fraction, 0.75, Unread::not_an_integer},
+        WholeCase{"1/2", "\xc2\xb5m", Unread::inch_fraction, 0.5, Unread::not_an_integer},
+        WholeCase{"3/16 in", "mm", kWhole, 4.7625, Unread::not_an_integer},
+        WholeCase{"3/16\"", "mm", kWhole, 4.7625, Unread::not_an_integer},
+        WholeCase{"1 1/2 in", "cm", kWhole, 3.81, Unread::not_an_integer},
+        // Said in the question's own unit, or in another metric one: as written.
+        WholeCase{"3/16 mm", "mm", kWhole, 0.1875, Unread::not_an_integer},
+        WholeCase{"1/2 cm", "mm", kWhole, 5.0, Unread::not_an_integer},
+        // Decimals, and fractions to a question in inches or feet, as ever.
+        WholeCase{"0.1875", "mm", kWhole, 0.1875, Unread::not_an_integer},
+        WholeCase{"4,7625", "mm", kWhole, 4.7625, Unread::not_an_integer},
+        WholeCase{"3/16", "ft", kWhole, 0.1875, Unread::not_an_integer},
+        WholeCase{"3/16", "thou", kWhole, 0.1875, Unread::not_an_integer}));
 
 TEST(ReadWhole, AFractionWithNoUnitNamesTheFraction) {
   double d = kUntouched;
@@ -1087,17 +1090,17 @@ TEST(ReadWhole, TellsAFractionAndTheUnitWritten) {
   const numtext::Reading bare =
       numtext::read_reply("3/16", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
   EXPECT_EQ(bare.unread, Unread::inch_fraction);  // a fraction is of an inch
-  EXPECT_TRUE(bare.fraction);
+  EXPECT_TRUE(bare.as_fraction);
   EXPECT_EQ(bare.unit, "");
   const numtext::Reading inches =
       numtext::read_reply(" 1\xc2\xbe in. ", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
   EXPECT_TRUE(inches.whole());
-  EXPECT_TRUE(inches.fraction);
+  EXPECT_TRUE(inches.as_fraction);
   EXPECT_EQ(inches.unit, "in.");
   EXPECT_EQ(d, 44.45);
   const numtext::Reading decimal =
       numtext::read_reply("4.76mm", numtext::scan_target(&d), {.unit = "mm", .shown = {}});
-  EXPECT_FALSE(decimal.fraction);
+  EXPECT_FALSE(decimal.as_fraction);
   EXPECT_EQ(decimal.unit, "mm");
 }
 
