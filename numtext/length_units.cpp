@@ -140,6 +140,11 @@ constexpr UnitSlots kUnitSlotsFound = unit_slots();
 static_assert(std::all_of(std::begin(kUnitNames), std::end(kUnitNames), [](const UnitName& unit) {
   return !unit.name.empty() && unit.name.size() <= kLongestUnitName;
 }));
+// The direct way leaves a reply whose number goes on with a comma or an "e" to the
+// full reading without looking for a unit; it would find none.
+static_assert(std::none_of(std::begin(kUnitNames), std::end(kUnitNames), [](const UnitName& unit) {
+  return unit.name.front() == ',' || lower(unit.name.front()) == 'e';
+}));
 static_assert(kUnitSlotsFound.multiplier != 0, "no multiplier gives every unit name a slot");
 
 std::optional<UnitMeasure> packed_unit_measure(const PackedName& packed) {
