@@ -29,7 +29,7 @@ inline bool is_space(char c) {
 inline bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
-inline bool is_letter(char c) {
+constexpr bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 constexpr char lower(char c) {
