@@ -431,7 +431,7 @@ Reading common_reading(bool as_fraction, std::string_view unit) {
 struct UnitText {
   std::string_view text;
   // Kept for the full reading when the direct way declines a reply it classified for.
-  mutable std::optional<ClassifiedUnit> kept;
+  std::optional<ClassifiedUnit>& kept;
 
   const ClassifiedUnit& classified() const {
     if (!kept) kept = classified_unit(text);
@@ -518,16 +518,14 @@ bool read_common_reply_by(std::string_view reply, void* address, const AskedUnit
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, std::string_view question,
                        Reading& reading) {
-  return read_common_reply_by<Real>(reply, address, UnitText{question, {}}, reading);
+  std::optional<ClassifiedUnit> unused;
+  return read_common_reply_by<Real>(reply, address, UnitText{question, unused}, reading);
 }
 
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, std::string_view question,
                        Reading& reading, std::optional<ClassifiedUnit>& classified) {
-  const UnitText asked{question, {}};
-  const bool read = read_common_reply_by<Real>(reply, address, asked, reading);
-  classified = asked.kept;
-  return read;
+  return read_common_reply_by<Real>(reply, address, UnitText{question, classified}, reading);
 }
 
 template <std::floating_point Real>
