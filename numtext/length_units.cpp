@@ -140,11 +140,6 @@ constexpr UnitSlots kUnitSlotsFound = unit_slots();
 static_assert(std::all_of(std::begin(kUnitNames), std::end(kUnitNames), [](const UnitName& unit) {
   return !unit.name.empty() && unit.name.size() <= kLongestUnitName;
 }));
-// The direct way leaves a reply whose number goes on with a comma or an "e" to the
-// full reading without looking for a unit; it would find none.
-static_assert(std::none_of(std::begin(kUnitNames), std::end(kUnitNames), [](const UnitName& unit) {
-  return unit.name.front() == ',' || lower(unit.name.front()) == 'e';
-}));
 static_assert(kUnitSlotsFound.multiplier != 0, "no multiplier gives every unit name a slot");
 
 std::optional<UnitMeasure> packed_unit_measure(const PackedName& packed) {
@@ -219,6 +214,25 @@ constexpr bool may_start_a_mark(char c) {
 }
 static_assert(std::all_of(std::begin(kMarks), std::end(kMarks),
                           [](std::string_view mark) { return may_start_a_mark(mark.front()); }));
+
+// The first bytes of the unit names and marks, in either letter case, so that a
+// text that starts with anything else is told to hold no unit by one look-up.
+constexpr std::array<bool, 256> kUnitStarts = [] {
+  std::array<bool, 256> starts{};
+  for (const UnitName& unit : kUnitNames) {
+    const auto first = static_cast<unsigned char>(unit.name.front());
+    starts[first] = true;
+    if (is_letter(unit.name.front())) starts[first ^ 0x20] = true;
+  }
+  return starts;
+}();
+static_assert(std::all_of(std::begin(kMarks), std::end(kMarks), [](std::string_view mark) {
+  return kUnitStarts[static_cast<unsigned char>(mark.front())];
+}));
+
+bool may_start_a_unit(char c) {
+  return kUnitStarts[static_cast<unsigned char>(c)];
+}
 
 std::optional<UnitAt> unit_at(std::string_view text) {
   if (!text.empty() && may_start_a_mark(text.front())) {

@@ -461,9 +461,9 @@ bool read_common_fraction_or_unit(const CommonNumber& number, std::string_view r
     // A length unit and white space, to a length question: anything else is decided
     // by the full reading, to read or refuse. The reply is looked at before the
     // question's unit is classified, so that a reply declined here leaves that to the
-    // full reading, which classifies it anyway. No unit starts with a comma or an "e":
-    // there a digit group, a decimal comma or an exponent goes on the number.
-    if (rest.front() == ',' || (rest.front() | 0x20) == 'e') return false;
+    // full reading, which classifies it anyway; a digit group, a decimal comma, an
+    // exponent or a spaced slash is told by its first character.
+    if (!may_start_a_unit(rest.front())) return false;
     const std::optional<UnitAt> found = unit_alone_at(rest);
     if (!found) return false;
     const UnitMeasure asked = question.classified().measure;
