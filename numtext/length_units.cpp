@@ -158,14 +158,49 @@ std::optional<UnitMeasure> unit_measure(std::string_view name) {
   return packed_unit_measure(packed_name(name));
 }
 
-// The word at the front of `text`: ASCII letters and characters beyond ASCII (the
-// micro sign of "µm", a letter of another script).
+// A character of a word as a unit name is packed: an ASCII letter in lower case, a
+// byte beyond ASCII (the micro sign of "µm", a letter of another script) as it is;
+// 0 for a character that ends the word.
+constexpr std::uint64_t word_byte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  // One comparison tells a letter in either case, and setting the case bit lowers it.
+  if (static_cast<unsigned char>((byte | 0x20) - 'a') < 26) return byte | 0x20;
+  return byte >= 0x80 ? byte : 0;
+}
+static_assert([] {
+  for (int i = 0; i < 256; ++i) {
+    const auto c = static_cast<char>(i);
+    const std::uint64_t as_letter = static_cast<unsigned char>(lower(c));
+    const std::uint64_t beyond_ascii = i >= 0x80 ? static_cast<std::uint64_t>(i) : 0;
+    if (word_byte(c) != (is_letter(c) ? as_letter : beyond_ascii)) return false;
+  }
+  return true;
+}());
+
 std::size_t word_size(std::string_view text) {
   std::size_t size = 0;
-  while (size < text.size() &&
-         (is_letter(text[size]) || static_cast<unsigned char>(text[size]) >= 0x80)) {
+  while (size < text.size() && word_byte(text[size]) != 0)
     ++size;
+  return size;
+}
+
+// The word at the front of `text`, its size returned and its name packed for the
+// lookup in the same walk; a word longer than any unit's is packed as no name.
+std::size_t packed_word(std::string_view text, PackedName& packed) {
+  std::size_t size = 0;
+  // Packs the word's bytes up to `end` into `word`; whether the word goes on there.
+  const auto pack = [&](std::uint64_t& word, std::size_t end) {
+    for (const std::size_t last = std::min(text.size(), end); size < last; ++size) {
+      const std::uint64_t byte = word_byte(text[size]);
+      if (byte == 0) return false;
+      word |= byte << (8 * (size % 8));
+    }
+    return size == end;
+  };
+  if (pack(packed.head, 8) && pack(packed.tail, kLongestUnitName)) {
+    size += word_size(text.substr(size));
   }
+  packed.size = size <= kLongestUnitName ? size : 0;
   return size;
 }
 
@@ -180,6 +215,25 @@ constexpr bool may_start_a_mark(char c) {
 static_assert(std::all_of(std::begin(kMarks), std::end(kMarks),
                           [](std::string_view mark) { return may_start_a_mark(mark.front()); }));
 
+// The first bytes of the unit names and marks, in either letter case, so that a
+// text that starts with anything else is told to hold no unit by one look-up.
+constexpr std::array<bool, 256> kUnitStarts = [] {
+  std::array<bool, 256> starts{};
+  for (const UnitName& unit : kUnitNames) {
+    const auto first = static_cast<unsigned char>(unit.name.front());
+    starts[first] = true;
+    if (is_letter(unit.name.front())) starts[first ^ 0x20] = true;
+  }
+  return starts;
+}();
+static_assert(std::all_of(std::begin(kMarks), std::end(kMarks), [](std::string_view mark) {
+  return kUnitStarts[static_cast<unsigned char>(mark.front())];
+}));
+
+bool may_start_a_unit(char c) {
+  return kUnitStarts[static_cast<unsigned char>(c)];
+}
+
 std::optional<UnitAt> unit_at(std::string_view text) {
   if (!text.empty() && may_start_a_mark(text.front())) {
     for (const std::string_view mark : kMarks) {
@@ -187,8 +241,9 @@ std::optional<UnitAt> unit_at(std::string_view text) {
         return UnitAt{.measure = *unit_measure(mark), .size = mark.size()};
     }
   }
-  const std::size_t name_size = word_size(text);
-  const std::optional<UnitMeasure> measure = unit_measure(text.substr(0, name_size));
+  PackedName packed;
+  const std::size_t name_size = packed_word(text, packed);
+  const std::optional<UnitMeasure> measure = packed_unit_measure(packed);
   if (!measure) return std::nullopt;
   const bool point = name_size > 1 && name_size < text.size() && text[name_size] == '.';
   return UnitAt{.measure = *measure, .size = name_size + (point ? 1 : 0)};

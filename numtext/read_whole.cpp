@@ -181,8 +181,9 @@ Reading judged_reply(std::string_view reply, ScanTarget target,
        (target.kind == Kind::real32 &&
         read_common_reply<float>(reply, target.address, context.unit, reading, classified)));
   if (direct) return reading;
-  if (classified) return read_reply_fully(reply, target, {*classified, context.shown});
-  return read_reply_fully(reply, target, context);
+  return read_reply_fully(
+      reply, target,
+      classified ? ClassifiedContext{*classified, context.shown} : classified_context(context));
 }
 
 [[gnu::flatten]] Reading read_reply(std::string_view reply, ScanTarget target,

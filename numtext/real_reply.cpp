@@ -431,7 +431,7 @@ Reading common_reading(bool as_fraction, std::string_view unit) {
 struct UnitText {
   std::string_view text;
   // Kept for the full reading when the direct way declines a reply it classified for.
-  mutable std::optional<ClassifiedUnit> kept;
+  std::optional<ClassifiedUnit>& kept;
 
   const ClassifiedUnit& classified() const {
     if (!kept) kept = classified_unit(text);
@@ -459,11 +459,15 @@ bool read_common_fraction_or_unit(const CommonNumber& number, std::string_view r
   std::string_view unit;
   if (!blank) {
     // A length unit and white space, to a length question: anything else is decided
-    // by the full reading, to read or refuse.
-    const UnitMeasure asked = question.classified().measure;
-    if (asked == 0) return false;
+    // by the full reading, to read or refuse. The reply is looked at before the
+    // question's unit is classified, so that a reply declined here leaves that to the
+    // full reading, which classifies it anyway; a digit group, a decimal comma, an
+    // exponent or a spaced slash is told by its first character.
+    if (!may_start_a_unit(rest.front())) return false;
     const std::optional<UnitAt> found = unit_alone_at(rest);
     if (!found) return false;
+    const UnitMeasure asked = question.classified().measure;
+    if (asked == 0) return false;
     unit = rest.substr(0, found->size);
     if (found->measure != asked) conversion = unit_factor(found->measure, asked);
   } else if (question.metric()) {
@@ -514,16 +518,14 @@ bool read_common_reply_by(std::string_view reply, void* address, const AskedUnit
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, std::string_view question,
                        Reading& reading) {
-  return read_common_reply_by<Real>(reply, address, UnitText{question, {}}, reading);
+  std::optional<ClassifiedUnit> unused;
+  return read_common_reply_by<Real>(reply, address, UnitText{question, unused}, reading);
 }
 
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, std::string_view question,
                        Reading& reading, std::optional<ClassifiedUnit>& classified) {
-  const UnitText asked{question, {}};
-  const bool read = read_common_reply_by<Real>(reply, address, asked, reading);
-  classified = asked.kept;
-  return read;
+  return read_common_reply_by<Real>(reply, address, UnitText{question, classified}, reading);
 }
 
 template <std::floating_point Real>

@@ -29,7 +29,7 @@ inline bool is_space(char c) {
 inline bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
-inline bool is_letter(char c) {
+constexpr bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 constexpr char lower(char c) {
@@ -255,6 +255,9 @@ std::optional<UnitMeasure> unit_measure(std::string_view name);
 std::size_t word_size(std::string_view text);
 
 std::optional<UnitAt> unit_at(std::string_view text);
+// Whether a text that starts with `c` may start with a unit: false for a comma, a
+// digit, an "e" and every other byte no unit name or mark starts with.
+bool may_start_a_unit(char c);
 // The unit unit_at() finds at the front of `text` where nothing but white space
 // follows it; nothing for a text that holds anything else. The word is walked once,
 // and looked up only when its shape (one "." after it or none, then white space) fits.

@@ -39,9 +39,10 @@ constexpr const char* kNumbers[] = {
     "3\342\201\20416"};  // 3/16 with the fraction slash, in octal so that "16" stays digits
 constexpr const char* kGaps[] = {"", " \t"};
 constexpr const char* kUnits[] = {
-    "",          "mm",   "MM",  "in", "In.",    "\"",          "''",   "'",     "ft",
-    "\xc2\xb5m", "thou", "m",   "cm", "inches", "millimetres", "mmm",  "e3",    "E-3",
-    "x",         "3",    "1/2", ".",  ",5",     "mm mm",       "in 3", "sides", "deg"};
+    "", "mm", "MM", "in", "In.", "\"", "''", "'", "ft", "\xc2\xb5m", "thou", "m", "cm", "inches",
+    "millimetres", "mmm", "e3", "E-3", "x", "3", "1/2", ".", ",5", "mm mm", "in 3", "sides", "deg",
+    // Words about the two packed words' bounds, and units in capitals and other scripts.
+    "furlongs", "MICROMETRES", "abcdefghijklmnop", "abcdefghijklmnopq", "\xce\xbcm", "Microns"};
 constexpr const char* kTrails[] = {"", " ", "\n", " x"};
 constexpr const char* kQuestions[] = {"", "in", "mm", "ft", " m ", "deg"};
 
