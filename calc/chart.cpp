@@ -111,6 +111,12 @@ std::span<const std::int16_t> columns_of(const Chart& chart) noexcept {
   return std::span(chart.sides).first(chart.columns);
 }
 
+// The job of one cell: the row's size is the chart's measure of the stock, turned into
+// across flats for the bore.
+Job chart_job(const Chart& chart, std::int16_t sides, double row_size) noexcept {
+  return {sides, flats_from_measure(chart.stock, sides, row_size), chart.slot};
+}
+
 // Between the fields of a CSV record: a comma, or a semicolon where the numbers have
 // decimal commas.
 std::string_view csv_separator(const Chart& chart) noexcept {
@@ -271,7 +277,7 @@ std::size_t format_chart_row(const Chart& chart, std::string_view slot_width, st
     line.add(formats.text_size, flats);
   }
   for (const std::int16_t sides : columns_of(chart)) {
-    const Job job{sides, flats_from_measure(chart.stock, sides, flats), chart.slot};
+    const Job job = chart_job(chart, sides, flats);
     const BoreResult bore = collet_bore(job);
     const bool has_bore = bore.error == BoreError::none;
     if (!has_bore && empty != nullptr) empty->add(bore.error);
@@ -411,7 +417,7 @@ int write_chart_workbook(const Chart& chart, const char* path) {
     }
     column = first_bore;
     for (const std::int16_t sides : columns_of(chart)) {
-      const Job job{sides, flats, chart.slot};
+      const Job job = chart_job(chart, sides, flats);
       const BoreResult bore = collet_bore(job);
       if (bore.error == BoreError::none) {
         // Marked as the text chart marks it, the cell a number still.

@@ -329,17 +329,15 @@ bool read_values(const JobFields& fields, const JobListOptions& options, JobRow&
 // Works the job of a line read whole out into `row`; false when it has no bore.
 bool work_out(const JobListOptions& options, JobRow& row, Status& status) noexcept {
   const LengthUnit& unit = measure_of(options.unit).length;
-  const double flats = options.measure == StockMeasure::across_flats
-                           ? row.flats
-                           : flats_from_measure(options.measure, row.sides, row.flats);
-  const Job job{row.sides, flats, row.slot};
+  const Job job{row.sides, flats_from_measure(options.measure, row.sides, row.flats), row.slot};
   const BoreResult bore = collet_bore(job);
   std::array<char, kMessageSize> message;
   const auto keep = [&](std::string_view text) {
     return made(numtext::join_texts(status, {text}), status, "");
   };
   if (bore.error != BoreError::none) {
-    row.status = keep(no_bore_message(job, bore.error, unit, message));
+    const bool converted = options.measure != StockMeasure::across_flats;
+    row.status = keep(no_bore_message(job, bore.error, unit, message, converted));
     return false;
   }
   row.has_bore = true;

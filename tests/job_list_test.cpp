@@ -247,6 +247,16 @@ TEST(JobList, JobsWithoutABoreGiveStatus1AndAnUnreadLineWins) {
   EXPECT_TRUE(rows[3].starts_with("3,6,")) << rows[3];
   EXPECT_TRUE(rows[3].ends_with(",,,No bore diameter: these dimensions give no finite result."));
   EXPECT_EQ(jobs("6,1/16,0.045\nsix,1,0\n").status, 3);
+  // Stock given across corners is named as the bore was worked: 1 in across the corners
+  // of hex stock is cos 30° = 0.866025404 in across flats, whose slots stop at half
+  // that, 0.4330 in.
+  const ProgramRun corners = jobs("6,1,0.6\n", {"--corners"});
+  EXPECT_EQ(corners.status, 1);
+  const std::vector<std::string> corner_rows = records(corners.out);
+  ASSERT_EQ(corner_rows.size(), 2u);
+  EXPECT_EQ(corner_rows[1],
+            "1,6,1,0.6,,,No bore diameter: 0.6 in slots leave no jaw on hex stock of "
+            "0.866025404 in across flats; the widest slot that leaves one is 0.4330 in.");
   // Warnings and narrow jaws keep their bore and status 0, the warning in the row.
   const ProgramRun warned = jobs("2,0.1875,0.045\n8,1/8,0.045\n");
   EXPECT_EQ(warned.status, 0);

@@ -110,6 +110,14 @@ check_chart("metric", ["--mm", "--sides", "3,4,6,8,1", "--flats", "0.5:40:0.5", 
             False, ["Across flats (mm)", "Bore 3 sides (mm)", "Bore 4 sides (mm)",
                     "Bore 6 sides (mm)", "Bore 8 sides (mm)", "Bore 1 side (mm)"])
 
+# Stock as measured: each bore worked from the row's size turned into across flats, as
+# the text chart works it.
+check_chart("corners", ["--corners", "--sides", "3,6", "--flats", "1/16:1:1/16"], True,
+            ["Across corners", "Across corners (in)", "Across corners (mm)",
+             "Bore 3 sides (in)", "Bore 6 sides (in)"])
+check_chart("height", ["--height", "--mm", "--sides", "3,5", "--flats", "2:30:2", "--slot", "1"],
+            False, ["Height (mm)", "Bore 3 sides (mm)", "Bore 5 sides (mm)"])
+
 # A job list's table as a workbook: the cells of the CSV table, every number a number
 # (the bores and jaws as the CSV shows them, the values as read as they were read,
 # which the CSV shows with the fewest decimals that read back), every status text.
