@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "calc/drills.h"
+#include "calc/messages.h"
 #include "calc/text_line.h"
 #include "numtext/format.h"
 #include "numtext/narrowing.h"
@@ -15,14 +16,6 @@ namespace calc {
 namespace {
 
 using Number = std::array<char, kChartNumberSize>;
-
-// A length with the unit's decimals, as the result line writes a diameter.
-std::string_view length_text(double length, const LengthUnit& unit, Number& out) noexcept {
-  const numtext::Conversion fixed =
-      numtext::make_conversion({.precision = unit.decimals, .size_prefix = 'l', .letter = 'f'});
-  const numtext::FormatResult made = numtext::format_to(out, fixed, numtext::make_arg(length));
-  return {out.data(), made.size};
-}
 
 // A difference with its sign, "+0.0002", "-0.0083"; one that rounds to nothing at the
 // unit's decimals has none, so that a drill on the bore reads "0.0000".
@@ -66,7 +59,7 @@ void add_drill(Line& block, DrillSeries series, std::size_t index, double diamet
   if (series == DrillSeries::metric && millimetres) {
     block.add("%s", name);
   } else {
-    block.add("%s %s %s", name, length_text(size, measure.length, size_digits),
+    block.add("%s %s %s", name, decimals_text(size, measure.length, size_digits),
               measure.length.name);
   }
   if (on_bore) {
@@ -113,28 +106,28 @@ std::string_view format_details(const Job& job, double diameter, const Measure& 
   if (millimetres) {
     // 25.4 mm is 127/5: the quotient of the bore by it, rounded once to extended.
     const auto inches = numtext::narrowed<double>(static_cast<long double>(diameter) * 5 / 127);
-    block.add("  Bore:               %s in\n", length_text(inches, kInch, digits));
+    block.add("  Bore:               %s in\n", decimals_text(inches, kInch, digits));
   } else {
     block.add("  Bore:               %s mm\n",
-              length_text(inches_to_millimetres(diameter), kMillimetre, digits));
+              decimals_text(inches_to_millimetres(diameter), kMillimetre, digits));
   }
   if (is_collet_job(job)) {
     Number jaw_digits;
     Number flat_digits;
     const std::string_view unit = measure.length.name;
     block.add("  Jaw:                %s %s of each %s %s flat (%.0lf%%)\n",
-              length_text(static_cast<double>(jaw_width(job)), measure.length, jaw_digits), unit,
-              length_text(static_cast<double>(flat_width(job.sides, job.flats)), measure.length,
-                          flat_digits),
+              decimals_text(static_cast<double>(jaw_width(job)), measure.length, jaw_digits), unit,
+              decimals_text(static_cast<double>(flat_width(job.sides, job.flats)), measure.length,
+                            flat_digits),
               unit, jaw_share_percent(job));
     const double widest = widest_slot(slot_limit(job.sides, job.flats), measure.length);
     if (widest > 0) {
       block.add("  Widest slot:        %s %s leaves a jaw\n",
-                length_text(widest, measure.length, digits), unit);
+                decimals_text(widest, measure.length, digits), unit);
     } else {
       // Only slots narrower than one unit of the last decimal leave one.
       block.add("  Widest slot:        under %s %s leaves a jaw\n",
-                length_text(std::pow(10.0, -measure.length.decimals), measure.length, digits),
+                decimals_text(std::pow(10.0, -measure.length.decimals), measure.length, digits),
                 unit);
     }
   }

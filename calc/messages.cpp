@@ -24,14 +24,6 @@ std::string_view length_text(double length, const LengthUnit& unit, Number& out)
   return format_slot_width(length, out);
 }
 
-// A width in the unit, with the unit's decimals, as the result line writes a diameter.
-std::string_view decimals_text(double width, const LengthUnit& unit, Number& out) noexcept {
-  const numtext::Conversion fixed =
-      numtext::make_conversion({.precision = unit.decimals, .size_prefix = 'l', .letter = 'f'});
-  const numtext::FormatResult made = numtext::format_to(out, fixed, numtext::make_arg(width));
-  return {out.data(), made.size};
-}
-
 // The stock's shape as the shop names it: "hex stock", "7-sided stock".
 std::string_view shape_text(std::int16_t sides, std::span<char> out) noexcept {
   switch (sides) {
@@ -96,6 +88,14 @@ std::string_view no_jaw_message(const Job& job, const LengthUnit& unit,
 
 }  // namespace
 
+std::string_view decimals_text(double length, const LengthUnit& unit,
+                               std::span<char, kChartNumberSize> out) noexcept {
+  const numtext::Conversion fixed =
+      numtext::make_conversion({.precision = unit.decimals, .size_prefix = 'l', .letter = 'f'});
+  const numtext::FormatResult made = numtext::format_to(out, fixed, numtext::make_arg(length));
+  return {out.data(), made.size};
+}
+
 std::string_view narrow_jaw_message(const Job& job, const LengthUnit& unit,
                                     std::span<char, kMessageSize> out) noexcept {
   const long double jaw = jaw_width(job);
@@ -142,6 +142,18 @@ std::string_view measure_name(StockMeasure measure) noexcept {
       return "height";
   }
   return "across-flats dimension";
+}
+
+std::string_view size_prompt(StockMeasure measure) noexcept {
+  switch (measure) {
+    case StockMeasure::across_flats:
+      break;
+    case StockMeasure::across_corners:
+      return "Stock across corners dimension";
+    case StockMeasure::flat_to_corner:
+      return "Stock height from a flat to the opposite corner";
+  }
+  return "Stock across flats dimension";
 }
 
 std::string_view measure_misfit(StockMeasure measure, std::int16_t sides,

@@ -19,6 +19,10 @@ namespace calc {
 // and the words around them.
 inline constexpr std::size_t kMessageSize = 3 * kChartNumberSize + 256;
 
+// A length with the unit's decimals, as the result line writes a diameter.
+std::string_view decimals_text(double length, const LengthUnit& unit,
+                               std::span<char, kChartNumberSize> out) noexcept;
+
 // The line that stands instead of the result line when collet_bore gives `error`
 // (other than none) for `job`. For slots that leave no jaw it names the slot, the
 // stock and the widest slot that leaves one, rounded down to the unit's decimals.
@@ -51,6 +55,8 @@ std::string_view narrow_jaw_note(bool csv) noexcept;
 // corners", "Height"), and in a sentence ("across-flats dimension", "height").
 std::string_view measure_heading(StockMeasure measure) noexcept;
 std::string_view measure_name(StockMeasure measure) noexcept;
+// The dialog's question for the stock's size as `measure` gives it.
+std::string_view size_prompt(StockMeasure measure) noexcept;
 
 // Why stock of `sides` cannot be given by `measure` (see measure_fits), for a usage
 // error or a line at the dialog: "--height is for stock of an odd number of sides, 3

@@ -113,18 +113,6 @@ int final_status(int status, bool job_in_doubt) noexcept {
   return status;
 }
 
-std::string_view size_prompt(StockMeasure measure) noexcept {
-  switch (measure) {
-    case StockMeasure::across_flats:
-      break;
-    case StockMeasure::across_corners:
-      return "Stock across corners dimension";
-    case StockMeasure::flat_to_corner:
-      return "Stock height from a flat to the opposite corner";
-  }
-  return "Stock across flats dimension";
-}
-
 double default_sides(StockMeasure measure) noexcept {
   return measure == StockMeasure::flat_to_corner ? 3.0 : kDefaultSides;
 }

@@ -108,9 +108,6 @@ struct RunChoices {
   StockMeasure stock = StockMeasure::across_flats;
 };
 
-// The dialog's question for the stock's size as `measure` gives it.
-std::string_view size_prompt(StockMeasure measure) noexcept;
-
 // The dialog's default number of sides for stock given by `measure`: 6, and 3 for a
 // flat-to-corner height, which even counts do not have.
 double default_sides(StockMeasure measure) noexcept;
