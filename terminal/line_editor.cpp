@@ -424,10 +424,6 @@ SignalHandler handler_of(int signal_number) {
   return action.sa_handler;
 }
 
-// The editor's handler, the same for each of its signals (Console::Editor's
-// signal_handler): as found on the first read of a line, when the editor has just set
-// it, for Ctrl-\, which a person at a terminal has least likely pressed by then.
-
 // Whether one of the editor's signals has been caught since it set them for the line.
 bool editor_caught_a_signal() {
   for (const int signal_number : kEditorSignals) {
@@ -442,6 +438,9 @@ bool editor_caught_a_signal() {
 // block waits: neither ends the input. After one of the editor's own signals the
 // read fails as interrupted, so that the line is read afresh (see edit_line).
 int read_character(EditLine*, wchar_t* character) {
+  // The editor's handler, the same for each of its signals (Console::Editor's
+  // signal_handler): as found on the first read of a line, when the editor has just
+  // set it, for Ctrl-\, which a person at a terminal has least likely pressed by then.
   SignalHandler& editors_handler = editor().signal_handler;
   if (editors_handler == nullptr) editors_handler = handler_of(SIGQUIT);
   std::mbstate_t state{};
@@ -496,14 +495,10 @@ void close_editor() {
 // Ctrl-W: deletes back to the blank before the word at the cursor, blanks after it
 // first, as a shell's does: "1 1/4" leaves "1 ".
 unsigned char delete_blank_word(EditLine* line, int) {
-  const LineInfoW* info = el_wline(line);
-  const wchar_t* from = info->cursor;
-  while (from > info->buffer && (from[-1] == L' ' || from[-1] == L'\t'))
-    --from;
-  while (from > info->buffer && from[-1] != L' ' && from[-1] != L'\t')
-    --from;
-  if (from == info->cursor) return CC_ERROR;
-  el_wdeletestr(line, static_cast<int>(info->cursor - from));
+  const LineAt at = line_at(line);
+  const wchar_t* from = word_start_before(at);
+  if (from == at.cursor) return CC_ERROR;
+  el_wdeletestr(line, static_cast<int>(at.cursor - from));
   return CC_REFRESH;
 }
 
