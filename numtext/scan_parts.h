@@ -280,7 +280,6 @@ struct UnitReading {
 
 UnitReading unit_after(std::string_view after, UnitMeasure question);
 
-bool is_metric(UnitMeasure measure);
 // Whether a question's unit text may name a metric length: false when its first
 // letter starts no metric unit's name, as "in" and "ft" do, which tells it without
 // a lookup.
