@@ -517,13 +517,6 @@ bool read_common_reply_by(std::string_view reply, void* address, const AskedUnit
 
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, std::string_view question,
-                       Reading& reading) {
-  std::optional<ClassifiedUnit> unused;
-  return read_common_reply_by<Real>(reply, address, UnitText{question, unused}, reading);
-}
-
-template <std::floating_point Real>
-bool read_common_reply(std::string_view reply, void* address, std::string_view question,
                        Reading& reading, std::optional<ClassifiedUnit>& classified) {
   return read_common_reply_by<Real>(reply, address, UnitText{question, classified}, reading);
 }
@@ -534,8 +527,6 @@ bool read_common_reply(std::string_view reply, void* address, const ClassifiedUn
   return read_common_reply_by<Real>(reply, address, UnitClassified{question}, reading);
 }
 
-template bool read_common_reply<float>(std::string_view, void*, std::string_view, Reading&);
-template bool read_common_reply<double>(std::string_view, void*, std::string_view, Reading&);
 template bool read_common_reply<float>(std::string_view, void*, std::string_view, Reading&,
                                        std::optional<ClassifiedUnit>&);
 template bool read_common_reply<double>(std::string_view, void*, std::string_view, Reading&,
