@@ -22,13 +22,6 @@ namespace {
 constexpr std::int16_t kMostDecimals = kNdpNoneReadsBack - 1;
 constexpr double kTolerance = 1e-9;
 
-// Every whole number up to 2^53 and every power of ten up to 10^22 is a double, so
-// a product or quotient of two of them is the correctly rounded value of the
-// decimal, as reading its text would give.
-constexpr std::uint64_t kLargestExactInteger = numtext::kLargestExactInteger<double>;
-constexpr const auto& kExactPowersOfTen = numtext::kExactPowersOfTen<double>;
-constexpr int kLargestExactDoublePowerOfTen = static_cast<int>(kExactPowersOfTen.size() - 1);
-
 // The number a text reads back as; false for a text beyond the range of a double,
 // which cannot give the value back.
 bool read_back(std::string_view text, double& number) noexcept {
@@ -55,28 +48,24 @@ using Decimal = numtext::RoundedDecimal;
   return read_back(std::string_view(text, static_cast<std::size_t>(out - text)), number);
 }
 
-bool fits_exactly(const Decimal& trial) noexcept {
-  return trial.digits <= kLargestExactInteger && trial.exponent >= -kLargestExactDoublePowerOfTen &&
-         trial.exponent <= kLargestExactDoublePowerOfTen;
-}
-
 // The number a trial's text reads back as, from its decimal rather than from the
-// text: exactly where its digits and exponent allow (after dropping trailing zeros
-// where that brings them in), else from its shortest text.
+// text: by one exact product or quotient where its digits and exponent allow (after
+// dropping trailing zeros where that brings them in), which is the correctly
+// rounded value of the decimal, as reading its text would give; else from its
+// shortest text.
 bool read_back(Decimal trial, bool negative, double& number) noexcept {
   if (trial.digits == 0) {
     number = negative ? -0.0 : 0.0;
     return true;
   }
-  if (!fits_exactly(trial)) {
+  std::optional<double> magnitude = numtext::scaled_once<double>(trial.digits, trial.exponent);
+  if (!magnitude) {
     for (; trial.digits % 10 == 0; trial.digits /= 10)
       ++trial.exponent;
-    if (!fits_exactly(trial)) return read_back_text(trial, negative, number);
+    magnitude = numtext::scaled_once<double>(trial.digits, trial.exponent);
+    if (!magnitude) return read_back_text(trial, negative, number);
   }
-  const double power = kExactPowersOfTen[static_cast<std::size_t>(std::abs(trial.exponent))];
-  const auto digits = static_cast<double>(trial.digits);
-  const double magnitude = trial.exponent >= 0 ? digits * power : digits / power;
-  number = negative ? -magnitude : magnitude;
+  number = negative ? -*magnitude : *magnitude;
   return true;
 }
 

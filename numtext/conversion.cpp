@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The formatter's conversions: which value each takes, and the first conversion of
 // a format text, read by the one grammar (read_conversion).
-#include "numtext/format_parts.h"
+#include "numtext/format.h"
 #include "numtext/value_types.h"
 
 namespace numtext {

@@ -50,12 +50,11 @@ inline constexpr auto kConversionMeanings = [] {
           : letter == LetterClass::real ? prefix.real
                                         : letter != LetterClass::none && !prefix.prefix;
       if (!served) continue;
-      const std::int8_t type = type_named(letter, prefix.size_class);
       meanings[static_cast<std::size_t>(prefix.size_class)][c] = {
           .letter_class = letter,
           .style = meant.style,
           .upper = meant.upper,
-          .kind = names_a_type(type) ? kVariableTypes[type].kind : ArgKind::text};
+          .kind = kind_named(letter, prefix.size_class).value_or(ArgKind::text)};
     }
   }
   return meanings;

@@ -30,6 +30,22 @@ inline constexpr auto kExactPowersOfTen = [] {
   return powers;
 }();
 
+// digits × 10^exponent by one multiplication or division in Real, when the digits
+// and the power of ten are both exact in Real: IEEE arithmetic rounds the exact value
+// once, to the nearest Real, as reading the decimal's text would. Nothing when either
+// is not exact.
+template <std::floating_point Real>
+constexpr std::optional<Real> scaled_once(std::uint64_t digits, std::int64_t exponent) noexcept {
+  constexpr auto largest = static_cast<std::int64_t>(kExactPowersOfTen<Real>.size() - 1);
+  if (digits > kLargestExactInteger<Real> || exponent > largest || exponent < -largest) {
+    return std::nullopt;
+  }
+  const auto exact = static_cast<Real>(digits);
+  const Real power =
+      kExactPowersOfTen<Real>[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+  return exponent < 0 ? exact / power : exact * power;
+}
+
 // The division below is rounded once, in Real itself: so it is for every compiler
 // this builds with on the machines it runs on (no wider intermediate).
 static_assert(FLT_EVAL_METHOD == 0, "one division must round once, in its own type");

@@ -151,9 +151,10 @@ FormatResult terminated_result(std::span<char> out, Formatting& f, FormatError e
   return detail::terminated_result(out, sink, range, FormatError::none);
 }
 
-// A served conversion alone with no flags and no width (is_direct), the one entry
-// to the direct way: once it takes the argument, a real and an integer with no
-// precision go straight to their kind's direct way; any other goes the field's way.
+// A served conversion alone with no flags and no width (is_direct), the direct way
+// of a parsed or short-shape conversion: once it takes the argument, a real and an
+// integer with no precision go straight to their kind's direct way; any other goes
+// the field's way.
 [[gnu::always_inline]] inline FormatResult format_direct(std::span<char> out,
                                                          const Conversion& conv,
                                                          const Arg& arg) noexcept {
@@ -232,7 +233,8 @@ FormatResult format_to(std::span<char> out, const Conversion& conv, const Arg& a
         return detail::format_real_alone(out, conv, arg.real_value);
       }
     } else if ((letter == LetterClass::signed_integer || letter == LetterClass::unsigned_integer) &&
-               conv.precision < 0 && detail::serves_letter(conv) && takes_argument(conv, arg)) {
+               conv.precision < 0 && takes_argument(conv, arg)) {
+      // An integer letter is served with any flag but '#', which is_direct ruled out.
       return detail::format_direct_integer(out, arg);
     }
   }

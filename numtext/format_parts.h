@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The formatter's inside, shared by its parts: the conversion grammar, the sink a
-// text is collected in, the field every number shares, and the layouts of integers
-// and reals. Private to numtext: format.h is the interface.
+// The formatter's inside, shared by its parts: the short shape of a format text,
+// the sink a text is collected in, the field every number shares, and the layouts of
+// integers and reals. Private to numtext: format.h is the interface.
 #pragma once
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>

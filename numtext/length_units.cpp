@@ -352,10 +352,6 @@ constexpr bool metric_measure(UnitMeasure measure) {
          measure == 10 * kMillimetreMeasure || measure == 1000 * kMillimetreMeasure;
 }
 
-bool is_metric(UnitMeasure measure) {
-  return metric_measure(measure);
-}
-
 // The first bytes of the metric units' names, which are in lower case.
 constexpr auto kMetricFirstBytes = [] {
   std::array<bool, 256> first{};

@@ -142,22 +142,6 @@ std::optional<ShortDecimal> short_decimal(const NumberShape& shape) {
   return number;
 }
 
-// A short decimal by one multiplication or division of two exact Reals, its digits
-// and a power of ten, which IEEE arithmetic rounds once to the nearest Real; nothing
-// when either is not exact in Real.
-template <std::floating_point Real>
-std::optional<Real> scaled_once(ShortDecimal number) {
-  constexpr auto largest = static_cast<std::int64_t>(kExactPowersOfTen<Real>.size() - 1);
-  if (number.digits > kLargestExactInteger<Real> || number.exponent > largest ||
-      number.exponent < -largest) {
-    return std::nullopt;
-  }
-  const auto digits = static_cast<Real>(number.digits);
-  const Real power = kExactPowersOfTen<Real>[static_cast<std::size_t>(
-      number.exponent < 0 ? -number.exponent : number.exponent)];
-  return number.exponent < 0 ? digits / power : digits * power;
-}
-
 // The product of two parts of a ratio, where it fits 64 bits: a product beyond that
 // is beyond every integer exact in a Real, so one division cannot give the ratio.
 inline std::optional<std::uint64_t> part_product(std::uint64_t a, std::uint64_t b) {
@@ -283,9 +267,9 @@ Scanned scan_decimal(const RealNumber& real, Scanned scanned) {
   if (unit.no_value) return scanned;
   if (shape.found) {
     if (const std::optional<ShortDecimal> short_number = short_decimal(shape)) {
-      const std::optional<Real> once = unit.conversion
-                                           ? converted_once<Real>(*short_number, *unit.conversion)
-                                           : scaled_once<Real>(*short_number);
+      const std::optional<Real> once =
+          unit.conversion ? converted_once<Real>(*short_number, *unit.conversion)
+                          : scaled_once<Real>(short_number->digits, short_number->exponent);
       if (once) {
         scanned.result = store_real(once, real.negative, real.address);
         return scanned;
@@ -483,7 +467,7 @@ bool read_common_fraction_or_unit(const CommonNumber& number, std::string_view r
                        : nearest_ratio<Real>(number.numerator, number.denominator);
   } else {
     value = conversion ? converted_once<Real>(number.decimal, *conversion)
-                       : scaled_once<Real>(number.decimal);
+                       : scaled_once<Real>(number.decimal.digits, number.decimal.exponent);
   }
   if (!value) return false;
   store_real(value, negative, address);
@@ -506,7 +490,8 @@ bool read_common_reply_by(std::string_view reply, void* address, const AskedUnit
                                                          question, reading);
   }
   // A plain decimal and white space: read whole, whatever the question's unit.
-  const std::optional<Real> value = scaled_once<Real>(number.decimal);
+  const std::optional<Real> value =
+      scaled_once<Real>(number.decimal.digits, number.decimal.exponent);
   if (!value) return false;
   store_real(value, negative, address);
   reading = common_reading(false, {});
@@ -514,13 +499,6 @@ bool read_common_reply_by(std::string_view reply, void* address, const AskedUnit
 }
 
 }  // namespace
-
-template <std::floating_point Real>
-bool read_common_reply(std::string_view reply, void* address, std::string_view question,
-                       Reading& reading) {
-  std::optional<ClassifiedUnit> unused;
-  return read_common_reply_by<Real>(reply, address, UnitText{question, unused}, reading);
-}
 
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, std::string_view question,
@@ -534,8 +512,6 @@ bool read_common_reply(std::string_view reply, void* address, const ClassifiedUn
   return read_common_reply_by<Real>(reply, address, UnitClassified{question}, reading);
 }
 
-template bool read_common_reply<float>(std::string_view, void*, std::string_view, Reading&);
-template bool read_common_reply<double>(std::string_view, void*, std::string_view, Reading&);
 template bool read_common_reply<float>(std::string_view, void*, std::string_view, Reading&,
                                        std::optional<ClassifiedUnit>&);
 template bool read_common_reply<double>(std::string_view, void*, std::string_view, Reading&,

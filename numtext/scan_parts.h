@@ -280,7 +280,6 @@ struct UnitReading {
 
 UnitReading unit_after(std::string_view after, UnitMeasure question);
 
-bool is_metric(UnitMeasure measure);
 // Whether a question's unit text may name a metric length: false when its first
 // letter starts no metric unit's name, as "in" and "ft" do, which tells it without
 // a lookup.
@@ -330,16 +329,13 @@ Scanned scan_real(std::string_view reply, void* address, std::optional<std::uint
 // whole and its value is one exact multiplication or division, stores it into the
 // Real at `address`, fills `reading` and returns true; otherwise touches neither and
 // returns false, and the full reading decides. Both give the same value and verdict
-// for every reply the direct way takes. `question` is the question's unit, as its text
-// (classified only when the reply needs it) or classified already.
-template <std::floating_point Real>
-bool read_common_reply(std::string_view reply, void* address, std::string_view question,
-                       Reading& reading);
+// for every reply the direct way takes. `question` is the question's unit, classified
+// already.
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, const ClassifiedUnit& question,
                        Reading& reading);
-// The same from the unit's text, handing back the unit as classified if the reply
-// needed it, so that the full reading of a reply declined need not classify it again.
+// The same from the unit's text, classified only when the reply needs it and then
+// handed back, so that the full reading of a reply declined need not classify it again.
 template <std::floating_point Real>
 bool read_common_reply(std::string_view reply, void* address, std::string_view question,
                        Reading& reading, std::optional<ClassifiedUnit>& classified);

@@ -518,17 +518,17 @@ TEST(IntegerTextAlone, ReadsAsTheGrammarReads) {
 TEST(ReadConversion, ItsShortcutsReadAsTheWholeGrammarReads) {
   const std::string_view parts = "%.0129hlLdiucseEfFgGxn-+ #*";
   std::size_t served = 0;
-  const auto check = [&](const std::string& spec) {
+  const auto check = [&](const std::string& text) {
     Conversion read;
     std::size_t read_end = 0;
-    const Spelled spelled = read_conversion(spec, read_end, read);
+    const Spelled spelled = read_conversion(text, read_end, read);
     Conversion whole;
     std::size_t whole_end = 0;
-    ASSERT_EQ(detail::read_conversion_parts(spec, whole_end, whole), spelled) << '"' << spec << '"';
-    EXPECT_EQ(read_end, whole_end) << '"' << spec << '"';
+    ASSERT_EQ(detail::read_conversion_parts(text, whole_end, whole), spelled) << '"' << text << '"';
+    EXPECT_EQ(read_end, whole_end) << '"' << text << '"';
     if (spelled != Spelled::served) return;
     ++served;
-    EXPECT_EQ(read, whole) << '"' << spec << '"';
+    EXPECT_EQ(read, whole) << '"' << text << '"';
   };
   check("");
   for (const char a : parts) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,10 +161,11 @@ TEST(ReplyWays, TheCommonestShapesAreReadTheDirectWay) {
     for (const bool from_text : {true, false}) {
       double value = 0;
       Reading reading;
-      ASSERT_TRUE(
-          from_text
-              ? numtext::scanning::read_common_reply<double>(c.reply, &value, c.question, reading)
-              : numtext::scanning::read_common_reply<double>(c.reply, &value, classified, reading))
+      std::optional<numtext::ClassifiedUnit> kept;
+      ASSERT_TRUE(from_text ? numtext::scanning::read_common_reply<double>(
+                                  c.reply, &value, c.question, reading, kept)
+                            : numtext::scanning::read_common_reply<double>(c.reply, &value,
+                                                                           classified, reading))
           << c.reply;
       EXPECT_TRUE(reading.whole()) << c.reply;
       EXPECT_EQ(value, c.value) << c.reply;

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
@@ -469,6 +470,58 @@ TEST(ExactRatio, AgreesWithCorrectlyRoundedDivision) {
     ASSERT_EQ(numtext::long_divided_float(small_numerator, small_denominator),
               static_cast<float>(small_numerator) / static_cast<float>(small_denominator))
         << small_numerator << " / " << small_denominator;
+  }
+}
+
+// digits × 10^exponent by one product or quotient is the decimal's correctly rounded
+// value, as the C library reads its text, wherever the digits (up to 2^53 for a
+// double, 2^24 for a float) and the power of ten (up to 10^22, 10^10) are exact;
+// nothing past either limit.
+TEST(ExactRatio, ScaledOnceIsTheDecimalsNearestRealWhereBothPartsAreExact) {
+  const auto text = [](std::uint64_t digits, std::int64_t exponent) {
+    return std::to_string(digits) + "e" + std::to_string(exponent);
+  };
+  struct Case {
+    std::uint64_t digits;
+    std::int64_t exponent;
+    bool exact_in_double;
+    bool exact_in_float;
+  };
+  const Case cases[] = {
+      {1875, -4, true, true},
+      {1, 22, true, false},
+      {1, -22, true, false},
+      {1, 23, false, false},
+      {1, -23, false, false},
+      {1, 10, true, true},
+      {1, -10, true, true},
+      {1, 11, true, false},
+      {std::uint64_t{1} << 53, 0, true, false},
+      {(std::uint64_t{1} << 53) + 1, 0, false, false},
+      {std::uint64_t{1} << 24, -3, true, true},
+      {(std::uint64_t{1} << 24) + 1, -3, true, false},
+      {0, 22, true, false},
+  };
+  for (const Case& c : cases) {
+    const std::string decimal = text(c.digits, c.exponent);
+    const std::optional<double> wide = numtext::scaled_once<double>(c.digits, c.exponent);
+    ASSERT_EQ(wide.has_value(), c.exact_in_double) << decimal;
+    if (wide) {
+      EXPECT_EQ(*wide, std::strtod(decimal.c_str(), nullptr)) << decimal;
+    }
+    const std::optional<float> narrow = numtext::scaled_once<float>(c.digits, c.exponent);
+    ASSERT_EQ(narrow.has_value(), c.exact_in_float) << decimal;
+    if (narrow) {
+      EXPECT_EQ(*narrow, std::strtof(decimal.c_str(), nullptr)) << decimal;
+    }
+  }
+  std::mt19937_64 random(20270102);
+  for (int i = 0; i < 100'000; ++i) {
+    const std::uint64_t digits = random() >> (64 - 1 - static_cast<int>(random() % 53));
+    const auto exponent = static_cast<std::int64_t>(random() % 45) - 22;
+    const std::string decimal = text(digits, exponent);
+    ASSERT_EQ(numtext::scaled_once<double>(digits, exponent), std::strtod(decimal.c_str(), nullptr))
+        << decimal;
   }
 }
 

@@ -93,12 +93,15 @@ TEST(TableEntries, EachLengthUnitSpellingHasItsUnitsSize) {
       {"inch", 25.4, "1", 1},
       {"inches", 25.4, "1", 1},
       {"\"", 25.4, "1", 1},
+      {"''", 25.4, "1", 1},
       {"\u2033", 25.4, "1", 1},  // double prime
+      {"\u201d", 25.4, "1", 1},  // right double quotation mark
       {"ft", 304.8, "1", 12},
       {"foot", 304.8, "1", 12},
       {"feet", 304.8, "1", 12},
       {"'", 304.8, "1", 12},
       {"\u2032", 304.8, "1", 12},  // prime
+      {"\u2019", 304.8, "1", 12},  // right single quotation mark
       {"thou", 0.0254, "1000", 1},
       {"mil", 0.0254, "1000", 1},
       {"mils", 0.0254, "1000", 1},
