@@ -366,6 +366,27 @@ void tell_below_least(std::string_view reply, const Asked& asked, std::string_vi
   line.write();
 }
 
+// A real least as a message shows it: the fewest digits that read back as the value
+// itself, never rounded (a least of 0.25 under "%.1lf" is 0.25, not 0.2), whatever
+// the question's format shows of it. Written out in full from 1e-5 to 1e16, where
+// that is at most some two dozen characters; beyond, with an exponent ("1e-300").
+struct LeastText {
+  char text[40];
+};
+
+template <class T>
+std::string_view real_least_text(T least, LeastText& out) noexcept {
+  if (least == 0) return "0";  // a least of -0 reads as 0
+  const T magnitude = least < 0 ? -least : least;
+  const bool in_full = magnitude >= T(1e-5) && magnitude < T(1e16);
+  const std::to_chars_result written =
+      in_full
+          ? std::to_chars(std::begin(out.text), std::end(out.text), least, std::chars_format::fixed)
+          : std::to_chars(std::begin(out.text), std::end(out.text), least);
+  if (written.ec != std::errc{}) return detail::kRefusal;
+  return {out.text, static_cast<std::size_t>(written.ptr - out.text)};
+}
+
 // The line that tells, on standard error, that a reply from a pipe or a file was not
 // read whole: its line number, the reply, the question, why, and the value used.
 void tell_in_log(std::string_view reply, const numtext::Reading& reading, const Asked& asked,
@@ -579,8 +600,14 @@ void ask_value(const Question& question, void* variable, T converted_default,
       return store(read, kReplyReadWhole);
     }
     if (reading.whole()) {
-      ShownValue least_shown;
-      tell_below_least(line, asked, show(question, *least, least_shown));
+      // The least as itself, not through the question's format: "%4d" would pad it.
+      if constexpr (std::is_floating_point_v<T>) {
+        LeastText least_text;
+        tell_below_least(line, asked, real_least_text(*least, least_text));
+      } else {
+        const IntegerText least_text = integer_text(asked.least);
+        tell_below_least(line, asked, least_text.view());
+      }
     } else if (const std::optional<T> used =
                    tell_not_read_whole(line, reading, asked, read, converted_default)) {
       return store(*used, kReplyNotWholeUsed);

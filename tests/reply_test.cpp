@@ -431,6 +431,55 @@ TEST(Replies, AValueLessThanTheLeastIsAskedAgainAtATerminal) {
   EXPECT_EQ(dialog::vin_reply(), dialog::kReplyReadWhole);
 }
 
+// The least is told as itself, whatever the question's format makes of its values:
+// not padded by a width, not rounded to the format's decimals (0.25 under "%.1lf"
+// would read "less than 0.2: give 0.2 or more" of 0.24), written out in full.
+TEST(Replies, TheLeastIsToldAsItselfWhateverTheFormatShows) {
+  const auto told = [](const std::string& reply, auto value, const char* fmt, double least) {
+    const TerminalMode terminal_mode(true);
+    terminal::restart_input();
+    feed_stdin(reply + "\n");
+    std::string written;
+    capture_stderr([&] {
+      written =
+          capture_stdout([&] { dialog::vin_least("Q", &value, fmt, 6, "", nullptr, 0, least); });
+    });
+    // The message, between the first prompt and the second.
+    const std::size_t from = written.find("?   ");
+    const std::size_t to = written.find('\n', from);
+    return from == std::string::npos || to == std::string::npos
+               ? written
+               : written.substr(from + 4, to - from - 4);
+  };
+  struct Case {
+    const char* fmt;
+    double least;
+    const char* reply;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"%4d", 3, "2", "'2' is less than 3: give a whole number from 3 to 32767"},
+           Case{"%+d", 3, "-6", "'-6' is less than 3: give a whole number from 3 to 32767"},
+       }) {
+    SCOPED_TRACE(c.fmt);
+    EXPECT_EQ(told(c.reply, std::int16_t{0}, c.fmt, c.least), c.message);
+  }
+  for (const Case& c : {
+           Case{"%.1lf", 0.25, "0.24", "'0.24' is less than 0.25: give 0.25 or more"},
+           Case{"%.0lf", 2.5, "2", "'2' is less than 2.5: give 2.5 or more"},
+           Case{"%8.3lf", -1.0625, "-2", "'-2' is less than -1.0625: give -1.0625 or more"},
+           Case{"%.2le", 1234.5, "1e3", "'1e3' is less than 1234.5: give 1234.5 or more"},
+           Case{"lf", 0.000125, "0", "'0' is less than 0.000125: give 0.000125 or more"},
+           Case{"lf", 1e-300, "0", "'0' is less than 1e-300: give 1e-300 or more"},
+       }) {
+    SCOPED_TRACE(c.fmt);
+    EXPECT_EQ(told(c.reply, 0.0, c.fmt, c.least), c.message);
+  }
+  // A float's least as the float nearest it, in its own fewest digits: 0.1, not the
+  // double 0.100000001490116... that the float is.
+  EXPECT_EQ(told("0.05", 0.0f, "%.3f", 0.1), "'0.05' is less than 0.1: give 0.1 or more");
+}
+
 // A default shown, typed back at the same question, is read whole at a terminal:
 // grouped ("1,000", where one group is ambiguous elsewhere), in engineering notation,
 // not finite. (The value it reads as, the number the text shows, vin_test checks.)
