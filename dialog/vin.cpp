@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -502,6 +503,23 @@ T converted(double value) noexcept {
   }
 }
 
+// A least as the bound it is for a variable of type T, rather than a value stored in
+// it: an integer variable's is the least whole number not below it, brought within
+// the type's range (a least of 2.5 takes 3 and more, one of -40000 every 16-bit
+// value), never its low bits; a float's the nearest float. A NaN least, which no
+// value is less than, bounds nothing.
+template <class T>
+std::optional<T> least_bound(double least) noexcept {
+  if (std::isnan(least)) return std::nullopt;
+  if constexpr (std::is_integral_v<T>) {
+    constexpr auto kLowest = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr auto kHighest = static_cast<double>(std::numeric_limits<T>::max());
+    return static_cast<T>(std::clamp(std::ceil(least), kLowest, kHighest));
+  } else {
+    return converted<T>(least);
+  }
+}
+
 // How a question of a variable of type T reads its reply, `shown` its default as the
 // prompt shows it and `least` the least value a reply gives at a terminal, if any.
 template <class T>
@@ -522,7 +540,7 @@ Asked asked_of(const Question& question, std::string_view shown, const Names& na
   } else {
     asked.least = std::numeric_limits<T>::min();
     asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());
-    if (least) asked.least = std::max<std::int64_t>(asked.least, *least);
+    if (least) asked.least = *least;
   }
   return asked;
 }
@@ -566,9 +584,9 @@ void ask_value(const Question& question, void* variable, T converted_default,
   char shown[detail::kOutTextSize];
   const detail::RenderedValue rendered =
       detail::render_value(shown, question.format, &converted_default);
-  // The least value a reply gives at a terminal, as the variable holds it.
+  // The least value a reply gives at a terminal, as a bound in the variable's type.
   std::optional<T> least;
-  if (names.least) least = converted<T>(*names.least);
+  if (names.least) least = least_bound<T>(*names.least);
   const Asked asked = asked_of<T>(
       question, rendered.shown ? std::string_view(shown, rendered.size) : "", names, least);
   const auto store = [&](const T& value, std::int8_t outcome) {
