@@ -250,12 +250,15 @@ struct vin_name {
 COLLET_DIALOG_API void vin_names(const char* prompt, void* value, const char* fmt, double dflt,
                                  const char* unit, const struct vin_name* names, size_t count);
 
-// vin_names, where at a terminal a reply read whole whose value is less than `least`
-// (converted to the variable's type as the default is) is refused as one not read
-// whole: one line says so ("  '-6' is less than 3: give a whole number from 3 to
-// 32767"), and the question is asked again. From a pipe or a file such a value is
-// stored as it stands, as vin_names stores it, so that an answer file keeps its
-// meaning; the caller judges it there. A name is taken as it stands.
+// vin_names, where at a terminal a reply read whole whose value is less than `least` (a
+// bound, never stored: for an integer variable the least whole number not below it,
+// brought within the variable's range, so that 2.5 takes 3 and more and -40000 every
+// 16-bit value; for a float the nearest float; a NaN refuses nothing) is refused as one
+// not read whole: one line says so ("  '-6' is less than 3: give a whole number from 3 to
+// 32767", the least written as itself in the fewest digits that read back as it, never
+// through `fmt`), and the question is asked again. From a pipe or a file such a value is
+// stored as it stands, as vin_names stores it, so that an answer file keeps its meaning;
+// the caller judges it there. A name is taken as it stands.
 COLLET_DIALOG_API void vin_least(const char* prompt, void* value, const char* fmt, double dflt,
                                  const char* unit, const struct vin_name* names, size_t count,
                                  double least);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -366,6 +367,27 @@ void tell_below_least(std::string_view reply, const Asked& asked, std::string_vi
   line.write();
 }
 
+// A real least as a message shows it: the fewest digits that read back as the value
+// itself, never rounded (a least of 0.25 under "%.1lf" is 0.25, not 0.2), whatever
+// the question's format shows of it. Written out in full from 1e-5 to 1e16, where
+// that is at most some two dozen characters; beyond, with an exponent ("1e-300").
+struct LeastText {
+  char text[40];
+};
+
+template <class T>
+std::string_view real_least_text(T least, LeastText& out) noexcept {
+  if (least == 0) return "0";  // a least of -0 reads as 0
+  const T magnitude = least < 0 ? -least : least;
+  const bool in_full = magnitude >= T(1e-5) && magnitude < T(1e16);
+  const std::to_chars_result written =
+      in_full
+          ? std::to_chars(std::begin(out.text), std::end(out.text), least, std::chars_format::fixed)
+          : std::to_chars(std::begin(out.text), std::end(out.text), least);
+  if (written.ec != std::errc{}) return detail::kRefusal;
+  return {out.text, static_cast<std::size_t>(written.ptr - out.text)};
+}
+
 // The line that tells, on standard error, that a reply from a pipe or a file was not
 // read whole: its line number, the reply, the question, why, and the value used.
 void tell_in_log(std::string_view reply, const numtext::Reading& reading, const Asked& asked,
@@ -481,6 +503,23 @@ T converted(double value) noexcept {
   }
 }
 
+// A least as the bound it is for a variable of type T, rather than a value stored in
+// it: an integer variable's is the least whole number not below it, brought within
+// the type's range (a least of 2.5 takes 3 and more, one of -40000 every 16-bit
+// value), never its low bits; a float's the nearest float. A NaN least, which no
+// value is less than, bounds nothing.
+template <class T>
+std::optional<T> least_bound(double least) noexcept {
+  if (std::isnan(least)) return std::nullopt;
+  if constexpr (std::is_integral_v<T>) {
+    constexpr auto kLowest = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr auto kHighest = static_cast<double>(std::numeric_limits<T>::max());
+    return static_cast<T>(std::clamp(std::ceil(least), kLowest, kHighest));
+  } else {
+    return converted<T>(least);
+  }
+}
+
 // How a question of a variable of type T reads its reply, `shown` its default as the
 // prompt shows it and `least` the least value a reply gives at a terminal, if any.
 template <class T>
@@ -501,7 +540,7 @@ Asked asked_of(const Question& question, std::string_view shown, const Names& na
   } else {
     asked.least = std::numeric_limits<T>::min();
     asked.most = static_cast<std::int64_t>(std::numeric_limits<T>::max());
-    if (least) asked.least = std::max<std::int64_t>(asked.least, *least);
+    if (least) asked.least = *least;
   }
   return asked;
 }
@@ -545,9 +584,9 @@ void ask_value(const Question& question, void* variable, T converted_default,
   char shown[detail::kOutTextSize];
   const detail::RenderedValue rendered =
       detail::render_value(shown, question.format, &converted_default);
-  // The least value a reply gives at a terminal, as the variable holds it.
+  // The least value a reply gives at a terminal, as a bound in the variable's type.
   std::optional<T> least;
-  if (names.least) least = converted<T>(*names.least);
+  if (names.least) least = least_bound<T>(*names.least);
   const Asked asked = asked_of<T>(
       question, rendered.shown ? std::string_view(shown, rendered.size) : "", names, least);
   const auto store = [&](const T& value, std::int8_t outcome) {
@@ -579,8 +618,14 @@ void ask_value(const Question& question, void* variable, T converted_default,
       return store(read, kReplyReadWhole);
     }
     if (reading.whole()) {
-      ShownValue least_shown;
-      tell_below_least(line, asked, show(question, *least, least_shown));
+      // The least as itself, not through the question's format: "%4d" would pad it.
+      if constexpr (std::is_floating_point_v<T>) {
+        LeastText least_text;
+        tell_below_least(line, asked, real_least_text(*least, least_text));
+      } else {
+        const IntegerText least_text = integer_text(asked.least);
+        tell_below_least(line, asked, least_text.view());
+      }
     } else if (const std::optional<T> used =
                    tell_not_read_whole(line, reading, asked, read, converted_default)) {
       return store(*used, kReplyNotWholeUsed);

@@ -640,7 +640,9 @@ void offer_replies_to(std::string_view question) {
 
 // Keeps a reply for recall, and in the history file where the user asked for one:
 // written with the file's entries as they stand now, so that runs side by side each
-// add their own, and said once when it cannot be written.
+// add their own, and said once when it cannot be written. From then on the replies
+// are kept for the run only, as without a file: what the file reads back (nothing, or
+// what it held before) would stand in for the replies of this run.
 void keep_reply(std::string_view question, std::string_view reply) {
   Console::Editor& editor = terminal::detail::editor();
   if (reply.empty()) return;
@@ -650,15 +652,20 @@ void keep_reply(std::string_view question, std::string_view reply) {
   }
   std::vector<RecalledReply> replies = read_history_file(editor.history_file);
   remember(replies, question, reply);
-  if (!write_history_file(editor.history_file, replies) && !editor.history_file_failed) {
+  if (write_history_file(editor.history_file, replies)) {
+    editor.recalled = std::move(replies);
+    return;
+  }
+  const char* why = std::strerror(errno);
+  if (!editor.history_file_failed) {
     editor.history_file_failed = true;
-    const char* why = std::strerror(errno);
     const QuotedText file = quoted(editor.history_file);
     const std::string_view pieces[] = {"replies are not kept across runs: ", file,
                                        " cannot be written (", why, ")\n"};
     write_error_texts(pieces);
   }
-  editor.recalled = std::move(replies);
+  remember(editor.recalled, question, reply);
+  editor.history_file.clear();
 }
 
 }  // namespace

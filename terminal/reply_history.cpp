@@ -140,12 +140,26 @@ std::string history_line(const RecalledReply& entry) {
   return line;
 }
 
+bool typeable_reply(std::string_view reply) noexcept {
+  for (std::size_t at = 0; at < reply.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(reply[at]);
+    if (byte < 0x20 || byte == 0x7f) return false;
+    // U+0080 to U+009F are 0xc2 0x80 to 0xc2 0x9f.
+    if (byte == 0xc2 && at + 1 < reply.size()) {
+      const auto next = static_cast<unsigned char>(reply[at + 1]);
+      if (next >= 0x80 && next <= 0x9f) return false;
+    }
+  }
+  return true;
+}
+
 bool read_history_line(std::string_view line, RecalledReply& entry) {
   const std::size_t tab = line.find('\t');
   if (tab == std::string_view::npos) return false;
   return unescape(line.substr(0, tab), entry.question) &&
          unescape(line.substr(tab + 1), entry.reply) && !entry.reply.empty() &&
-         entry.reply.size() <= kLongestRecalled && entry.question.size() <= kLongestQuestion;
+         entry.reply.size() <= kLongestRecalled && entry.question.size() <= kLongestQuestion &&
+         typeable_reply(entry.reply);
 }
 
 std::vector<RecalledReply> read_history_file(const std::string& path) {
@@ -183,7 +197,9 @@ bool write_history_file(const std::string& path, const std::vector<RecalledReply
   if (path.empty() || !make_directories(path)) return false;
   std::string text;
   for (const RecalledReply& entry : replies) {
-    if (entry.question.size() <= kLongestQuestion) text += history_line(entry);
+    if (entry.question.size() <= kLongestQuestion && typeable_reply(entry.reply)) {
+      text += history_line(entry);
+    }
   }
   // Beside the file, by a name of this process's own, made afresh: whatever stands
   // there (left by an ended run of the same number, or planted) is taken away first.

@@ -49,7 +49,12 @@ std::vector<RecalledReply> read_history_file(const std::string& path);
 bool write_history_file(const std::string& path, const std::vector<RecalledReply>& replies);
 
 // One entry as a line of the file, and back: the question, a tab and the reply, with
-// backslashes, tabs, line ends and other control characters escaped.
+// backslashes, tabs, line ends and other control characters escaped. A reply holds no
+// control character (below U+0020, DEL, or U+0080 to U+009F as UTF-8): no key types
+// one, and a recalled reply is drawn and typed again as it stands. A line whose reply
+// holds one is no entry, and the file is written without such an entry; a question
+// keeps its own, such as the line end of a prompt over two lines.
+bool typeable_reply(std::string_view reply) noexcept;
 std::string history_line(const RecalledReply& entry);
 bool read_history_line(std::string_view line, RecalledReply& entry);
 

@@ -1191,6 +1191,23 @@ TEST_F(ColletHistoryFile, ThatCannotBeWrittenIsSaidOnce) {
   EXPECT_TRUE(shown_on_screen(run).ends_with(result_line(7, 0.1875, 0.045)));
 }
 
+// Every reply of the run stays for recall once the file has failed, not the last
+// alone: two refused replies, and Up Up at the third asking goes back to the first,
+// as without a file; two Backspaces leave its 7.
+TEST_F(ColletHistoryFile, ThatCannotBeWrittenStillRecallsEachReplyOfTheRun) {
+  const std::string plain_file = state_ + "/plain";
+  std::ofstream(plain_file) << "";
+  Child child = start_on_terminal(kEditingTerminal, kCollet, nullptr, nullptr,
+                                  {{"XDG_STATE_HOME", plain_file}, {"COLLET_HISTORY", "1"}});
+  child.editor = true;
+  const Outcome run = converse(
+      std::move(child), {"7.5", "8 sides", keys({kUp, kUp, kBackspace, kBackspace}), "", ""});
+  const std::string screen = shown_on_screen(run);
+  EXPECT_NE(screen.find("Number of stock polygon sides [6] ? 8 sides\n"), std::string::npos)
+      << screen;
+  EXPECT_TRUE(screen.ends_with("\n\n" + result_line(7, 0.1875, 0.045))) << screen;
+}
+
 // Ctrl-C ends the prompt's line before the run ends (a shell tells status 130), so that
 // what comes next stands on a line of its own; with the editor and without it (where
 // the terminal echoes it as ^C).

@@ -431,6 +431,109 @@ TEST(Replies, AValueLessThanTheLeastIsAskedAgainAtATerminal) {
   EXPECT_EQ(dialog::vin_reply(), dialog::kReplyReadWhole);
 }
 
+// The least is told as itself, whatever the question's format makes of its values:
+// not padded by a width, not rounded to the format's decimals (0.25 under "%.1lf"
+// would read "less than 0.2: give 0.2 or more" of 0.24), written out in full.
+TEST(Replies, TheLeastIsToldAsItselfWhateverTheFormatShows) {
+  const auto told = [](const std::string& reply, auto value, const char* fmt, double least) {
+    const TerminalMode terminal_mode(true);
+    terminal::restart_input();
+    feed_stdin(reply + "\n");
+    std::string written;
+    capture_stderr([&] {
+      written =
+          capture_stdout([&] { dialog::vin_least("Q", &value, fmt, 6, "", nullptr, 0, least); });
+    });
+    // The message, between the first prompt and the second.
+    const std::size_t from = written.find("?   ");
+    const std::size_t to = written.find('\n', from);
+    return from == std::string::npos || to == std::string::npos
+               ? written
+               : written.substr(from + 4, to - from - 4);
+  };
+  struct Case {
+    const char* fmt;
+    double least;
+    const char* reply;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"%4d", 3, "2", "'2' is less than 3: give a whole number from 3 to 32767"},
+           Case{"%+d", 3, "-6", "'-6' is less than 3: give a whole number from 3 to 32767"},
+       }) {
+    SCOPED_TRACE(c.fmt);
+    EXPECT_EQ(told(c.reply, std::int16_t{0}, c.fmt, c.least), c.message);
+  }
+  for (const Case& c : {
+           Case{"%.1lf", 0.25, "0.24", "'0.24' is less than 0.25: give 0.25 or more"},
+           Case{"%.0lf", 2.5, "2", "'2' is less than 2.5: give 2.5 or more"},
+           Case{"%8.3lf", -1.0625, "-2", "'-2' is less than -1.0625: give -1.0625 or more"},
+           Case{"%.2le", 1234.5, "1e3", "'1e3' is less than 1234.5: give 1234.5 or more"},
+           Case{"lf", 0.000125, "0", "'0' is less than 0.000125: give 0.000125 or more"},
+           Case{"lf", 1e-300, "0", "'0' is less than 1e-300: give 1e-300 or more"},
+       }) {
+    SCOPED_TRACE(c.fmt);
+    EXPECT_EQ(told(c.reply, 0.0, c.fmt, c.least), c.message);
+  }
+  // A float's least as the float nearest it, in its own fewest digits: 0.1, not the
+  // double 0.100000001490116... that the float is.
+  EXPECT_EQ(told("0.05", 0.0f, "%.3f", 0.1), "'0.05' is less than 0.1: give 0.1 or more");
+}
+
+// A least is a bound on the replies an integer variable takes, not a value stored in
+// it: the whole numbers not below it, within the type's range. A NaN bounds nothing.
+template <class T>
+void expect_least_bound(const char* fmt, double least, std::string_view reply, bool taken) {
+  const TerminalMode terminal_mode(true);
+  terminal::restart_input();
+  feed_stdin(std::string(reply) + "\n");
+  T value{};
+  capture_stderr([&] {
+    capture_stdout([&] { dialog::vin_least("Q", &value, fmt, 6, "", nullptr, 0, least); });
+  });
+  SCOPED_TRACE(testing::Message() << fmt << " least " << least << ", reply " << reply);
+  EXPECT_EQ(dialog::vin_reply(), taken ? dialog::kReplyReadWhole : dialog::kReplyNotWholeRefused);
+  if (taken) {
+    EXPECT_EQ(std::to_string(value), reply);
+  }
+}
+
+TEST(Replies, ALeastBoundsTheWholeNumbersAVariableTakes) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  expect_least_bound<std::uint16_t>("u", -1, "0", true);  // every value is -1 or more
+  expect_least_bound<std::uint16_t>("u", -1, "65535", true);
+  expect_least_bound<std::uint16_t>("u", 65536, "65535", true);  // the highest stands for it
+  expect_least_bound<std::uint16_t>("u", 65536, "65534", false);
+  expect_least_bound<std::int16_t>("d", -40000, "-32768", true);
+  expect_least_bound<std::int16_t>("d", 2.5, "2", false);  // 2.5 and more: 3 and more
+  expect_least_bound<std::int16_t>("d", 2.5, "3", true);
+  expect_least_bound<std::int16_t>("d", -2.5, "-2", true);  // -2.5 and more: -2 and more
+  expect_least_bound<std::int16_t>("d", -2.5, "-3", false);
+  expect_least_bound<std::int16_t>("d", 40000, "32766", false);
+  expect_least_bound<std::int16_t>("d", 40000, "32767", true);
+  expect_least_bound<std::int16_t>("d", kNaN, "-32768", true);
+  expect_least_bound<std::int32_t>("ld", 3e9, "2147483646", false);
+  expect_least_bound<std::int32_t>("ld", 3e9, "2147483647", true);
+  expect_least_bound<std::uint32_t>("lu", -1, "0", true);
+  expect_least_bound<std::uint32_t>("lu", 4294967294.5, "4294967294", false);
+  expect_least_bound<std::uint32_t>("lu", 4294967294.5, "4294967295", true);
+
+  // The message names the bound as taken: 2.5 for a whole number is 3.
+  const TerminalMode terminal_mode(true);
+  terminal::restart_input();
+  feed_stdin("2\n");
+  std::int16_t sides = 0;
+  EXPECT_EQ(capture_stdout([&] { dialog::vin_least("Q", &sides, "d", 6, "", nullptr, 0, 2.5); }),
+            "Q [6] ?   '2' is less than 3: give a whole number from 3 to 32767\nQ [6] ? ");
+  // A real's NaN least refuses nothing either.
+  terminal::restart_input();
+  feed_stdin("-1e300\n");
+  double flats = 0;
+  capture_stdout([&] { dialog::vin_least("Q", &flats, "lf", 6, "", nullptr, 0, kNaN); });
+  EXPECT_EQ(dialog::vin_reply(), dialog::kReplyReadWhole);
+  EXPECT_EQ(flats, -1e300);
+}
+
 // A default shown, typed back at the same question, is read whole at a terminal:
 // grouped ("1,000", where one group is ambiguous elsewhere), in engineering notation,
 // not finite. (The value it reads as, the number the text shows, vin_test checks.)
